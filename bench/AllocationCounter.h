@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace corvel::bench {
+
+// Counts heap allocations made by this process (operator new is replaced in the .cpp).
+std::uint64_t allocationCount();
+
+}  // namespace corvel::bench

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Result.h"
+
+namespace corvel {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // The user's per-application data folder (Application Support or its equivalent).
+    virtual std::optional<std::filesystem::path> applicationSupportDirectory() const = 0;
+    virtual bool exists(const std::filesystem::path& path) const = 0;
+    virtual Status createDirectories(const std::filesystem::path& path) = 0;
+    virtual Result<std::string> readFile(const std::filesystem::path& path) const = 0;
+    // Temporary file in the same folder, flushed to disk, renamed over `path`: readers see the
+    // old file or the new one, never a mix, and a failure leaves the old file intact.
+    virtual Status replaceAtomically(const std::filesystem::path& path, std::string_view data) = 0;
+    // Renames within one folder, replacing whatever is at `to`.
+    virtual Status rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+};
+
+}  // namespace corvel

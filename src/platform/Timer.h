@@ -1,0 +1,13 @@
+#pragma once
+
+namespace corvel {
+
+// A timer scheduled on the run loop; it stops firing once invalidated.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void invalidate() = 0;
+    virtual bool isValid() const = 0;
+};
+
+}  // namespace corvel

@@ -1,0 +1,112 @@
+#include "platform/posix/PosixFileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace corvel {
+
+namespace {
+
+std::string describe(const std::string& what, const std::filesystem::path& path, int error) {
+    return what + " " + path.string() + ": " + std::strerror(error);
+}
+
+// Writes everything, retrying short writes and interrupted calls.
+bool writeAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+PosixFileSystem::PosixFileSystem(std::optional<std::filesystem::path> dataDirectory)
+    : dataDirectory_(std::move(dataDirectory)) {}
+
+std::optional<std::filesystem::path> PosixFileSystem::applicationSupportDirectory() const {
+    if (dataDirectory_) return dataDirectory_;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::filesystem::path(xdg);
+    }
+    if (const char* home = std::getenv("HOME"); home && *home == '/') {
+        return std::filesystem::path(home) / ".local" / "share";
+    }
+    return std::nullopt;
+}
+
+bool PosixFileSystem::exists(const std::filesystem::path& path) const {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+Status PosixFileSystem::createDirectories(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) return Status::failure("could not create folder " + path.string() + ": " + ec.message());
+    return Status::success();
+}
+
+Result<std::string> PosixFileSystem::readFile(const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Result<std::string>::failure(describe("could not open", path, errno));
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (in.bad()) return Result<std::string>::failure(describe("could not read", path, errno));
+    return Result<std::string>::success(std::move(contents).str());
+}
+
+Status PosixFileSystem::replaceAtomically(const std::filesystem::path& path, std::string_view data) {
+    const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return Status::failure(describe("could not create a temporary file in", folder, errno));
+
+    const auto fail = [&](const std::string& what) {
+        const int error = errno;
+        ::unlink(pattern.c_str());
+        return Status::failure(describe(what, path, error));
+    };
+    if (!writeAll(fd, data)) {
+        ::close(fd);
+        return fail("could not write");
+    }
+    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) {
+        ::close(fd);
+        return fail("could not flush");
+    }
+    if (::close(fd) != 0) return fail("could not close");
+    if (::rename(pattern.c_str(), path.c_str()) != 0) return fail("could not replace");
+
+    // Make the rename itself durable.
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return Status::success();
+}
+
+Status PosixFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return Status::failure(describe("could not rename", from, errno));
+    }
+    return Status::success();
+}
+
+}  // namespace corvel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/FileSystem.h"
+
+namespace corvel {
+
+// Files on a POSIX system. The per-user data folder is $XDG_DATA_HOME, else ~/.local/share,
+// unless one is given at construction.
+class PosixFileSystem : public FileSystem {
+public:
+    PosixFileSystem() = default;
+    explicit PosixFileSystem(std::optional<std::filesystem::path> dataDirectory);
+
+    std::optional<std::filesystem::path> applicationSupportDirectory() const override;
+    bool exists(const std::filesystem::path& path) const override;
+    Status createDirectories(const std::filesystem::path& path) override;
+    Result<std::string> readFile(const std::filesystem::path& path) const override;
+    Status replaceAtomically(const std::filesystem::path& path, std::string_view data) override;
+    Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+
+private:
+    std::optional<std::filesystem::path> dataDirectory_;
+};
+
+}  // namespace corvel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimLoginItems.h"
+#include "platform/sim/SimPreferredLanguages.h"
+#include "platform/sim/SimRunLoop.h"
+#include "platform/sim/SimUserDefaults.h"
+
+namespace corvel {
+
+// One simulated world: every platform service, deterministic and inspectable. Tests and the
+// replay tool build one of these and hand its services to the objects under test.
+struct SimPlatform {
+    SimClock clock;
+    SimRunLoop runLoop{clock};
+    SimFileSystem fileSystem;
+    SimUserDefaults userDefaults;
+    SimLoginItems loginItems;
+    SimPreferredLanguages languages;
+};
+
+}  // namespace corvel

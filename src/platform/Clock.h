@@ -5,7 +5,7 @@ namespace corvel {
 // Seconds on the two time bases the program uses: the media clock for the scroll engine and
 // the absolute clock for gestures.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double mediaTime() const = 0;
     virtual double absoluteTime() const = 0;

@@ -10,7 +10,7 @@
 namespace corvel {
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // The user's per-application data folder (Application Support or its equivalent).

@@ -10,7 +10,7 @@ namespace corvel {
 // The one sink for diagnostic lines. The app writes each line to standard output;
 // tests and the replay tool swap in a recorder with ScopedLogCapture.
 class Log {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
 
     static void line(std::string_view text);
@@ -20,7 +20,7 @@ public:
 
 // Replaces the sink for the lifetime of the object and records every line.
 class ScopedLogCapture {
-public:
+  public:
     ScopedLogCapture();
     ~ScopedLogCapture();
     ScopedLogCapture(const ScopedLogCapture&) = delete;
@@ -29,7 +29,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     Log::Sink previous_;
 };

@@ -6,7 +6,7 @@ namespace corvel {
 
 // The system's registration of this application as a login item.
 class LoginItems {
-public:
+  public:
     // Values of status(), as the system reports them.
     static constexpr int notRegistered = 0;
     static constexpr int enabled = 1;

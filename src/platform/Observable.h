@@ -13,7 +13,7 @@ namespace corvel {
 // (save, login-item update) runs after storing.
 template <class T>
 class Observable {
-public:
+  public:
     using Observer = typename Signal<T>::Observer;
 
     explicit Observable(T initial = T{}, std::function<void()> afterStore = {},
@@ -41,7 +41,7 @@ public:
         return changed_.subscribe(std::move(observer));
     }
 
-private:
+  private:
     T value_;
     Signal<T> changed_;
     std::function<void()> afterStore_;

@@ -9,7 +9,7 @@ namespace corvel {
 
 // The main thread's run loop. Everything the program does runs on it, one piece at a time.
 class RunLoop {
-public:
+  public:
     using Task = std::function<void()>;
 
     enum class Mode { defaultMode, commonModes };

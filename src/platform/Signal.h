@@ -11,7 +11,7 @@ namespace corvel {
 
 // RAII token: destroying it (or calling cancel) ends the subscription.
 class Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, {})) {}
@@ -31,7 +31,7 @@ public:
     }
     bool active() const { return static_cast<bool>(cancel_); }
 
-private:
+  private:
     std::function<void()> cancel_;
 };
 
@@ -39,7 +39,7 @@ private:
 // cancel while being notified; a cancelled observer is not called again.
 template <class... Args>
 class Signal {
-public:
+  public:
     using Observer = std::function<void(const Args&...)>;
 
     Signal() = default;
@@ -68,7 +68,7 @@ public:
 
     std::size_t observerCount() const { return slots_->size(); }
 
-private:
+  private:
     struct Slot {
         std::uint64_t id;
         std::shared_ptr<Observer> observer;

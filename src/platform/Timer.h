@@ -4,7 +4,7 @@ namespace corvel {
 
 // A timer scheduled on the run loop; it stops firing once invalidated.
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     virtual void invalidate() = 0;
     virtual bool isValid() const = 0;

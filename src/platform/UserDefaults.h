@@ -7,7 +7,7 @@ namespace corvel {
 
 // Small per-user preferences (language and appearance choices).
 class UserDefaults {
-public:
+  public:
     virtual ~UserDefaults() = default;
     virtual std::optional<std::string> string(const std::string& key) const = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;

@@ -7,7 +7,7 @@ namespace corvel {
 // Preferred languages from the POSIX locale environment: LANGUAGE (a colon-separated list),
 // then LC_ALL, LC_MESSAGES and LANG. "es_MX.UTF-8" reads as "es-MX"; "C" and "POSIX" add nothing.
 class EnvironmentLanguages : public PreferredLanguages {
-public:
+  public:
     std::vector<std::string> preferredLanguages() const override;
 
     // The parsing on its own, for tests.

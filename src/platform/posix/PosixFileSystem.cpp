@@ -59,7 +59,8 @@ bool PosixFileSystem::exists(const std::filesystem::path& path) const {
 Status PosixFileSystem::createDirectories(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (ec) return Status::failure("could not create folder " + path.string() + ": " + ec.message());
+    if (ec)
+        return Status::failure("could not create folder " + path.string() + ": " + ec.message());
     return Status::success();
 }
 
@@ -72,11 +73,14 @@ Result<std::string> PosixFileSystem::readFile(const std::filesystem::path& path)
     return Result<std::string>::success(std::move(contents).str());
 }
 
-Status PosixFileSystem::replaceAtomically(const std::filesystem::path& path, std::string_view data) {
-    const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+Status PosixFileSystem::replaceAtomically(const std::filesystem::path& path,
+                                          std::string_view data) {
+    const auto folder =
+        path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return Status::failure(describe("could not create a temporary file in", folder, errno));
+    if (fd < 0)
+        return Status::failure(describe("could not create a temporary file in", folder, errno));
 
     const auto fail = [&](const std::string& what) {
         const int error = errno;

@@ -10,7 +10,7 @@ namespace corvel {
 // Files on a POSIX system. The per-user data folder is $XDG_DATA_HOME, else ~/.local/share,
 // unless one is given at construction.
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     PosixFileSystem() = default;
     explicit PosixFileSystem(std::optional<std::filesystem::path> dataDirectory);
 
@@ -21,7 +21,7 @@ public:
     Status replaceAtomically(const std::filesystem::path& path, std::string_view data) override;
     Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
-private:
+  private:
     std::optional<std::filesystem::path> dataDirectory_;
 };
 

@@ -9,6 +9,8 @@ void SimClock::sleep(double seconds) {
     if (seconds > 0) now_ += seconds;
 }
 
-void SimClock::setNow(double seconds) { now_ = std::max(now_, seconds); }
+void SimClock::setNow(double seconds) {
+    now_ = std::max(now_, seconds);
+}
 
 }  // namespace corvel

@@ -9,7 +9,7 @@ namespace corvel {
 // Virtual time. Media time starts at 0; the absolute clock runs alongside at a fixed offset so
 // code that mixes the two bases up shows it in tests.
 class SimClock : public Clock {
-public:
+  public:
     static constexpr double absoluteOffset = 800'000'000.0;
 
     double mediaTime() const override { return now_; }
@@ -21,7 +21,7 @@ public:
     double now() const { return now_; }
     const std::vector<double>& sleeps() const { return sleeps_; }
 
-private:
+  private:
     double now_ = 0.0;
     std::vector<double> sleeps_;
 };

@@ -15,8 +15,7 @@ std::filesystem::path SimFileSystem::makeRoot() {
     return pattern;
 }
 
-SimFileSystem::SimFileSystem()
-    : PosixFileSystem(std::nullopt), root_(makeRoot()) {}
+SimFileSystem::SimFileSystem() : PosixFileSystem(std::nullopt), root_(makeRoot()) {}
 
 SimFileSystem::~SimFileSystem() {
     std::error_code ec;
@@ -37,7 +36,8 @@ Status SimFileSystem::createDirectories(const std::filesystem::path& path) {
 
 Result<std::string> SimFileSystem::readFile(const std::filesystem::path& path) const {
     if (failReads) {
-        return Result<std::string>::failure("could not read " + path.string() + ": Input/output error");
+        return Result<std::string>::failure("could not read " + path.string() +
+                                            ": Input/output error");
     }
     return PosixFileSystem::readFile(path);
 }

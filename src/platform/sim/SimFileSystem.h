@@ -10,7 +10,7 @@ namespace corvel {
 // A real file system confined to a fresh temporary folder (removed on destruction), with
 // failures that tests switch on.
 class SimFileSystem : public PosixFileSystem {
-public:
+  public:
     SimFileSystem();
     ~SimFileSystem() override;
     SimFileSystem(const SimFileSystem&) = delete;
@@ -31,7 +31,7 @@ public:
 
     int writeCount() const { return writeCount_; }
 
-private:
+  private:
     static std::filesystem::path makeRoot();
 
     std::filesystem::path root_;

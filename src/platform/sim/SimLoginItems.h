@@ -10,7 +10,7 @@ namespace corvel {
 // Login-item registration with a scripted status and scripted failures. A successful
 // register/unregister moves the status the way the system would.
 class SimLoginItems : public LoginItems {
-public:
+  public:
     int status() const override { return status_; }
     Status registerItem() override;
     Status unregisterItem() override;
@@ -27,7 +27,7 @@ public:
     int unregisterCalls = 0;
     int settingsOpened = 0;
 
-private:
+  private:
     int status_ = LoginItems::notRegistered;
 };
 

@@ -8,7 +8,7 @@
 namespace corvel {
 
 class SimPreferredLanguages : public PreferredLanguages {
-public:
+  public:
     std::vector<std::string> preferredLanguages() const override { return languages; }
     std::vector<std::string> languages{"en-US"};
 };

@@ -6,7 +6,7 @@
 namespace corvel {
 
 class SimRunLoop::SimTimer : public Timer {
-public:
+  public:
     SimTimer(double interval, bool repeats, Mode mode, Task task)
         : interval(interval), repeats(repeats), mode(mode), task(std::move(task)) {}
 
@@ -26,7 +26,9 @@ SimRunLoop::~SimRunLoop() {
     }
 }
 
-void SimRunLoop::post(Task task) { schedule(clock_.now(), std::move(task), nullptr); }
+void SimRunLoop::post(Task task) {
+    schedule(clock_.now(), std::move(task), nullptr);
+}
 
 void SimRunLoop::postAfter(double seconds, Task task) {
     schedule(clock_.now() + std::max(0.0, seconds), std::move(task), nullptr);
@@ -34,7 +36,8 @@ void SimRunLoop::postAfter(double seconds, Task task) {
 
 std::shared_ptr<Timer> SimRunLoop::scheduleTimer(double interval, bool repeats, Mode mode,
                                                  Task task) {
-    auto timer = std::make_shared<SimTimer>(std::max(0.0, interval), repeats, mode, std::move(task));
+    auto timer =
+        std::make_shared<SimTimer>(std::max(0.0, interval), repeats, mode, std::move(task));
     std::erase_if(timers_, [](const auto& weak) { return weak.expired(); });
     timers_.push_back(timer);
     schedule(clock_.now() + timer->interval, nullptr, timer);
@@ -100,10 +103,11 @@ void SimRunLoop::runUntilIdle(double limit) {
 }
 
 std::size_t SimRunLoop::activeTimerCount() const {
-    return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](const auto& w) {
-        auto t = w.lock();
-        return t && t->valid;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const auto& w) {
+            auto t = w.lock();
+            return t && t->valid;
+        }));
 }
 
 std::optional<double> SimRunLoop::nextDueTime() const {

@@ -15,7 +15,7 @@ namespace corvel {
 // work falls due in time order (ties in scheduling order) and the clock is set to each due
 // time before the work runs.
 class SimRunLoop : public RunLoop {
-public:
+  public:
     explicit SimRunLoop(SimClock& clock) : clock_(clock) {}
     ~SimRunLoop() override;
 
@@ -37,7 +37,7 @@ public:
     // Time of the next piece of work, if any.
     std::optional<double> nextDueTime() const;
 
-private:
+  private:
     class SimTimer;
     struct Entry {
         double due;

@@ -8,14 +8,14 @@
 namespace corvel {
 
 class SimUserDefaults : public UserDefaults {
-public:
+  public:
     std::optional<std::string> string(const std::string& key) const override;
     void setString(const std::string& key, const std::string& value) override;
 
     const std::map<std::string, std::string>& values() const { return values_; }
     int writeCount() const { return writes_; }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
     int writes_ = 0;
 };

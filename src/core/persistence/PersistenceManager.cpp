@@ -1,0 +1,78 @@
+#include "core/persistence/PersistenceManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "models/SettingsDecodeError.h"
+#include "platform/Log.h"
+
+namespace corvel {
+
+PersistenceManager::PersistenceManager(FileSystem& fileManager,
+                                       std::optional<std::filesystem::path> customSettingsURL)
+    : fileManager_(fileManager), customSettingsURL_(std::move(customSettingsURL)) {}
+
+std::optional<std::filesystem::path> PersistenceManager::settingsURL() {
+    if (customSettingsURL_) return customSettingsURL_;
+    const auto support = fileManager_.applicationSupportDirectory();
+    if (!support) return std::nullopt;
+    const auto folder = *support / folderName;
+    // A failure here shows up as the failure of the read or write that follows.
+    if (!fileManager_.exists(folder)) (void)fileManager_.createDirectories(folder);
+    return folder / fileName;
+}
+
+AppSettings PersistenceManager::loadSettings() {
+    const auto location = settingsURL();
+    if (!location || !fileManager_.exists(*location)) return AppSettings::defaults();
+
+    std::string message;
+    if (auto contents = fileManager_.readFile(*location); !contents.ok()) {
+        message = contents.error;
+    } else {
+        try {
+            return AppSettings::fromJson(nlohmann::json::parse(*contents.value));
+        } catch (const nlohmann::json::exception& e) {
+            message = e.what();
+        } catch (const SettingsDecodeError& e) {
+            message = e.what();
+        }
+    }
+    keepUnreadableFile(*location, message);
+    Log::line("Failed to load settings: " + message);
+    return AppSettings::defaults();
+}
+
+// The defaults are saved right after loading, which would overwrite the user's file; moving it
+// aside first keeps it for the user to repair (an older copy is replaced).
+void PersistenceManager::keepUnreadableFile(const std::filesystem::path& location,
+                                            std::string& message) {
+    auto aside = location;
+    aside += unreadableSuffix;
+    if (const auto moved = fileManager_.rename(location, aside); moved.ok()) {
+        message += " (the file was kept as " + aside.filename().string() + ")";
+    } else {
+        message += " (the file could not be kept aside: " + moved.error + ")";
+    }
+}
+
+void PersistenceManager::saveSettings(const AppSettings& settings) {
+    const auto location = settingsURL();
+    if (!location) {
+        Log::line("Failed to save settings: no per-user data folder is available");
+        return;
+    }
+    std::string data;
+    try {
+        data = settings.toJson().dump(2);
+    } catch (const nlohmann::json::exception& e) {
+        // Text that is not valid UTF-8 (a device id, a shortcut label) cannot be encoded.
+        Log::line(std::string("Failed to save settings: ") + e.what());
+        return;
+    }
+    data += '\n';
+    if (const auto written = fileManager_.replaceAtomically(*location, data); !written.ok()) {
+        Log::line("Failed to save settings: " + written.error);
+    }
+}
+
+}  // namespace corvel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "models/AppSettings.h"
+#include "platform/FileSystem.h"
+
+namespace corvel {
+
+// Reads the settings file once at start and rewrites it whole, atomically, after every change.
+// Neither operation reports failure to the caller: problems are printed as one diagnostic line.
+class PersistenceManager {
+  public:
+    static constexpr std::string_view folderName = "Corvel";
+    static constexpr std::string_view fileName = "settings.json";
+    // Where an unreadable settings file is kept, beside the original, before defaults replace it.
+    static constexpr std::string_view unreadableSuffix = ".unreadable";
+
+    explicit PersistenceManager(FileSystem& fileManager,
+                                std::optional<std::filesystem::path> customSettingsURL = {});
+
+    // The stored settings, or the defaults when the file is missing or unreadable.
+    AppSettings loadSettings();
+    void saveSettings(const AppSettings& settings);
+
+    // The file's location, creating the folder when needed; none when the system offers no
+    // per-user data folder.
+    std::optional<std::filesystem::path> settingsURL();
+
+  private:
+    void keepUnreadableFile(const std::filesystem::path& location, std::string& message);
+
+    FileSystem& fileManager_;
+    std::optional<std::filesystem::path> customSettingsURL_;
+};
+
+}  // namespace corvel

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/persistence/PersistenceManager.h"
+#include "platform/Log.h"
+#include "platform/sim/SimFileSystem.h"
+
+namespace corvel {
+namespace {
+
+struct PersistenceManagerTest : ::testing::Test {
+    SimFileSystem fs;
+    PersistenceManager persistence{fs};
+    ScopedLogCapture log;
+
+    std::filesystem::path folder() const {
+        return fs.root() / "Library" / "Application Support" / "Corvel";
+    }
+    std::filesystem::path file() const { return folder() / "settings.json"; }
+    void writeFile(const std::string& text) {
+        ASSERT_TRUE(fs.createDirectories(folder()).ok());
+        ASSERT_TRUE(fs.replaceAtomically(file(), text).ok());
+    }
+    std::string readFile() const { return fs.readFile(file()).value.value_or("<missing>"); }
+};
+
+TEST_F(PersistenceManagerTest, FirstLoadCreatesTheFolderAndYieldsDefaultsSilently) {
+    EXPECT_EQ(persistence.loadSettings(), AppSettings::defaults());
+    EXPECT_TRUE(fs.exists(folder()));
+    EXPECT_FALSE(fs.exists(file()));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PersistenceManagerTest, SavesPrettyPrintedInOrderAndLoadsBack) {
+    AppSettings settings;
+    settings.isEnabled = false;
+    settings.deviceProfiles["__global"].smoothness = 0.3;
+    settings.deviceProfiles["1452:641:Mouse"].button4Action = ButtonAction::playPause;
+    persistence.saveSettings(settings);
+    const auto text = readFile();
+    EXPECT_EQ(text.rfind("{\n  \"isEnabled\": false,\n  \"launchAtLogin\": false,\n"
+                         "  \"applyToAllNonAppleMice\": true,\n  \"deviceProfiles\": {",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(text.find("activeDeviceID"), std::string::npos) << "absent when no mouse is selected";
+    EXPECT_EQ(persistence.loadSettings(), settings);
+
+    settings.activeDeviceID = "1452:641:Mouse";
+    persistence.saveSettings(settings);
+    EXPECT_EQ(persistence.loadSettings(), settings);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PersistenceManagerTest, AcceptsMinimalRecordsNullsAndUnknownMembers) {
+    writeFile(R"({"isEnabled": true, "launchAtLogin": true, "applyToAllNonAppleMice": false,
+                  "deviceProfiles": {}, "activeDeviceID": null, "futureMember": [1, 2]})");
+    const auto loaded = persistence.loadSettings();
+    EXPECT_TRUE(loaded.launchAtLogin);
+    EXPECT_FALSE(loaded.applyToAllNonAppleMice);
+    EXPECT_FALSE(loaded.activeDeviceID.has_value());
+    persistence.saveSettings(loaded);
+    EXPECT_EQ(readFile().find("futureMember"), std::string::npos);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PersistenceManagerTest, UnreadableFileYieldsDefaultsWithOneLineAndIsKeptAside) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {R"({"isEnabled": true, "launchAtLogin": false, "applyToAllNonAppleMice": true})",
+         "deviceProfiles: required member is missing"},
+        {R"({"isEnabled": true, "launchAtLogin": false, "applyToAllNonAppleMice": true,
+             "deviceProfiles": {"__global": {"button3Action": "Paste"}}})",
+         "deviceProfiles[\"__global\"].button3Action: \"Paste\" is not a ButtonAction value"},
+        {"{ not json", "parse error"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        writeFile(c.text);
+        EXPECT_EQ(persistence.loadSettings(), AppSettings::defaults());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].rfind("Failed to load settings: ", 0), 0u);
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+        // The defaults saved next must not destroy what the user had.
+        persistence.saveSettings(AppSettings::defaults());
+        EXPECT_EQ(fs.readFile(folder() / "settings.json.unreadable").value, c.text);
+    }
+}
+
+TEST_F(PersistenceManagerTest, ReadFailureIsReported) {
+    writeFile("{}");
+    fs.failReads = true;
+    EXPECT_EQ(persistence.loadSettings(), AppSettings::defaults());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("Failed to load settings: could not read"), std::string::npos);
+}
+
+TEST_F(PersistenceManagerTest, FailedWriteLeavesThePreviousFileAndReports) {
+    AppSettings first;
+    first.isEnabled = false;
+    persistence.saveSettings(first);
+    const auto before = readFile();
+
+    fs.failWritesNoSpace = true;
+    persistence.saveSettings(AppSettings::defaults());
+    EXPECT_EQ(readFile(), before);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("Failed to save settings: ", 0), 0u);
+    EXPECT_NE(log.lines()[0].find("No space left on device"), std::string::npos);
+}
+
+TEST_F(PersistenceManagerTest, FolderThatCannotBeCreatedMakesTheSaveReport) {
+    fs.failCreateDirectories = true;
+    persistence.saveSettings(AppSettings::defaults());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("Failed to save settings: ", 0), 0u);
+}
+
+TEST_F(PersistenceManagerTest, FolderDeletedWhileRunningIsCreatedAgainAtTheNextSave) {
+    persistence.saveSettings(AppSettings::defaults());
+    std::filesystem::remove_all(folder());
+    persistence.saveSettings(AppSettings::defaults());
+    EXPECT_TRUE(fs.exists(file()));
+}
+
+TEST_F(PersistenceManagerTest, CustomLocationIsUsedExactly) {
+    const auto custom = fs.root() / "elsewhere.json";
+    PersistenceManager customPersistence(fs, custom);
+    customPersistence.saveSettings(AppSettings::defaults());
+    EXPECT_TRUE(fs.exists(custom));
+    EXPECT_FALSE(fs.exists(folder()));
+}
+
+}  // namespace
+}  // namespace corvel

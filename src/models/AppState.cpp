@@ -1,0 +1,153 @@
+#include "models/AppState.h"
+
+#include "core/localization/L10n.h"
+
+namespace corvel {
+
+namespace {
+std::shared_ptr<AppState>& sharedInstance() {
+    static std::shared_ptr<AppState> instance;
+    return instance;
+}
+}  // namespace
+
+std::shared_ptr<AppState> AppState::shared() { return sharedInstance(); }
+
+std::shared_ptr<AppState> AppState::createShared(std::unique_ptr<PersistenceManager> persistence,
+                                                 LoginItems& loginItems, const L10n& l10n) {
+    auto& instance = sharedInstance();
+    if (!instance) instance = std::make_shared<AppState>(std::move(persistence), loginItems, l10n);
+    return instance;
+}
+
+AppState::AppState(std::unique_ptr<PersistenceManager> persistence, LoginItems& loginItems,
+                   const L10n& l10n)
+    : AppState(persistence->loadSettings(), std::move(persistence), loginItems, l10n) {}
+
+AppState::AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& persistence,
+                   LoginItems& loginItems, const L10n& l10n)
+    : isEnabled(loaded.isEnabled, [this] { saveSettings(); }, &objectWillChange),
+      launchAtLogin(
+          loaded.launchAtLogin,
+          [this] {
+              // While aligning with the system, the value came from the system: push nothing.
+              if (syncingLoginItem_) return;
+              updateLoginItem();
+              saveSettings();
+          },
+          &objectWillChange),
+      loginItemMessage(std::nullopt, {}, &objectWillChange),
+      applyToAllNonAppleMice(loaded.applyToAllNonAppleMice, [this] { saveSettings(); },
+                             &objectWillChange),
+      devices({}, {}, &objectWillChange),
+      activeDeviceID(std::nullopt, [this] { saveSettings(); }, &objectWillChange),
+      deviceProfiles({}, [this] { saveSettings(); }, &objectWillChange),
+      isEventTapRunning(false, {}, &objectWillChange),
+      runtimeMessage(std::nullopt, {}, &objectWillChange),
+      persistence_(std::move(persistence)),
+      loginItems_(loginItems),
+      l10n_(l10n) {
+    // Each assignment rewrites the file in the current format: this is how old records migrate.
+    deviceProfiles = std::move(loaded.deviceProfiles);
+    activeDeviceID = std::move(loaded.activeDeviceID);
+}
+
+const DeviceProfile& AppState::getActiveProfile() const {
+    const auto& profiles = deviceProfiles.get();
+    if (!applyToAllNonAppleMice.get() && activeDeviceID.get()) {
+        if (auto it = profiles.find(*activeDeviceID.get()); it != profiles.end()) return it->second;
+    }
+    if (auto it = profiles.find(AppSettings::sharedProfileKey); it != profiles.end()) {
+        return it->second;
+    }
+    if (auto it = profiles.find(std::string_view{}); it != profiles.end()) return it->second;
+    return DeviceProfile::defaults();
+}
+
+void AppState::updateProfile(const DeviceProfile& profile, const std::string& deviceID) {
+    const std::string key = (!applyToAllNonAppleMice.get() && !deviceID.empty())
+                                ? deviceID
+                                : std::string(AppSettings::sharedProfileKey);
+    auto profiles = deviceProfiles.get();
+    profiles.insert_or_assign(key, profile);
+    deviceProfiles = std::move(profiles);
+}
+
+int AppState::alignLaunchAtLoginWithSystem() {
+    syncingLoginItem_ = true;
+    const int status = loginItems_.status();
+    launchAtLogin = status == LoginItems::enabled || status == LoginItems::requiresApproval;
+    syncingLoginItem_ = false;
+    return status;
+}
+
+void AppState::refreshLoginItemStatus() {
+    const int status = alignLaunchAtLoginWithSystem();
+    loginItemMessage =
+        status == LoginItems::requiresApproval
+            ? std::optional<std::string>(
+                  l10n_.text("Allow Corvel in System Settings → General → Login Items."))
+            : std::nullopt;
+    saveSettings();
+}
+
+void AppState::updateLoginItem() {
+    Status result;
+    if (launchAtLogin.get()) {
+        if (loginItems_.status() == LoginItems::enabled) {
+            refreshLoginItemStatus();
+            return;
+        }
+        result = loginItems_.registerItem();
+    } else {
+        result = loginItems_.unregisterItem();
+    }
+    if (result.ok()) {
+        refreshLoginItemStatus();
+        return;
+    }
+    alignLaunchAtLoginWithSystem();
+    loginItemMessage = l10n_.format("Could not update login item: %@", {result.error});
+}
+
+void AppState::resetAllSettings() {
+    isEnabled = true;
+    launchAtLogin = false;
+    applyToAllNonAppleMice = true;
+    deviceProfiles = DeviceProfileMap{};
+    std::optional<std::string> firstNonApple;
+    for (const auto& device : devices.get()) {
+        if (!device.isApple()) {
+            firstNonApple = device.id;
+            break;
+        }
+    }
+    activeDeviceID = std::move(firstNonApple);
+}
+
+void AppState::saveSettings() {
+    AppSettings settings;
+    settings.isEnabled = isEnabled.get();
+    settings.launchAtLogin = launchAtLogin.get();
+    settings.applyToAllNonAppleMice = applyToAllNonAppleMice.get();
+    settings.deviceProfiles = deviceProfiles.get();
+    settings.activeDeviceID = activeDeviceID.get();
+    persistence_->saveSettings(settings);
+}
+
+std::string AppState::runtimeStatus() const {
+    if (!isEnabled.get()) return l10n_.text("Paused");
+    return l10n_.text(isEventTapRunning.get() ? "Active" : "Setup needed");
+}
+
+std::string AppState::profileTargetName() const {
+    if (applyToAllNonAppleMice.get()) return l10n_.text("Shared mouse profile");
+    if (const auto& active = activeDeviceID.get()) {
+        for (const auto& device : devices.get()) {
+            if (device.id == *active) return device.name;
+        }
+    }
+    return l10n_.text("Default mouse profile");
+}
+
+}  // namespace corvel

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/persistence/PersistenceManager.h"
+#include "models/AppSettings.h"
+#include "models/DeviceProfile.h"
+#include "models/MouseDevice.h"
+#include "platform/LoginItems.h"
+#include "platform/Observable.h"
+#include "platform/Signal.h"
+
+namespace corvel {
+
+class L10n;
+
+// The one central, observable state: master switch, login item, shared or per-mouse
+// profiles, the detected mice and the tap's runtime status. Every persistent change rewrites
+// the settings file at once.
+class AppState {
+public:
+    AppState(std::unique_ptr<PersistenceManager> persistence, LoginItems& loginItems,
+             const L10n& l10n);
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // The app's single instance, created by createShared during launch.
+    static std::shared_ptr<AppState> shared();
+    static std::shared_ptr<AppState> createShared(std::unique_ptr<PersistenceManager> persistence,
+                                                  LoginItems& loginItems, const L10n& l10n);
+
+    // Fires before any property below changes.
+    Signal<> objectWillChange;
+
+    Observable<bool> isEnabled;
+    Observable<bool> launchAtLogin;
+    Observable<std::optional<std::string>> loginItemMessage;
+    Observable<bool> applyToAllNonAppleMice;
+    Observable<std::vector<MouseDevice>> devices;
+    Observable<std::optional<std::string>> activeDeviceID;
+    Observable<DeviceProfileMap> deviceProfiles;
+    Observable<bool> isEventTapRunning;
+    Observable<std::optional<std::string>> runtimeMessage;
+
+    // The profile in force. The reference stays valid until `deviceProfiles` is next assigned;
+    // read it when needed, never keep it.
+    const DeviceProfile& getActiveProfile() const;
+    // Stores an edited profile (under the mouse's id with per-mouse profiles, else shared).
+    void updateProfile(const DeviceProfile& profile, const std::string& deviceID);
+    void refreshLoginItemStatus();
+    void resetAllSettings();
+
+    std::string runtimeStatus() const;
+    std::string profileTargetName() const;
+
+    bool syncingLoginItem() const { return syncingLoginItem_; }
+
+private:
+    AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& persistence,
+             LoginItems& loginItems, const L10n& l10n);
+
+    void updateLoginItem();
+    void saveSettings();
+    // Sets launchAtLogin from the system's status without pushing it back; returns the status.
+    int alignLaunchAtLoginWithSystem();
+
+    std::unique_ptr<PersistenceManager> persistence_;
+    LoginItems& loginItems_;
+    const L10n& l10n_;
+    bool syncingLoginItem_ = false;
+};
+
+}  // namespace corvel

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimClock.h"
+#include "platform/sim/SimEventServices.h"
+#include "platform/sim/SimFeedback.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimPreferredLanguages.h"
 #include "platform/sim/SimRunLoop.h"
 #include "platform/sim/SimUserDefaults.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace corvel {
 
@@ -18,6 +22,10 @@ struct SimPlatform {
     SimUserDefaults userDefaults;
     SimLoginItems loginItems;
     SimPreferredLanguages languages;
+    SimAccessibility accessibility;
+    SimEventServices events{clock, runLoop, accessibility};
+    SimWorkspace workspace;
+    SimFeedback feedback;
 };
 
 }  // namespace corvel

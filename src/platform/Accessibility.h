@@ -1,0 +1,16 @@
+#pragma once
+
+namespace corvel {
+
+// The system's permissions to observe and synthesise input.
+class Accessibility {
+  public:
+    virtual ~Accessibility() = default;
+    // Whether the process is trusted to control the computer. With `prompt` the system shows
+    // its permission dialog when it is not; the answer is the current one either way.
+    virtual bool isTrusted(bool prompt) = 0;
+    // Whether the process may listen to input events. Never shows a dialog.
+    virtual bool preflightListenEventAccess() = 0;
+};
+
+}  // namespace corvel

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+#include "platform/Event.h"
+#include "platform/Point.h"
+
+namespace corvel {
+
+// The set of event types a tap listens for: bit (1 << type) per type. The disabled notices
+// are not maskable; they always reach the callback.
+using EventMask = std::uint64_t;
+
+constexpr EventMask eventMaskBit(EventType type) {
+    const auto value = static_cast<std::uint32_t>(type);
+    return value < 64 ? EventMask{1} << value : EventMask{0};
+}
+
+constexpr EventMask eventMaskOf(std::initializer_list<EventType> types) {
+    EventMask mask = 0;
+    for (EventType type : types)
+        mask |= eventMaskBit(type);
+    return mask;
+}
+
+// Receives every event of the tap's mask before any application does, synchronously on the
+// main thread, and the disabled notices (whose result is ignored).
+class EventTapHandler {
+  public:
+    virtual ~EventTapHandler() = default;
+    // The event to hand on (the one received, or a changed copy), or nothing to swallow it.
+    virtual std::optional<Event> handleTappedEvent(const Event& event) = 0;
+};
+
+// An installed tap. Destroying it removes the tap and its run-loop source: no callback
+// follows, not even for events already posted.
+class EventTap {
+  public:
+    virtual ~EventTap() = default;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool isEnabled() const = 0;
+};
+
+// Where a synthetic event's key and button state come from.
+enum class EventSourceState : std::uint8_t {
+    hidSystem,        // the state of the hardware
+    combinedSession,  // every source of the login session together
+};
+
+struct EventSource {
+    EventSourceState state;
+};
+
+// Observing, filtering and synthesising the input of the login session.
+class EventServices {
+  public:
+    virtual ~EventServices() = default;
+
+    // Installs a session tap at the head of the chain as an active filter for the types in
+    // `mask`, enabled, with its source on the main run loop in common modes so it keeps
+    // working while menus track. Null when the system refuses, usually for want of the
+    // Accessibility permission. `handler` must outlive the tap.
+    virtual std::unique_ptr<EventTap> createSessionTap(EventMask mask,
+                                                       EventTapHandler& handler) = 0;
+
+    // Posts at the hardware level, so the event passes through the session's taps (ours
+    // included) before it reaches an application. Returns at once; taps see it later.
+    virtual void post(const Event& event) = 0;
+
+    virtual Point cursorLocation() const = 0;
+
+    // Nothing when the system cannot provide a source in that state.
+    virtual std::optional<EventSource> createEventSource(EventSourceState state) = 0;
+};
+
+}  // namespace corvel

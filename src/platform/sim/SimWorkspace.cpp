@@ -1,0 +1,32 @@
+#include "platform/sim/SimWorkspace.h"
+
+namespace corvel {
+
+bool SimWorkspace::openLocation(std::string_view url) {
+    if (rejectLocations || url.empty()) return false;
+    openedLocations.emplace_back(url);
+    return true;
+}
+
+bool SimWorkspace::openApplication(std::string_view bundleIdentifier) {
+    if (bundleIdentifier.empty() || missingApplications.contains(bundleIdentifier)) return false;
+    openedApplications.emplace_back(bundleIdentifier);
+    return true;
+}
+
+Status SimWorkspace::launchProcess(const std::string& executablePath,
+                                   const std::vector<std::string>& arguments) {
+    Launch launch{executablePath, arguments, false};
+    Status status;
+    if (executablePath.empty() || executablePath.front() != '/') {
+        status =
+            Status::failure("The executable path must be absolute: \"" + executablePath + "\"");
+    } else if (launchError) {
+        status = Status::failure(*launchError);
+    }
+    launch.started = status.ok();
+    launches.push_back(std::move(launch));
+    return status;
+}
+
+}  // namespace corvel

@@ -1,0 +1,43 @@
+#include "core/localization/L10n.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "core/localization/LanguageChoice.h"
+#include "core/localization/LocalizedFormat.h"
+
+namespace corvel {
+
+L10n::L10n(const AppLanguage& language, const PreferredLanguages& system,
+           std::shared_ptr<const TranslationTables> tables)
+    : language_(language),
+      system_(system),
+      tables_(tables ? std::move(tables) : std::make_shared<const TranslationTables>()) {}
+
+const L10n& L10n::shared(const PreferredLanguages* system,
+                         std::shared_ptr<const TranslationTables> tables) {
+    static const std::unique_ptr<const L10n> instance = [system, &tables] {
+        if (system == nullptr || tables == nullptr) {
+            throw std::logic_error(
+                "L10n::shared needs the preferred languages and the tables on first use");
+        }
+        return std::make_unique<const L10n>(AppLanguage::shared(), *system, std::move(tables));
+    }();
+    return *instance;
+}
+
+std::string L10n::resolvedCode() const {
+    return std::string(corvel::resolvedCode(language_.choice.get(), system_.preferredLanguages()));
+}
+
+std::string L10n::text(std::string_view key) const {
+    return std::string(tables_->lookup(resolvedCode(), key));
+}
+
+std::string L10n::format(std::string_view key, std::initializer_list<FormatArg> args) const {
+    // One resolution for both steps, so the table and the number style always agree.
+    const std::string code = resolvedCode();
+    return localizedFormat(tables_->lookup(code, key), code, args);
+}
+
+}  // namespace corvel

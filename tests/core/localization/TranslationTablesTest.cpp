@@ -1,0 +1,58 @@
+#include "core/localization/TranslationTables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sim/SimFileSystem.h"
+
+namespace corvel {
+namespace {
+
+struct TranslationTablesTest : ::testing::Test {
+    SimFileSystem files;
+    std::filesystem::path directory = files.root() / "l10n";
+
+    void SetUp() override { ASSERT_TRUE(files.createDirectories(directory).ok()); }
+    void write(const std::string& name, std::string_view text) {
+        ASSERT_TRUE(files.replaceAtomically(directory / name, text).ok());
+    }
+};
+
+TEST_F(TranslationTablesTest, LooksUpByLanguageAndFallsBackToTheKey) {
+    write("es.json", R"({"Paused": "En pausa", "Active": "Activo"})");
+    write("en.json", R"({"Paused": "Paused, in English"})");
+    const auto tables = TranslationTables::load(files, directory);
+
+    EXPECT_EQ(tables->lookup("es", "Paused"), "En pausa");
+    EXPECT_EQ(tables->lookup("en", "Paused"), "Paused, in English");
+    EXPECT_EQ(tables->lookup("en", "Active"), "Active");
+    EXPECT_EQ(tables->lookup("es", "Not in the table"), "Not in the table");
+    EXPECT_EQ(tables->lookup("fr", "Paused"), "Paused");
+}
+
+TEST_F(TranslationTablesTest, BrokenOrMissingTablesShowTheKeys) {
+    write("es.json", R"({"Paused": "En pausa",)");  // cut short
+    write("en.json", R"(["Paused"])");              // not an object
+    const auto broken = TranslationTables::load(files, directory);
+    EXPECT_EQ(broken->lookup("es", "Paused"), "Paused");
+    EXPECT_EQ(broken->lookup("en", "Paused"), "Paused");
+
+    const auto absent = TranslationTables::load(files, files.root() / "no-such-folder");
+    EXPECT_EQ(absent->table("es"), nullptr);
+    EXPECT_EQ(absent->lookup("es", "Paused"), "Paused");
+
+    write("es.json", R"({"Paused": "En pausa"})");
+    files.failReads = true;
+    EXPECT_EQ(TranslationTables::load(files, directory)->lookup("es", "Paused"), "Paused");
+}
+
+TEST_F(TranslationTablesTest, EntriesThatAreNotTextShowTheKeyAndKeepTheRest) {
+    const auto table =
+        TranslationTables::parse(R"({"Paused": "En pausa", "Active": 3, "Off": "", "On": null})");
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(*table, (TranslationTables::Table{{"Paused", "En pausa"}}));
+}
+
+}  // namespace
+}  // namespace corvel

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/HidManager.h"
 
 namespace corvel {
 
@@ -15,6 +18,9 @@ struct MouseDevice {
     std::int64_t productID = 0;
     std::string connectionType;
     bool isEnabled = true;
+
+    // The record for one HID device; none when it lacks an integer vendor or product id.
+    static std::optional<MouseDevice> from(const HidDevice& device);
 
     bool isApple() const { return vendorID == appleVendorID; }
     bool operator==(const MouseDevice&) const = default;

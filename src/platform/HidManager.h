@@ -19,7 +19,7 @@ using HidProperty = std::variant<std::monostate, std::int64_t, std::string>;
 
 // One HID device (an interface of a physical device).
 class HidDevice {
-public:
+  public:
     virtual ~HidDevice() = default;
     // Keys used: "VendorID", "ProductID", "Product", "Transport", "LocationID".
     virtual HidProperty property(std::string_view key) const = 0;
@@ -35,7 +35,7 @@ struct HidMatching {
 // Enumerates and watches matching HID devices. Callbacks arrive on the run loop it is
 // scheduled on; the matching callback also fires for devices already present when opened.
 class HidManager {
-public:
+  public:
     using DeviceCallback = std::function<void(const HidDeviceRef& device)>;
 
     virtual ~HidManager() = default;
@@ -51,7 +51,7 @@ public:
 };
 
 class HidService {
-public:
+  public:
     virtual ~HidService() = default;
     // May refuse (null).
     virtual std::unique_ptr<HidManager> createManager() = 0;

@@ -12,7 +12,7 @@ namespace corvel {
 // In-process notifications by name, with a small user-info dictionary of texts. Observers are
 // called synchronously on the posting (main) thread.
 class NotificationCenter {
-public:
+  public:
     using UserInfo = std::map<std::string, std::string, std::less<>>;
     using Observer = std::function<void(const UserInfo&)>;
 
@@ -22,7 +22,7 @@ public:
     [[nodiscard]] Subscription addObserver(std::string_view name, Observer observer);
     void post(std::string_view name, const UserInfo& userInfo = {});
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<Signal<UserInfo>>, std::less<>> signals_;
 };
 

@@ -29,8 +29,8 @@ struct AppStateTest : ::testing::Test {
         return nlohmann::json::parse(platform.fileSystem.readFile(file()).value.value_or("null"));
     }
     std::unique_ptr<AppState> makeState() {
-        return std::make_unique<AppState>(
-            std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n);
+        return std::make_unique<AppState>(std::make_unique<PersistenceManager>(platform.fileSystem),
+                                          platform.loginItems, l10n);
     }
     static MouseDevice mouse(std::string id, std::int64_t vendor, std::string name = "Mouse") {
         return {std::move(id), std::move(name), vendor, 1, "USB", true};

@@ -14,7 +14,7 @@ HidProperty SimHidDevice::property(std::string_view key) const {
 }
 
 class SimHidService::Manager : public HidManager {
-public:
+  public:
     explicit Manager(SimHidService& service) : service_(&service) {
         service.managers_.push_back(this);
     }
@@ -22,7 +22,9 @@ public:
         if (service_) std::erase(service_->managers_, this);
     }
 
-    void setDeviceMatching(const std::vector<HidMatching>& criteria) override { criteria_ = criteria; }
+    void setDeviceMatching(const std::vector<HidMatching>& criteria) override {
+        criteria_ = criteria;
+    }
     void registerDeviceMatchingCallback(DeviceCallback callback) override {
         matching_ = std::move(callback);
     }
@@ -34,7 +36,8 @@ public:
     Status open() override {
         isOpen = true;
         if (service_) {
-            for (const auto& device : service_->devices_) deviceArrived(device);
+            for (const auto& device : service_->devices_)
+                deviceArrived(device);
         }
         return Status::success();
     }
@@ -48,7 +51,8 @@ public:
         for (const auto& device : service_->devices_) {
             if (matches(*device)) out.push_back(device);
         }
-        if (service_->removing_ && matches(*service_->removing_)) out.push_back(service_->removing_);
+        if (service_->removing_ && matches(*service_->removing_))
+            out.push_back(service_->removing_);
         return out;
     }
 
@@ -74,9 +78,10 @@ public:
     bool scheduled = false;
     bool isOpen = false;
 
-private:
+  private:
     // Callbacks come from the run loop, like the system's.
-    void deliver(const DeviceCallback& callback, std::shared_ptr<SimHidDevice> device, bool removal) {
+    void deliver(const DeviceCallback& callback, std::shared_ptr<SimHidDevice> device,
+                 bool removal) {
         std::weak_ptr<bool> alive = alive_;
         service_->runLoop_.post([this, alive, callback, device, removal] {
             if (alive.expired() || !delivering() || !service_) return;
@@ -97,7 +102,8 @@ private:
 SimHidService::SimHidService(SimRunLoop& runLoop) : runLoop_(runLoop) {}
 
 SimHidService::~SimHidService() {
-    for (auto* manager : managers_) manager->detach();
+    for (auto* manager : managers_)
+        manager->detach();
 }
 
 std::unique_ptr<HidManager> SimHidService::createManager() {
@@ -108,13 +114,15 @@ std::unique_ptr<HidManager> SimHidService::createManager() {
 std::shared_ptr<SimHidDevice> SimHidService::plug(SimHidDevice::Properties properties) {
     auto device = std::make_shared<SimHidDevice>(std::move(properties));
     devices_.push_back(device);
-    for (auto* manager : managers_) manager->deviceArrived(device);
+    for (auto* manager : managers_)
+        manager->deviceArrived(device);
     return device;
 }
 
 void SimHidService::unplug(const std::shared_ptr<SimHidDevice>& device) {
     if (std::erase(devices_, device) == 0) return;
-    for (auto* manager : managers_) manager->deviceLeft(device);
+    for (auto* manager : managers_)
+        manager->deviceLeft(device);
 }
 
 int SimHidService::openManagers() const {

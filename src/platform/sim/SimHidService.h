@@ -10,7 +10,7 @@ namespace corvel {
 
 // A simulated device with fixed properties; absent keys read as absent.
 class SimHidDevice : public HidDevice {
-public:
+  public:
     struct Properties {
         HidProperty vendorID;
         HidProperty productID;
@@ -24,14 +24,14 @@ public:
     HidProperty property(std::string_view key) const override;
     const Properties& properties() const { return properties_; }
 
-private:
+  private:
     Properties properties_;
 };
 
 // Plugs and unplugs devices; the managers it creates see them through their matching
 // criteria, with callbacks delivered on the run loop while scheduled and open.
 class SimHidService : public HidService {
-public:
+  public:
     explicit SimHidService(SimRunLoop& runLoop);
     ~SimHidService() override;
 
@@ -50,7 +50,7 @@ public:
     int openManagers() const;
     int scheduledManagers() const;
 
-private:
+  private:
     class Manager;
     friend class Manager;
 

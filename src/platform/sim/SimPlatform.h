@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/NotificationCenter.h"
+
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimEventServices.h"
 #include "platform/sim/SimFeedback.h"
 #include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimHidService.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimPreferredLanguages.h"
 #include "platform/sim/SimRunLoop.h"
@@ -26,6 +29,8 @@ struct SimPlatform {
     SimEventServices events{clock, runLoop, accessibility};
     SimWorkspace workspace;
     SimFeedback feedback;
+    SimHidService hid{runLoop};
+    NotificationCenter notifications;
 };
 
 }  // namespace corvel

@@ -5,6 +5,7 @@
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimPreferredLanguages.h"
 #include "platform/sim/SimRunLoop.h"
+#include "platform/sim/SimScreens.h"
 #include "platform/sim/SimUserDefaults.h"
 
 namespace corvel {
@@ -14,6 +15,7 @@ namespace corvel {
 struct SimPlatform {
     SimClock clock;
     SimRunLoop runLoop{clock};
+    SimScreens screens{clock, runLoop};
     SimFileSystem fileSystem;
     SimUserDefaults userDefaults;
     SimLoginItems loginItems;

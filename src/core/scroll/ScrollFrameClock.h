@@ -26,6 +26,8 @@ class ScrollDisplayTarget;
 // Made through `create` because the display link and the timer refer back to it weakly. The
 // handler is held weakly too: the engine owns the clock, never the other way round.
 class ScrollFrameClock : public std::enable_shared_from_this<ScrollFrameClock> {
+    struct Token {};  // only `create` can make one
+
   public:
     static constexpr double maximumFrameStepSeconds = 0.05;
     static constexpr int minimumFramesPerSecond = 30;
@@ -61,10 +63,7 @@ class ScrollFrameClock : public std::enable_shared_from_this<ScrollFrameClock> {
     // The range a link asks for on a screen reporting `maximumFramesPerSecond`.
     static FrameRateRange frameRateRange(int maximumFramesPerSecond);
 
-  private:
-    struct Token {};  // keeps construction to `create`
-
-  public:
+    // Use `create`.
     ScrollFrameClock(Token, const Clock& clock, RunLoop& runLoop, Screens& screens,
                      std::weak_ptr<ScrollFrameHandler> handler);
 

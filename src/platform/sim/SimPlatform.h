@@ -11,6 +11,7 @@
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimPreferredLanguages.h"
 #include "platform/sim/SimRunLoop.h"
+#include "platform/sim/SimScreens.h"
 #include "platform/sim/SimUserDefaults.h"
 #include "platform/sim/SimWorkspace.h"
 
@@ -21,6 +22,7 @@ namespace corvel {
 struct SimPlatform {
     SimClock clock;
     SimRunLoop runLoop{clock};
+    SimScreens screens{clock, runLoop};
     SimFileSystem fileSystem;
     SimUserDefaults userDefaults;
     SimLoginItems loginItems;

@@ -77,7 +77,10 @@ Status PosixFileSystem::replaceAtomically(const std::filesystem::path& path,
                                           std::string_view data) {
     const auto folder =
         path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + string at -O3.
+    std::string hidden(".");
+    hidden.append(path.filename().string()).append(".XXXXXX");
+    std::string pattern = (folder / hidden).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return Status::failure(describe("could not create a temporary file in", folder, errno));

@@ -1,0 +1,165 @@
+#include "core/eventtap/EventTapManager.h"
+
+#include <string>
+
+#include "models/AppState.h"
+#include "models/DeviceProfile.h"
+
+namespace corvel {
+
+namespace {
+
+// The remapped buttons are the middle button and extra buttons 3 to 5; any other button keeps
+// its own click unless it is a gesture button.
+ButtonAction actionForButton(const DeviceProfile& profile, std::int64_t button) {
+    switch (button) {
+        case 2:
+            return profile.button2Action;
+        case 3:
+            return profile.button3Action;
+        case 4:
+            return profile.button4Action;
+        case 5:
+            return profile.button5Action;
+        default:
+            return ButtonAction::systemDefault;
+    }
+}
+
+bool isTapDisabledNotice(EventType type) {
+    return type == EventType::tapDisabledByTimeout || type == EventType::tapDisabledByUserInput;
+}
+
+}  // namespace
+
+std::shared_ptr<EventTapManager> EventTapManager::create(std::weak_ptr<AppState> appState,
+                                                         const Services& services) {
+    auto manager =
+        std::make_shared<EventTapManager>(ConstructionToken{}, std::move(appState), services);
+    manager->tapCallback_.manager = manager;
+    return manager;
+}
+
+EventTapManager::EventTapManager(ConstructionToken, std::weak_ptr<AppState> appState,
+                                 const Services& services)
+    : appState_(std::move(appState)),
+      services_(services),
+      gestureManager_(GestureManager::create(
+          appState_, GestureManager::Services{services.events, services.clock, services.runLoop,
+                                              services.accessibility, services.workspace,
+                                              services.feedback})) {}
+
+EventTapManager::~EventTapManager() = default;
+
+std::optional<Event> EventTapManager::TapCallback::handleTappedEvent(const Event& event) {
+    const std::shared_ptr<EventTapManager> self = manager.lock();
+    if (!self) return event;
+    return self->handleEvent(event);
+}
+
+void EventTapManager::start() {
+    const std::shared_ptr<AppState> state = appState_.lock();
+    if (!state) return;
+    if (eventTap_) return;  // starting twice installs one tap
+
+    eventTap_ = services_.events.createSessionTap(eventMask, tapCallback_);
+    if (!eventTap_) {
+        // Usually the Accessibility permission is missing; the next start tries again.
+        state->isEventTapRunning = false;
+        state->runtimeMessage = std::string(tapUnavailableMessage);
+        return;
+    }
+    eventTap_->setEnabled(true);
+    state->isEventTapRunning = true;
+    state->runtimeMessage = std::nullopt;
+}
+
+void EventTapManager::stop() {
+    if (eventTap_) {
+        eventTap_->setEnabled(false);
+        eventTap_.reset();  // removes the tap and its run-loop source
+    }
+    cancelScrolling();
+    gestureManager_->stop();
+    // Buttons still held lose their actions; their releases will pass unchanged.
+    pendingButtonActions_.clear();
+    if (const std::shared_ptr<AppState> state = appState_.lock()) state->isEventTapRunning = false;
+}
+
+// Runs for every pointer movement of the session. With no gesture button held it reads the
+// app state's switch and the event's marker, dispatches on the type and allocates nothing.
+std::optional<Event> EventTapManager::handleEvent(const Event& event) {
+    if (isTapDisabledNotice(event.type)) {
+        // The system switched the tap off (slow callback, or user input): switch it back on.
+        if (eventTap_) eventTap_->setEnabled(true);
+        return event;
+    }
+    const std::shared_ptr<AppState> state = appState_.lock();
+    if (!state || !state->isEnabled.get()) return event;
+    if (event.sourceUserData == Event::replayedClickMarker) return event;
+
+    switch (event.type) {
+        case EventType::leftMouseDown:
+        case EventType::rightMouseDown:
+            cancelScrolling();  // a click stops a glide; the click itself passes
+            return event;
+        case EventType::mouseMoved:
+        case EventType::otherMouseDragged:
+            return routeMovement(event);
+        case EventType::scrollWheel:
+            return processScrollEvent(event);
+        case EventType::otherMouseDown:
+            return routeButtonDown(*state, event);
+        case EventType::otherMouseUp:
+            return routeButtonUp(event);
+        default:
+            return event;
+    }
+}
+
+std::optional<Event> EventTapManager::routeMovement(const Event& event) {
+    if (!gestureManager_->activeGestureButton()) return event;
+    if (gestureManager_->handleMouseMove(event)) return std::nullopt;
+    return event;
+}
+
+// A press is swallowed when the gesture manager tracks it or its button is remapped; the
+// action decided now runs at the release.
+std::optional<Event> EventTapManager::routeButtonDown(const AppState& state, const Event& event) {
+    cancelScrolling();
+    const std::int64_t button = event.buttonNumber;
+    const ButtonAction action = actionForButton(state.getActiveProfile(), button);
+    // Called for every press, so a new gesture press restarts tracking whatever the action.
+    const bool tracked = gestureManager_->handleButtonDown(event, button);
+    if (!tracked && action == ButtonAction::systemDefault) return event;
+    // Tracked and remapped buttons are all below 32, so the entry always fits; should one
+    // ever not, the press passes rather than leaving its release to pass alone.
+    if (!pendingButtonActions_.store(button, action)) return event;
+    return std::nullopt;
+}
+
+// A release whose press was swallowed is swallowed too, so applications never see half a
+// click. The button's action runs unless a gesture took the hold.
+std::optional<Event> EventTapManager::routeButtonUp(const Event& event) {
+    const std::int64_t button = event.buttonNumber;
+    const ButtonUpOutcome outcome = gestureManager_->handleButtonUp(event, button);
+    const std::optional<ButtonAction> action = pendingButtonActions_.take(button);
+    if (action && !outcome.didTriggerGesture) gestureManager_->performButtonAction(*action, button);
+    if (outcome.isGestureButton || action) return std::nullopt;
+    return event;
+}
+
+// The scroll engine plugs in here and in cancelScrolling(): include
+// "core/scroll/ScrollEngine.h", create the engine in the constructor (before the gesture
+// manager, with the same app state) and forward both calls:
+//     if (scrollEngine_) return scrollEngine_->processScrollEvent(event);
+//     if (scrollEngine_) scrollEngine_->cancelScrolling();
+std::optional<Event> EventTapManager::processScrollEvent(const Event& event) {
+    return event;  // no engine: the wheel event passes unchanged
+}
+
+void EventTapManager::cancelScrolling() {
+    // no engine: no glide to cancel
+}
+
+}  // namespace corvel

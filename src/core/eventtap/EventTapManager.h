@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "core/eventtap/PendingButtonActions.h"
+#include "core/gestures/GestureManager.h"
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "platform/Event.h"
+#include "platform/EventServices.h"
+#include "platform/Feedback.h"
+#include "platform/RunLoop.h"
+#include "platform/Workspace.h"
+
+namespace corvel {
+
+class AppState;
+class ScrollEngine;
+
+// Owns the session's one event tap and routes every tapped mouse event: wheel events to the
+// smooth-scrolling engine, extra-button presses and releases to gestures and button
+// remapping, pointer movement to gestures while a gesture button is held. An event either
+// passes unchanged, is replaced, or is swallowed; replacements are posted and come round
+// through the tap again, recognised by their marker.
+//
+// Main thread only. Own it through the shared_ptr that create() returns; the owner calls
+// stop() before letting it go.
+class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
+    struct ConstructionToken {
+        explicit ConstructionToken() = default;
+    };
+
+  public:
+    struct Services {
+        EventServices& events;
+        Clock& clock;
+        RunLoop& runLoop;
+        Accessibility& accessibility;
+        Workspace& workspace;
+        Feedback& feedback;
+    };
+
+    // Left and right presses, pointer moves, wheel, other-button presses, releases and drags.
+    static constexpr EventMask eventMask = 0x0E40002A;
+    static_assert(eventMask == eventMaskOf({EventType::leftMouseDown, EventType::rightMouseDown,
+                                            EventType::mouseMoved, EventType::scrollWheel,
+                                            EventType::otherMouseDown, EventType::otherMouseUp,
+                                            EventType::otherMouseDragged}));
+
+    static constexpr std::string_view tapUnavailableMessage =
+        "Allow Accessibility access to start enhancing your mouse.";
+
+    // Creates the engines; installs nothing.
+    static std::shared_ptr<EventTapManager> create(std::weak_ptr<AppState> appState,
+                                                   const Services& services);
+    EventTapManager(ConstructionToken, std::weak_ptr<AppState> appState, const Services& services);
+    ~EventTapManager();
+    EventTapManager(const EventTapManager&) = delete;
+    EventTapManager& operator=(const EventTapManager&) = delete;
+
+    // Installs the tap unless it is installed. The outcome is published in the app state:
+    // isEventTapRunning, and runtimeMessage when the system refuses the tap. Calling it again
+    // retries.
+    void start();
+    // Removes the tap if installed; in every case ends scrolling and gestures, drops the
+    // actions of buttons still held and publishes that the tap is not running.
+    void stop();
+
+    // The routing decision for one tapped event: the event to hand on, or nothing to swallow
+    // it.
+    std::optional<Event> handleEvent(const Event& event);
+
+    bool isTapInstalled() const { return eventTap_ != nullptr; }
+    const PendingButtonActions& pendingButtonActions() const { return pendingButtonActions_; }
+    GestureManager& gestureManager() { return *gestureManager_; }
+
+  private:
+    // What the session tap calls. It holds its manager alive for the length of each call and
+    // lets events pass once the manager is gone.
+    class TapCallback final : public EventTapHandler {
+      public:
+        std::optional<Event> handleTappedEvent(const Event& event) override;
+        std::weak_ptr<EventTapManager> manager;
+    };
+
+    std::optional<Event> routeMovement(const Event& event);
+    std::optional<Event> routeButtonDown(const AppState& state, const Event& event);
+    std::optional<Event> routeButtonUp(const Event& event);
+
+    // The two calls into the scroll engine. Without an engine a wheel event passes unchanged
+    // and there is no glide to cancel.
+    std::optional<Event> processScrollEvent(const Event& event);
+    void cancelScrolling();
+
+    std::weak_ptr<AppState> appState_;
+    Services services_;
+    TapCallback tapCallback_;             // declared before the tap: it must outlive it
+    std::unique_ptr<EventTap> eventTap_;  // present exactly while the tap is installed
+    std::shared_ptr<ScrollEngine> scrollEngine_;
+    std::shared_ptr<GestureManager> gestureManager_;  // never null
+    PendingButtonActions pendingButtonActions_;
+};
+
+}  // namespace corvel

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "core/gestures/ButtonUpOutcome.h"
+#include "models/ButtonAction.h"
+#include "models/ButtonGestureActions.h"
+#include "models/GestureAction.h"
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "platform/Event.h"
+#include "platform/EventServices.h"
+#include "platform/Feedback.h"
+#include "platform/Point.h"
+#include "platform/RunLoop.h"
+#include "platform/Timer.h"
+#include "platform/Workspace.h"
+
+namespace corvel {
+
+class AppState;
+
+// Turns a held gesture button plus a pointer movement into a directional gesture, pans while
+// the button is held long enough, and carries out button and gesture actions by posting
+// clicks and key presses.
+//
+// The behaviour is split over files: GestureManager.cpp (press, movement, release, stop),
+// GestureActions.cpp (actions and key injection), GesturePan.cpp (pan mode and inertia).
+// Main thread only. Points are global display points (y grows downward); times are
+// absolute-clock seconds.
+class GestureManager : public std::enable_shared_from_this<GestureManager> {
+    struct ConstructionToken {
+        explicit ConstructionToken() = default;
+    };
+
+  public:
+    struct Services {
+        EventServices& events;
+        Clock& clock;
+        RunLoop& runLoop;
+        Accessibility& accessibility;
+        Workspace& workspace;
+        Feedback& feedback;
+    };
+
+    // Squared travel a gesture needs: more than 24 points from the press.
+    static constexpr double gestureThresholdSquared = 576.0;
+    // Largest pan scroll per posted event and axis, in points.
+    static constexpr double panFrameDeltaClamp = 52.0;
+    // Shortest pan output interval and the inertia timer period, in seconds.
+    static constexpr double panOutputInterval = 1.0 / 240.0;
+    // A prepared gesture runs this long after the release, once the release is fully handled.
+    static constexpr double preparedGestureDelay = 0.01;
+    // The pause between a synthetic key's down and up, in seconds.
+    static constexpr double keyPressDuration = 0.009;
+
+    // Keeps a weak reference to `appState`; starts nothing.
+    static std::shared_ptr<GestureManager> create(std::weak_ptr<AppState> appState,
+                                                  const Services& services);
+    GestureManager(ConstructionToken, std::weak_ptr<AppState> appState, const Services& services);
+    GestureManager(const GestureManager&) = delete;
+    GestureManager& operator=(const GestureManager&) = delete;
+
+    // --- Holds (GestureManager.cpp) ---
+
+    // True when the press of `buttonNumber` begins tracking: gestures are on and the button is
+    // one of the profile's gesture buttons. A press of another gesture button while one is
+    // tracked starts afresh for the new button.
+    bool handleButtonDown(const Event& event, std::int64_t buttonNumber);
+    // True when the movement was used and must be swallowed. Only the movement that decides
+    // the gesture, and every movement in pan mode, is used.
+    bool handleMouseMove(const Event& event);
+    // Ends tracking of `buttonNumber`; a prepared gesture runs preparedGestureDelay later. The
+    // event is not read.
+    ButtonUpOutcome handleButtonUp(const Event& event, std::int64_t buttonNumber);
+    // Ends tracking, pan mode and inertia at once. Posts nothing and runs no action.
+    void stop();
+
+    // The button being tracked, present from an accepted press to its release.
+    std::optional<std::int64_t> activeGestureButton() const { return activeGestureButton_; }
+    std::optional<Point> gestureStartPoint() const { return gestureStartPoint_; }
+    bool hasTriggeredGesture() const { return hasTriggeredGesture_; }
+    std::optional<GestureAction> pendingAction() const { return pendingAction_; }
+    const ButtonGestureActions& activeGestureActions() const { return activeGestureActions_; }
+    bool activeHoldToPanEnabled() const { return activeHoldToPanEnabled_; }
+    bool isPanScrollMode() const { return isPanScrollMode_; }
+    std::optional<Point> lastPanPoint() const { return lastPanPoint_; }
+    double panTuningHoldDelay() const { return panTuningHoldDelay_; }
+    double panTuningSensitivity() const { return panTuningSensitivity_; }
+    double panTuningInertiaDuration() const { return panTuningInertiaDuration_; }
+    bool warnedAboutKeyInjection() const { return warnedAboutKeyInjection_; }
+
+    // --- Actions (GestureActions.cpp) ---
+
+    // The action of a remapped button at its release; `sourceButton` is the released button.
+    void performButtonAction(ButtonAction action, std::int64_t sourceButton);
+    // Logs the gesture, then runs it.
+    void triggerGesture(GestureAction action);
+    // One press of `keyCode` with the modifier keys of `modifiers` held around it. Each element
+    // is an event-flag value; only Shift, Control, Option and Command press a key, but every
+    // element joins the flags. Blocks for keyPressDuration between the key's down and up.
+    void postKeyPress(std::uint16_t keyCode, std::span<const std::uint64_t> modifiers);
+    // A press and release of `buttonNumber` at the pointer, marked as a replayed click.
+    void postMouseButtonClick(std::int64_t buttonNumber);
+    void activateLaunchpad();
+    // Warns and asks the system for its permission prompt, once in this manager's life.
+    void handleMissingAccessibilityPermission();
+    // Presses the key through the system's scripting host instead of posting events.
+    void runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers);
+
+  private:
+    // GestureManager.cpp
+    void decideGesture(double dx, double dy, Point location);
+    void runPreparedGesture(GestureAction action);
+    void playHapticFeedback();
+    double now() const { return services_.clock.absoluteTime(); }
+
+    // GestureActions.cpp
+    void postCustomShortcut(std::int64_t sourceButton);
+    bool createEventSource();
+    void postKey(std::uint16_t keyCode, bool down, std::uint64_t flags);
+
+    // GesturePan.cpp
+    void enterPanMode(Point location);
+    void processPanScrollMovement(Point currentLocation);
+    void emitPendingPanSample(double now);
+    void startPanInertiaIfNeeded();
+    void tickPanInertia();
+    void stopPanInertia(bool resetMotion);
+    void postPanScrollDelta(double scrollDeltaY, double scrollDeltaX);
+
+    std::weak_ptr<AppState> appState_;
+    Services services_;
+
+    bool warnedAboutKeyInjection_ = false;
+    std::optional<std::int64_t> activeGestureButton_;
+    std::optional<Point> gestureStartPoint_;
+    std::optional<Point> lastPanPoint_;
+    double lastPanSampleTime_ = 0.0;  // 0: none
+    double buttonDownTimestamp_ = 0.0;
+    bool hasTriggeredGesture_ = false;
+    std::optional<GestureAction> pendingAction_;
+    ButtonGestureActions activeGestureActions_ = ButtonGestureActions::standardSwipeSet();
+    bool activeHoldToPanEnabled_ = false;
+    bool isPanScrollMode_ = false;
+    double panVelocityX_ = 0.0;  // points per second
+    double panVelocityY_ = 0.0;
+    double panCarryX_ = 0.0;  // points
+    double panCarryY_ = 0.0;
+    std::shared_ptr<Timer> panInertiaTimer_;
+    double panInertiaLastTick_ = 0.0;     // 0: none
+    double panInertiaAccumulator_ = 0.0;  // seconds
+    double panPendingRawX_ = 0.0;         // points
+    double panPendingRawY_ = 0.0;
+    double panTuningHoldDelay_ = 0.18;  // seconds
+    double panTuningSensitivity_ = 2.35;
+    double panTuningInertiaDuration_ = 0.62;  // 0...1
+};
+
+}  // namespace corvel

@@ -1,0 +1,290 @@
+#include "core/eventtap/EventTapManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/eventtap/EventTapWorld.h"
+
+namespace corvel {
+namespace {
+
+constexpr Point cursor{300, 200};
+
+struct EventTapManagerTest : EventTapTest {
+    void SetUp() override { world.platform.events.setCursorLocation(cursor); }
+};
+
+TEST_F(EventTapManagerTest, StartInstallsOneTapForTheSevenTypesAndPublishesRunning) {
+    EventTapWorld fresh(false);
+    fresh.state->runtimeMessage = std::string("stale");
+    fresh.manager->start();
+    fresh.manager->start();
+    EXPECT_EQ(fresh.platform.events.tapCount(), 1u);
+    EXPECT_EQ(fresh.platform.events.tapCreateAttempts(), 1);
+    EXPECT_EQ(fresh.platform.events.tapMask(), 0x0E40002Au);
+    EXPECT_TRUE(fresh.platform.events.tapEnabled());
+    EXPECT_TRUE(fresh.state->isEventTapRunning.get());
+    EXPECT_EQ(fresh.state->runtimeMessage.get(), std::nullopt);
+}
+
+TEST_F(EventTapManagerTest, RefusedTapPublishesTheMessageAndTheNextStartRetries) {
+    EventTapWorld fresh(false);
+    fresh.platform.accessibility.trusted = false;
+    fresh.manager->start();
+    EXPECT_FALSE(fresh.manager->isTapInstalled());
+    EXPECT_FALSE(fresh.state->isEventTapRunning.get());
+    EXPECT_EQ(fresh.state->runtimeMessage.get(),
+              "Allow Accessibility access to start enhancing your mouse.");
+    EXPECT_EQ(fresh.press(4).decision, Decision::untapped) << "routing never runs";
+
+    fresh.platform.accessibility.trusted = true;
+    fresh.manager->start();
+    EXPECT_TRUE(fresh.manager->isTapInstalled());
+    EXPECT_TRUE(fresh.state->isEventTapRunning.get());
+    EXPECT_EQ(fresh.state->runtimeMessage.get(), std::nullopt);
+    fresh.takePosts();
+}
+
+TEST_F(EventTapManagerTest, StopWithoutStartStillResetsAndPublishesNotRunning) {
+    EventTapWorld fresh(false);
+    fresh.state->isEventTapRunning = true;
+    fresh.state->runtimeMessage = std::string("kept");
+    fresh.manager->stop();
+    EXPECT_FALSE(fresh.state->isEventTapRunning.get());
+    EXPECT_EQ(fresh.state->runtimeMessage.get(), "kept");
+    EXPECT_EQ(fresh.platform.events.tapCount(), 0u);
+}
+
+TEST_F(EventTapManagerTest, StopDropsHeldButtonsSoTheirReleasesPassAfterRestart) {
+    EXPECT_EQ(world.press(4).decision, Decision::swallowed);  // back
+    EXPECT_EQ(world.press(2).decision, Decision::swallowed);  // gesture button
+    EXPECT_EQ(world.manager->pendingButtonActions().size(), 2u);
+    world.takeLog();
+
+    world.manager->stop();
+    EXPECT_EQ(world.platform.events.tapCount(), 0u);
+    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
+    EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
+
+    world.manager->start();
+    EXPECT_EQ(world.release(4).decision, Decision::passed);
+    EXPECT_EQ(world.release(2).decision, Decision::passed);
+    world.advance(1.0);
+}
+
+TEST_F(EventTapManagerTest, DisabledTapIsSwitchedBackOnByTheNotice) {
+    for (auto reason :
+         {SimEventServices::DisabledBy::timeout, SimEventServices::DisabledBy::userInput}) {
+        world.platform.events.disableTap(reason);
+        EXPECT_FALSE(world.platform.events.tapEnabled());
+        // The notice reaches the callback just before the next event, which the tap then sees.
+        EXPECT_EQ(world.press(4).decision, Decision::swallowed);
+        EXPECT_TRUE(world.platform.events.tapEnabled());
+        EXPECT_EQ(world.release(4).decision, Decision::swallowed);
+        EXPECT_EQ(world.takePosts(), replayedClicks(3, cursor));
+    }
+    EXPECT_EQ(world.platform.events.noticesDelivered().size(), 2u);
+}
+
+TEST_F(EventTapManagerTest, WithTheSwitchOffEveryTappedEventPassesUnchanged) {
+    world.state->isEnabled = false;
+    Event wheel = Event::pixelScroll(-3, 0, {5, 5});
+    wheel.isContinuous = false;
+    const std::vector<Event> inputs{
+        Event::mouse(EventType::leftMouseDown, {1, 2}, 0),
+        Event::mouse(EventType::rightMouseDown, {1, 2}, 1),
+        Event::mouse(EventType::otherMouseDown, {1, 2}, 2),
+        Event::mouse(EventType::mouseMoved, {80, 2}, 0),
+        Event::mouse(EventType::otherMouseDragged, {160, 2}, 2),
+        wheel,
+        Event::mouse(EventType::otherMouseUp, {1, 2}, 2),
+        Event::mouse(EventType::otherMouseDown, {1, 2}, 4),
+        Event::mouse(EventType::otherMouseUp, {1, 2}, 4),
+    };
+    for (const Event& input : inputs) {
+        const Passage passage = world.platform.events.inject(input);
+        EXPECT_EQ(passage.decision, Decision::passed);
+        EXPECT_EQ(passage.output, input);
+    }
+    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
+    EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
+}
+
+TEST_F(EventTapManagerTest, ReplayedClickPassesEvenForARemappedButton) {
+    for (auto type : {EventType::otherMouseDown, EventType::otherMouseUp}) {
+        const Event click = replayedClick(type, 4, {9, 9});
+        const Passage passage = world.platform.events.inject(click);
+        EXPECT_EQ(passage.decision, Decision::passed);
+        EXPECT_EQ(passage.output, click);
+    }
+    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
+}
+
+TEST_F(EventTapManagerTest, WithoutAnEngineClicksAndWheelEventsPassUnchanged) {
+    Event wheel = Event::pixelScroll(0, 0, {5, 5});
+    wheel.verticalScroll.lineDelta = 1;
+    wheel.isContinuous = false;
+    for (const Event& input : {Event::mouse(EventType::leftMouseDown, {1, 2}, 0),
+                               Event::mouse(EventType::rightMouseDown, {1, 2}, 1), wheel,
+                               Event::mouse(EventType::mouseMoved, {500, 2}, 0)}) {
+        const Passage passage = world.platform.events.inject(input);
+        EXPECT_EQ(passage.decision, Decision::passed);
+        EXPECT_EQ(passage.output, input);
+    }
+}
+
+TEST_F(EventTapManagerTest, AppStateGoneLetsEverythingPassAndStartDoesNothing) {
+    world.state.reset();
+    EXPECT_EQ(world.press(4).decision, Decision::passed);
+    EXPECT_EQ(world.release(4).decision, Decision::passed);
+    world.manager->stop();
+    world.manager->start();
+    EXPECT_FALSE(world.manager->isTapInstalled());
+}
+
+// One press and release of a button under one profile: what the tap decides for each half,
+// and what is posted for it (replayed clicks at the cursor, key events).
+struct ButtonCase {
+    const char* name;
+    std::function<void(DeviceProfile&)> profile;
+    std::int64_t button;
+    bool pressSwallowed;
+    bool releaseSwallowed;
+    std::vector<Event> posted;
+};
+
+void noChange(DeviceProfile&) {}
+
+TEST_F(EventTapManagerTest, ButtonOutcomes) {
+    const std::vector<Event> upArrowWithControl{
+        keyEvent(59, true, 0x40000), keyEvent(126, true, 0x840000), keyEvent(126, false, 0x840000),
+        keyEvent(59, false, 0x840000)};
+    const ButtonCase cases[] = {
+        {"back on 4 clicks button 3", noChange, 4, true, true, replayedClicks(3, cursor)},
+        {"forward on 5 clicks button 4", noChange, 5, true, true, replayedClicks(4, cursor)},
+        {"disabled swallows both and does nothing",
+         [](DeviceProfile& p) { p.button3Action = ButtonAction::disabled; },
+         3,
+         true,
+         true,
+         {}},
+        {"plain button passes both", noChange, 3, false, false, {}},
+        {"gesture button without a gesture replays its click", noChange, 2, true, true,
+         replayedClicks(2, cursor)},
+        {"gesture button with an action runs the action",
+         [](DeviceProfile& p) { p.button2Action = ButtonAction::missionControl; }, 2, true, true,
+         upArrowWithControl},
+        {"middle button remapped, gestures off",
+         [](DeviceProfile& p) {
+             p.gesturesEnabled = false;
+             p.button2Action = ButtonAction::missionControl;
+         },
+         2, true, true, upArrowWithControl},
+        {"middle button, gestures off, default action",
+         [](DeviceProfile& p) { p.gesturesEnabled = false; },
+         2,
+         false,
+         false,
+         {}},
+        {"button above 5 that is no gesture button passes", noChange, 7, false, false, {}},
+        {"button above 5 that is a gesture button replays its click",
+         [](DeviceProfile& p) {
+             p.gestureButtonNumbers = {2, 7};
+         },
+         7, true, true, replayedClicks(7, cursor)},
+        {"a listed button beyond 31 is never tracked",
+         [](DeviceProfile& p) {
+             p.gestureButtonNumbers = {2, 40};
+         },
+         40,
+         false,
+         false,
+         {}},
+        {"custom shortcut without a recording swallows both",
+         [](DeviceProfile& p) { p.button3Action = ButtonAction::customShortcut; },
+         3,
+         true,
+         true,
+         {}},
+        {"play/pause presses F8 alone",
+         [](DeviceProfile& p) { p.button5Action = ButtonAction::playPause; },
+         5,
+         true,
+         true,
+         {keyEvent(100, true, 0), keyEvent(100, false, 0)}},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventTapWorld w;
+        w.platform.events.setCursorLocation(cursor);
+        w.editProfile(c.profile);
+        const Event press = Event::mouse(EventType::otherMouseDown, {10, 10}, c.button);
+        const Event release = Event::mouse(EventType::otherMouseUp, {10, 10}, c.button);
+
+        const Passage down = w.platform.events.inject(press);
+        EXPECT_EQ(down.output, c.pressSwallowed ? std::nullopt : std::optional<Event>(press));
+        EXPECT_EQ(w.manager->pendingButtonActions().find(c.button).has_value(), c.pressSwallowed);
+
+        const Passage up = w.platform.events.inject(release);
+        EXPECT_EQ(up.output, c.releaseSwallowed ? std::nullopt : std::optional<Event>(release));
+        EXPECT_TRUE(w.manager->pendingButtonActions().empty());
+
+        EXPECT_EQ(w.takePosts(), c.posted);
+        w.advance(1.0);
+        EXPECT_TRUE(w.takePosts().empty()) << "nothing later either";
+        w.takeLog();
+        w.takeHaptics();
+        w.expectNothingElse();
+    }
+}
+
+TEST_F(EventTapManagerTest, ReplayedClicksComeRoundAndPassUntouched) {
+    world.press(4);
+    world.release(4);
+    const auto posted = world.takePosts();
+    ASSERT_EQ(posted.size(), 2u);
+    world.advance();
+    const auto& passages = world.platform.events.passages();
+    ASSERT_EQ(passages.size(), 4u);
+    for (std::size_t i = 2; i < 4; ++i) {
+        EXPECT_EQ(passages[i].origin, SimEventServices::Origin::posted);
+        EXPECT_EQ(passages[i].decision, Decision::passed);
+        EXPECT_EQ(passages[i].output, posted[i - 2]);
+    }
+    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
+    EXPECT_TRUE(world.takePosts().empty()) << "a replayed click is not remapped again";
+}
+
+TEST_F(EventTapManagerTest, AGestureDuringTheHoldReplacesTheButtonsOwnAction) {
+    world.editProfile([](DeviceProfile& p) { p.button2Action = ButtonAction::back; });
+    world.press(2, {100, 100});
+    EXPECT_EQ(world.move({130, 100}).decision, Decision::swallowed);  // next space, at once
+    EXPECT_EQ(world.release(2, {130, 100}).decision, Decision::swallowed);
+    const std::vector<Event> nextSpace{keyEvent(59, true, 0x40000), keyEvent(124, true, 0x840000),
+                                       keyEvent(124, false, 0x840000),
+                                       keyEvent(59, false, 0x840000)};
+    EXPECT_EQ(world.takePosts(), nextSpace) << "no click of button 3 after the gesture";
+    world.advance(1.0);
+    world.takeLog();
+    world.takeHaptics();
+}
+
+TEST_F(EventTapManagerTest, MovementIsForwardedOnlyWhileAGestureButtonIsHeld) {
+    EXPECT_EQ(world.move({200, 100}).decision, Decision::passed) << "no button held";
+    world.press(2, {100, 100});
+    EXPECT_EQ(world.drag({110, 100}, 2).decision, Decision::passed) << "below the threshold";
+    EXPECT_EQ(world.drag({100, 130}, 2).decision, Decision::swallowed) << "decides the gesture";
+    EXPECT_EQ(world.drag({100, 160}, 2).decision, Decision::passed) << "decided: passes again";
+    world.release(2);
+    EXPECT_EQ(world.move({100, 300}).decision, Decision::passed);
+    world.advance(1.0);
+    world.takePosts();
+    world.takeLog();
+    world.takeHaptics();
+}
+
+}  // namespace
+}  // namespace corvel

@@ -62,9 +62,9 @@ struct Router {
     std::shared_ptr<EventTapManager> manager;
 
     explicit Router(EventServices* events = nullptr)
-        : manager(
-              EventTapManager::create(state, {events ? *events : sim.events, sim.clock, sim.runLoop,
-                                              sim.accessibility, sim.workspace, sim.feedback})) {
+        : manager(EventTapManager::create(
+              state, {events ? *events : sim.events, sim.clock, sim.runLoop, sim.accessibility,
+                      sim.workspace, sim.feedback, sim.screens})) {
         state->isEnabled = true;
         manager->start();
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/scroll/ScrollEngine.h"
 #include "models/AppState.h"
 #include "models/DeviceProfile.h"
 
@@ -44,6 +45,9 @@ EventTapManager::EventTapManager(ConstructionToken, std::weak_ptr<AppState> appS
                                  const Services& services)
     : appState_(std::move(appState)),
       services_(services),
+      scrollEngine_(ScrollEngine::create(
+          appState_, ScrollEngine::Services{services.clock, services.runLoop, services.screens,
+                                            services.events, services.workspace})),
       gestureManager_(GestureManager::create(
           appState_, GestureManager::Services{services.events, services.clock, services.runLoop,
                                               services.accessibility, services.workspace,
@@ -149,17 +153,14 @@ std::optional<Event> EventTapManager::routeButtonUp(const Event& event) {
     return event;
 }
 
-// The scroll engine plugs in here and in cancelScrolling(): include
-// "core/scroll/ScrollEngine.h", create the engine in the constructor (before the gesture
-// manager, with the same app state) and forward both calls:
-//     if (scrollEngine_) return scrollEngine_->processScrollEvent(event);
-//     if (scrollEngine_) scrollEngine_->cancelScrolling();
+// Without an engine a wheel event passes unchanged and there is no glide to cancel.
 std::optional<Event> EventTapManager::processScrollEvent(const Event& event) {
-    return event;  // no engine: the wheel event passes unchanged
+    if (scrollEngine_) return scrollEngine_->processScrollEvent(event);
+    return event;
 }
 
 void EventTapManager::cancelScrolling() {
-    // no engine: no glide to cancel
+    if (scrollEngine_) scrollEngine_->cancelScrolling();
 }
 
 }  // namespace corvel

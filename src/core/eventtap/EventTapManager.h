@@ -13,6 +13,7 @@
 #include "platform/EventServices.h"
 #include "platform/Feedback.h"
 #include "platform/RunLoop.h"
+#include "platform/Screens.h"
 #include "platform/Workspace.h"
 
 namespace corvel {
@@ -41,6 +42,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
         Accessibility& accessibility;
         Workspace& workspace;
         Feedback& feedback;
+        Screens& screens;
     };
 
     // Left and right presses, pointer moves, wheel, other-button presses, releases and drags.

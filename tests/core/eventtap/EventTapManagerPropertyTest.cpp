@@ -184,7 +184,13 @@ class RandomSession {
         event.verticalScroll.lineDelta = uniform(-3, 3);
         event.horizontalScroll.lineDelta = uniform(-1, 1);
         const Passage passage = world_.platform.events.inject(event);
-        EXPECT_EQ(passage.output, event) << "without a scroll engine wheel events pass";
+        // The engine passes a wheel event untouched or swallows it; never changes it.
+        if (passage.output) {
+            EXPECT_EQ(*passage.output, event);
+        }
+        if (!world_.state->isEnabled.get()) {
+            EXPECT_TRUE(passage.output.has_value());
+        }
     }
 
     void leftOrRightPress() {

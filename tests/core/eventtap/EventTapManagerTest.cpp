@@ -123,17 +123,35 @@ TEST_F(EventTapManagerTest, ReplayedClickPassesEvenForARemappedButton) {
     EXPECT_TRUE(world.manager->pendingButtonActions().empty());
 }
 
-TEST_F(EventTapManagerTest, WithoutAnEngineClicksAndWheelEventsPassUnchanged) {
+TEST_F(EventTapManagerTest, WheelNotchGlidesAndAClickCancelsTheGlideThroughTheRouter) {
     Event wheel = Event::pixelScroll(0, 0, {5, 5});
-    wheel.verticalScroll.lineDelta = 1;
+    wheel.verticalScroll = {};
+    wheel.verticalScroll.lineDelta = -1;
     wheel.isContinuous = false;
-    for (const Event& input : {Event::mouse(EventType::leftMouseDown, {1, 2}, 0),
-                               Event::mouse(EventType::rightMouseDown, {1, 2}, 1), wheel,
-                               Event::mouse(EventType::mouseMoved, {500, 2}, 0)}) {
-        const Passage passage = world.platform.events.inject(input);
+    EXPECT_EQ(world.platform.events.inject(wheel).decision, Decision::swallowed);
+    world.advance(0.05);
+    const auto glide = world.takePosts();
+    ASSERT_FALSE(glide.empty());
+    EXPECT_EQ(glide.front().scrollPhase, ScrollPhase::began);
+    for (const Event& e : glide)
+        EXPECT_EQ(e.sourceUserData, Event::scrollMarker);
+
+    // Our own glide events came round through the tap and reached applications untouched.
+    const auto& apps = world.platform.events.applicationEvents();
+    ASSERT_FALSE(apps.empty());
+    EXPECT_EQ(apps.back().event.sourceUserData, Event::scrollMarker);
+
+    for (const Event& click : {Event::mouse(EventType::leftMouseDown, {1, 2}, 0),
+                               Event::mouse(EventType::rightMouseDown, {1, 2}, 1)}) {
+        const Passage passage = world.platform.events.inject(click);
         EXPECT_EQ(passage.decision, Decision::passed);
-        EXPECT_EQ(passage.output, input);
+        EXPECT_EQ(passage.output, click);
     }
+    const auto closing = world.takePosts();
+    ASSERT_EQ(closing.size(), 1u) << "the first click ends the glide, the second finds none";
+    EXPECT_EQ(closing[0].scrollPhase, ScrollPhase::cancelled);
+    world.advance(1.0);
+    EXPECT_EQ(world.platform.runLoop.activeTimerCount(), 0u);
 }
 
 TEST_F(EventTapManagerTest, AppStateGoneLetsEverythingPassAndStartDoesNothing) {

@@ -63,7 +63,7 @@ struct EventTapWorld {
         std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n);
     std::shared_ptr<EventTapManager> manager = EventTapManager::create(
         state, {platform.events, platform.clock, platform.runLoop, platform.accessibility,
-                platform.workspace, platform.feedback});
+                platform.workspace, platform.feedback, platform.screens});
 
     std::size_t postsTaken = 0;
     std::size_t logTaken = 0;

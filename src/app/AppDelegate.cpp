@@ -1,0 +1,138 @@
+#include "app/AppDelegate.h"
+
+#include "core/devices/DeviceManager.h"
+#include "core/eventtap/EventTapManager.h"
+#include "models/AppState.h"
+
+namespace corvel {
+
+AppDelegate::AppDelegate(AppServices services, const L10n& l10n, StateFactory makeState,
+                         StatusBarFactory makeStatusBar)
+    : services_(services),
+      l10n_(l10n),
+      makeState_(std::move(makeState)),
+      makeStatusBar_(std::move(makeStatusBar)),
+      permissionsManager_(services.accessibility, services.workspace) {}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    // 1. The central state; its first use loads (and rewrites) the settings file.
+    appState_ = makeState_();
+
+    // 2. The status item.
+    if (makeStatusBar_) statusBarController_ = makeStatusBar_(appState_, permissionsManager_);
+
+    // 3. Mouse discovery, created but not yet scheduled.
+    deviceManager_ = std::make_shared<DeviceManager>(appState_, services_.hid, services_.runLoop,
+                                                     services_.languages);
+    deviceManager_->setupHIDManager();
+
+    // 4. The router with its two engines, no tap yet.
+    eventTapManager_ = EventTapManager::create(
+        appState_, {services_.events, services_.clock, services_.runLoop, services_.accessibility,
+                    services_.workspace, services_.feedback, services_.screens});
+
+    // 5. List the mice already connected.
+    if (auto* hid = deviceManager_->hidManager()) {
+        hid->scheduleWithRunLoop(RunLoop::Mode::defaultMode);
+        (void)hid->open();
+        deviceManager_->updateDeviceList();
+    }
+
+    // 6. and 7.
+    appState_->refreshLoginItemStatus();
+    synchronizeRuntime();
+
+    // 8.
+    installTriggers();
+
+    // 9. Stay quietly in the menu bar only when everything is set up to start by itself.
+    if (permissionsManager_.hasAccessibilityPermission.get() && appState_->launchAtLogin.get()) {
+        return;
+    }
+    showSettingsOnGeneralPage();
+}
+
+void AppDelegate::installTriggers() {
+    std::weak_ptr<AppDelegate> weakSelf = weak_from_this();
+    RunLoop& runLoop = services_.runLoop;
+
+    // Delivered on a later turn: by then the new value is stored, so the handler reads the state.
+    observers_.push_back(appState_->isEnabled.subscribe([weakSelf, &runLoop](const bool&) {
+        runLoop.post([weakSelf] {
+            if (auto self = weakSelf.lock()) self->synchronizeRuntime();
+        });
+    }));
+    observers_.push_back(services_.notifications.addObserver(
+        NotificationCenter::applicationDidBecomeActive, [weakSelf](const auto&) {
+            if (auto self = weakSelf.lock()) self->synchronizeRuntime();
+        }));
+    permissionPoll_ =
+        runLoop.scheduleTimer(permissionPollInterval, true, RunLoop::Mode::commonModes, [weakSelf] {
+            if (auto self = weakSelf.lock()) {
+                self->pollPermissions();
+            }
+        });
+    // The token ends the poll when the delegate's observers are released.
+    observers_.push_back(Subscription([timer = permissionPoll_] { timer->invalidate(); }));
+}
+
+void AppDelegate::refreshPermissionAnswers() {
+    permissionsManager_.checkAccessibilityPermission();
+    // Recorded for the user interface only; it never decides whether the tap runs.
+    permissionsManager_.checkInputMonitoringPermission();
+}
+
+void AppDelegate::synchronizeRuntime() {
+    refreshPermissionAnswers();
+    if (!eventTapManager_ || !appState_) return;
+    if (appState_->isEnabled.get() && permissionsManager_.hasAccessibilityPermission.get()) {
+        eventTapManager_->start();
+    } else {
+        eventTapManager_->stop();
+    }
+}
+
+void AppDelegate::pollPermissions() {
+    refreshPermissionAnswers();
+    if (!eventTapManager_ || !appState_) return;
+    const bool granted = permissionsManager_.hasAccessibilityPermission.get();
+    const bool running = appState_->isEventTapRunning.get();
+    // Never stops a tap because the switch went off (the switch's own trigger does that) and
+    // never restarts a running one.
+    if (appState_->isEnabled.get() && !running && granted) {
+        eventTapManager_->start();
+    } else if (!granted && running) {
+        eventTapManager_->stop();
+    }
+}
+
+void AppDelegate::showSettingsOnGeneralPage() {
+    if (!statusBarController_) return;
+    statusBarController_->closePopover();
+    statusBarController_->presentSettingsWindow(SettingsTab::general);
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+    showSettingsOnGeneralPage();
+    return true;
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (eventTapManager_) eventTapManager_->stop();
+    if (deviceManager_) {
+        if (auto* hid = deviceManager_->hidManager()) {
+            (void)hid->close();
+            hid->unscheduleFromRunLoop(RunLoop::Mode::defaultMode);
+        }
+    }
+}
+
+void AppDelegate::openSettingsCommand() {
+    showSettingsOnGeneralPage();
+}
+
+void AppDelegate::openQuickControlsCommand() {
+    if (statusBarController_) statusBarController_->showQuickControls();
+}
+
+}  // namespace corvel

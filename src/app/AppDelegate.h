@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "app/StatusBarControlling.h"
+#include "core/permissions/PermissionsManager.h"
+#include "platform/Signal.h"
+#include "platform/Timer.h"
+
+namespace corvel {
+
+class AppState;
+class DeviceManager;
+class EventTapManager;
+class L10n;
+
+// Builds the long-lived managers in launch order and keeps one rule: the event tap runs exactly
+// while the master switch is on and Accessibility is granted. The rule is applied at launch, on
+// every change of the switch, whenever the application becomes active and on a 3 s poll.
+class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
+  public:
+    using StateFactory = std::function<std::shared_ptr<AppState>()>;
+    using StatusBarFactory = std::function<std::shared_ptr<StatusBarControlling>(
+        const std::shared_ptr<AppState>&, PermissionsManager&)>;
+
+    static constexpr double permissionPollInterval = 3.0;  // seconds
+
+    // `makeState` obtains the central state (its first use loads the settings file);
+    // `makeStatusBar` may be empty while no status item exists.
+    AppDelegate(AppServices services, const L10n& l10n, StateFactory makeState,
+                StatusBarFactory makeStatusBar = {});
+
+    void applicationDidFinishLaunching();
+    // Always handled.
+    bool applicationShouldHandleReopen();
+    void applicationWillTerminate();
+
+    // The two menu commands; they do nothing while no status bar controller exists.
+    void openSettingsCommand();
+    void openQuickControlsCommand();
+
+    PermissionsManager& permissionsManager() { return permissionsManager_; }
+    const std::shared_ptr<AppState>& appState() const { return appState_; }
+    const std::shared_ptr<EventTapManager>& eventTapManager() const { return eventTapManager_; }
+    const std::shared_ptr<DeviceManager>& deviceManager() const { return deviceManager_; }
+    const std::shared_ptr<StatusBarControlling>& statusBarController() const {
+        return statusBarController_;
+    }
+
+  private:
+    void synchronizeRuntime();
+    void pollPermissions();
+    void refreshPermissionAnswers();
+    void installTriggers();
+    void showSettingsOnGeneralPage();
+
+    AppServices services_;
+    const L10n& l10n_;
+    StateFactory makeState_;
+    StatusBarFactory makeStatusBar_;
+
+    std::shared_ptr<AppState> appState_;
+    std::shared_ptr<StatusBarControlling> statusBarController_;
+    std::shared_ptr<EventTapManager> eventTapManager_;
+    std::shared_ptr<DeviceManager> deviceManager_;
+    PermissionsManager permissionsManager_;
+    std::vector<Subscription> observers_;
+    std::shared_ptr<Timer> permissionPoll_;
+};
+
+}  // namespace corvel

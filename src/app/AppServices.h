@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "platform/EventServices.h"
+#include "platform/Feedback.h"
+#include "platform/FileSystem.h"
+#include "platform/HidManager.h"
+#include "platform/LoginItems.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PreferredLanguages.h"
+#include "platform/RunLoop.h"
+#include "platform/Screens.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+
+namespace corvel {
+
+// Every platform service the program uses, chosen once by the back end that starts it (the
+// simulated platform in tests and the replay tool).
+struct AppServices {
+    Clock& clock;
+    RunLoop& runLoop;
+    FileSystem& fileSystem;
+    UserDefaults& userDefaults;
+    LoginItems& loginItems;
+    PreferredLanguages& languages;
+    Accessibility& accessibility;
+    EventServices& events;
+    Workspace& workspace;
+    Feedback& feedback;
+    Screens& screens;
+    HidService& hid;
+    NotificationCenter& notifications;
+};
+
+}  // namespace corvel

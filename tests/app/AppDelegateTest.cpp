@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "app/AppDelegate.h"
+#include "core/devices/DeviceManager.h"
+#include "core/eventtap/EventTapManager.h"
+#include "core/localization/AppLanguage.h"
+#include "core/localization/L10n.h"
+#include "core/localization/TranslationTables.h"
+#include "models/AppState.h"
+#include "platform/sim/SimPlatform.h"
+
+namespace corvel {
+namespace {
+
+// Stands in for the status item: records what the delegate asked of it.
+struct RecordingStatusBar : StatusBarControlling {
+    std::vector<std::string> calls;
+    void presentSettingsWindow(std::optional<SettingsTab> tab) override {
+        calls.push_back("present " + std::string(tab ? rawValue(*tab) : "none"));
+    }
+    void showQuickControls() override { calls.push_back("quick controls"); }
+    void closePopover() override { calls.push_back("close popover"); }
+};
+
+struct AppDelegateTest : ::testing::Test {
+    SimPlatform platform;
+    AppLanguage language{platform.userDefaults};
+    L10n l10n{language, platform.languages, std::make_shared<TranslationTables>()};
+    std::shared_ptr<RecordingStatusBar> statusBar = std::make_shared<RecordingStatusBar>();
+    std::shared_ptr<AppDelegate> delegate;
+    int permissionNotifications = 0;
+    std::vector<Subscription> subs;
+
+    AppServices services() {
+        return {platform.clock,         platform.runLoop,    platform.fileSystem,
+                platform.userDefaults,  platform.loginItems, platform.languages,
+                platform.accessibility, platform.events,     platform.workspace,
+                platform.feedback,      platform.screens,    platform.hid,
+                platform.notifications};
+    }
+
+    void launch(bool withStatusBar = true) {
+        AppDelegate::StatusBarFactory factory;
+        if (withStatusBar) {
+            factory = [this](const auto&, PermissionsManager&) { return statusBar; };
+        }
+        delegate = std::make_shared<AppDelegate>(
+            services(), l10n,
+            [this] {
+                return std::make_shared<AppState>(
+                    std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems,
+                    l10n);
+            },
+            factory);
+        subs.push_back(delegate->permissionsManager().hasInputMonitoringPermission.subscribe(
+            [this](const bool&) { ++permissionNotifications; }));
+        delegate->applicationDidFinishLaunching();
+    }
+    AppState& state() { return *delegate->appState(); }
+    bool tapRunning() { return state().isEventTapRunning.get(); }
+};
+
+TEST_F(AppDelegateTest, LaunchWithAccessibilityAndLaunchAtLoginStaysQuiet) {
+    platform.loginItems.setStatus(LoginItems::enabled);
+    launch();
+    EXPECT_TRUE(tapRunning());
+    EXPECT_EQ(platform.events.tapCount(), 1u);
+    EXPECT_TRUE(statusBar->calls.empty());
+}
+
+TEST_F(AppDelegateTest, LaunchOpensTheGeneralPageUnlessEverythingIsSetUp) {
+    launch();  // launch at login is off
+    EXPECT_TRUE(tapRunning());
+    EXPECT_EQ(statusBar->calls, (std::vector<std::string>{"close popover", "present general"}));
+}
+
+TEST_F(AppDelegateTest, LaunchWithoutAccessibilityOpensSettingsAndRunsNoTap) {
+    platform.accessibility.trusted = false;
+    platform.loginItems.setStatus(LoginItems::enabled);
+    launch();
+    EXPECT_FALSE(tapRunning());
+    EXPECT_EQ(platform.events.tapCount(), 0u);
+    EXPECT_EQ(statusBar->calls, (std::vector<std::string>{"close popover", "present general"}));
+}
+
+TEST_F(AppDelegateTest, AccessibilityGrantedLaterStartsTheTapAtTheNextPollOrActivation) {
+    platform.accessibility.trusted = false;
+    launch();
+    platform.accessibility.trusted = true;
+    platform.runLoop.advanceBy(2.9);
+    EXPECT_FALSE(tapRunning());
+    platform.runLoop.advanceBy(0.1);
+    EXPECT_TRUE(tapRunning()) << "within 3 s of virtual time";
+
+    // Revoked: the next tick stops it. Granted again: activation starts it at once.
+    platform.accessibility.trusted = false;
+    platform.runLoop.advanceBy(3.0);
+    EXPECT_FALSE(tapRunning());
+    platform.accessibility.trusted = true;
+    platform.notifications.post(NotificationCenter::applicationDidBecomeActive);
+    EXPECT_TRUE(tapRunning());
+}
+
+TEST_F(AppDelegateTest, SwitchOffStopsTheTapOnTheNextTurnAndOnRestartsIt) {
+    launch();
+    const auto attempts = platform.events.tapCreateAttempts();
+    state().isEnabled = false;
+    EXPECT_TRUE(tapRunning()) << "delivered on a later run-loop turn";
+    platform.runLoop.runPending();
+    EXPECT_FALSE(tapRunning());
+    EXPECT_EQ(platform.events.tapCount(), 0u);
+
+    // The poll never restarts a tap the switch turned off.
+    platform.runLoop.advanceBy(6.0);
+    EXPECT_FALSE(tapRunning());
+
+    state().isEnabled = true;
+    platform.runLoop.runPending();
+    EXPECT_TRUE(tapRunning());
+    EXPECT_EQ(platform.events.tapCreateAttempts(), attempts + 1);
+}
+
+TEST_F(AppDelegateTest, SwitchValueAtLaunchDoesNotFireTheSubscription) {
+    launch();
+    const auto attempts = platform.events.tapCreateAttempts();
+    platform.accessibility.trusted = false;  // a sync now would stop the tap
+    platform.runLoop.runPending();
+    EXPECT_TRUE(tapRunning());
+    EXPECT_EQ(platform.events.tapCreateAttempts(), attempts);
+}
+
+TEST_F(AppDelegateTest, UnchangedInputMonitoringAnswerSendsNoNotification) {
+    launch();
+    EXPECT_EQ(permissionNotifications, 1) << "false at construction, granted at launch";
+    platform.runLoop.advanceBy(9.0);
+    platform.notifications.post(NotificationCenter::applicationDidBecomeActive);
+    EXPECT_EQ(permissionNotifications, 1);
+}
+
+TEST_F(AppDelegateTest, ReopenShowsTheGeneralPageAndIsHandled) {
+    platform.loginItems.setStatus(LoginItems::enabled);
+    launch();
+    EXPECT_TRUE(delegate->applicationShouldHandleReopen());
+    EXPECT_EQ(statusBar->calls, (std::vector<std::string>{"close popover", "present general"}));
+    delegate->openQuickControlsCommand();
+    EXPECT_EQ(statusBar->calls.back(), "quick controls");
+}
+
+TEST_F(AppDelegateTest, MenuCommandsDoNothingWithoutAStatusBarController) {
+    launch(false);
+    delegate->openSettingsCommand();
+    delegate->openQuickControlsCommand();
+    EXPECT_TRUE(delegate->applicationShouldHandleReopen());
+    EXPECT_TRUE(statusBar->calls.empty());
+}
+
+TEST_F(AppDelegateTest, TerminationStopsTheTapAndClosesDiscovery) {
+    launch();
+    ASSERT_EQ(platform.hid.openManagers(), 1);
+    ASSERT_EQ(platform.hid.scheduledManagers(), 1);
+    delegate->applicationWillTerminate();
+    EXPECT_FALSE(tapRunning());
+    EXPECT_EQ(platform.events.tapCount(), 0u);
+    EXPECT_EQ(platform.hid.openManagers(), 0);
+    EXPECT_EQ(platform.hid.scheduledManagers(), 0);
+}
+
+TEST_F(AppDelegateTest, WithoutAnHidManagerTheProgramRunsWithAnEmptyList) {
+    platform.hid.refuseManager = true;
+    platform.hid.plug({1133, 1, std::string("Mouse"), {}, {}});
+    launch();
+    platform.runLoop.runPending();
+    EXPECT_TRUE(state().devices.get().empty());
+    delegate->applicationWillTerminate();
+}
+
+}  // namespace
+}  // namespace corvel

@@ -94,7 +94,7 @@ Status PosixFileSystem::replaceAtomically(const std::filesystem::path& path,
         ::close(fd);
         return fail("could not write");
     }
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) {
+    if (::fchmod(fd, 0644) != 0 || (flushToDisk_ && ::fsync(fd) != 0)) {
         ::close(fd);
         return fail("could not flush");
     }
@@ -102,7 +102,8 @@ Status PosixFileSystem::replaceAtomically(const std::filesystem::path& path,
     if (::rename(pattern.c_str(), path.c_str()) != 0) return fail("could not replace");
 
     // Make the rename itself durable.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+    if (const int dir = flushToDisk_ ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+        dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }

@@ -21,6 +21,11 @@ class PosixFileSystem : public FileSystem {
     Status replaceAtomically(const std::filesystem::path& path, std::string_view data) override;
     Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
+  protected:
+    // Flushing to disk makes a replacement durable across a crash; a simulated world that
+    // lives in a temporary folder does without it.
+    bool flushToDisk_ = true;
+
   private:
     std::optional<std::filesystem::path> dataDirectory_;
 };

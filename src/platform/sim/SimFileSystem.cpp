@@ -15,7 +15,9 @@ std::filesystem::path SimFileSystem::makeRoot() {
     return pattern;
 }
 
-SimFileSystem::SimFileSystem() : PosixFileSystem(std::nullopt), root_(makeRoot()) {}
+SimFileSystem::SimFileSystem() : PosixFileSystem(std::nullopt), root_(makeRoot()) {
+    flushToDisk_ = false;
+}
 
 SimFileSystem::~SimFileSystem() {
     std::error_code ec;

@@ -65,7 +65,9 @@ std::unique_ptr<EventTap> SimEventServices::createSessionTap(EventMask mask,
 }
 
 void SimEventServices::post(const Event& event) {
-    posts_.push_back({event, clock_.now()});
+    const TimedEvent posted{event, clock_.now()};
+    if (keepRecords) posts_.push_back(posted);
+    if (onPost) onPost(posted);
     if (!accessibility_.trusted) {
         ++discardedPosts_;
         return;
@@ -152,8 +154,11 @@ SimEventServices::Passage SimEventServices::deliver(const Event& event, Origin o
         }
     }
     passage.output = current;
-    if (current) applicationEvents_.push_back({*current, clock_.now()});
-    passages_.push_back(passage);
+    if (keepRecords) {
+        if (current) applicationEvents_.push_back({*current, clock_.now()});
+        passages_.push_back(passage);
+    }
+    if (onPassage) onPassage(passage);
 
     if (--deliveryDepth_ == 0) pruneRemovedTaps();
     return passage;

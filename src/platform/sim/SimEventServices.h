@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -74,6 +75,13 @@ class SimEventServices : public EventServices {
     // Scripted failures of createEventSource, per state.
     bool failHidSystemSource = false;
     bool failCombinedSessionSource = false;
+
+    // Live observers, called as each post is made and as each event finishes its way through
+    // the stream (the replay tool writes its trace from them).
+    std::function<void(const TimedEvent&)> onPost;
+    std::function<void(const Passage&)> onPassage;
+    // Long sessions that only observe can turn the records below off.
+    bool keepRecords = true;
 
     // Records, in order.
     const std::vector<TimedEvent>& posts() const { return posts_; }

@@ -49,7 +49,9 @@ Status SimFileSystem::replaceAtomically(const std::filesystem::path& path, std::
     if (failWritesNoSpace) {
         return Status::failure("could not write " + path.string() + ": No space left on device");
     }
-    return PosixFileSystem::replaceAtomically(path, data);
+    Status written = PosixFileSystem::replaceAtomically(path, data);
+    if (written.ok() && onReplace) onReplace(path, data);
+    return written;
 }
 
 }  // namespace corvel

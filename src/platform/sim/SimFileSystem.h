@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "platform/posix/PosixFileSystem.h"
@@ -30,6 +31,8 @@ class SimFileSystem : public PosixFileSystem {
     Status replaceAtomically(const std::filesystem::path& path, std::string_view data) override;
 
     int writeCount() const { return writeCount_; }
+    // Called after each successful replacement with the bytes written.
+    std::function<void(const std::filesystem::path&, std::string_view)> onReplace;
 
   private:
     static std::filesystem::path makeRoot();

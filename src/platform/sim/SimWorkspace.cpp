@@ -5,12 +5,14 @@ namespace corvel {
 bool SimWorkspace::openLocation(std::string_view url) {
     if (rejectLocations || url.empty()) return false;
     openedLocations.emplace_back(url);
+    if (onOpenLocation) onOpenLocation(openedLocations.back());
     return true;
 }
 
 bool SimWorkspace::openApplication(std::string_view bundleIdentifier) {
     if (bundleIdentifier.empty() || missingApplications.contains(bundleIdentifier)) return false;
     openedApplications.emplace_back(bundleIdentifier);
+    if (onOpenApplication) onOpenApplication(openedApplications.back());
     return true;
 }
 
@@ -26,6 +28,7 @@ Status SimWorkspace::launchProcess(const std::string& executablePath,
     }
     launch.started = status.ok();
     launches.push_back(std::move(launch));
+    if (onLaunch) onLaunch(launches.back());
     return status;
 }
 

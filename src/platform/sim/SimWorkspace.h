@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,6 +34,11 @@ class SimWorkspace : public Workspace {
     std::set<std::string, std::less<>> missingApplications;
     bool rejectLocations = false;
     std::optional<std::string> launchError;  // every launch fails with this when set
+
+    // Live observers of the records below.
+    std::function<void(const Launch&)> onLaunch;
+    std::function<void(const std::string& location)> onOpenLocation;
+    std::function<void(const std::string& bundleIdentifier)> onOpenApplication;
 
     // Records, in order. Launch attempts are recorded whether they started or not.
     std::vector<std::string> openedLocations;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "ReplayCommand.h"
+
+namespace corvel::replay {
+
+// A recording that cannot be replayed: names the line and what is wrong with it.
+class RecordingError : public std::runtime_error {
+  public:
+    RecordingError(std::size_t line, const std::string& problem)
+        : std::runtime_error("line " + std::to_string(line) + ": " + problem), line_(line) {}
+    std::size_t line() const { return line_; }
+
+  private:
+    std::size_t line_;
+};
+
+// Reads a recording (JSON lines) one line at a time. Blank lines are skipped. Times must not
+// decrease. The text is parsed in place, so a long recording costs little beyond its size.
+class ReplayReader {
+  public:
+    explicit ReplayReader(std::string text);
+    ~ReplayReader();
+    ReplayReader(const ReplayReader&) = delete;
+    ReplayReader& operator=(const ReplayReader&) = delete;
+
+    // The next line, or none at the end; throws RecordingError for a malformed line.
+    std::optional<ReplayLine> next();
+
+    // One line on its own (for tests and error messages).
+    static ReplayLine parseLine(std::string_view line, std::size_t number);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace corvel::replay

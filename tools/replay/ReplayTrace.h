@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Event.h"
+
+namespace corvel::replay {
+
+// Writes what the program did, one record per action, each with its virtual time: as JSON
+// lines (the default; byte-identical for the same recording) or as a readable trace.
+class ReplayTrace {
+  public:
+    enum class Format { json, text };
+    enum class Decision { untapped, passed, swallowed };
+
+    // One posted scroll event, kept for the plot.
+    struct ScrollSample {
+        double time;
+        std::int64_t vertical;
+        std::int64_t horizontal;
+        ScrollPhase phase;
+        MomentumPhase momentum;
+    };
+
+    ReplayTrace(std::FILE* out, Format format, bool keepScrollSamples);
+    ~ReplayTrace();
+    ReplayTrace(const ReplayTrace&) = delete;
+    ReplayTrace& operator=(const ReplayTrace&) = delete;
+
+    void decision(double time, const Event& input, Decision decision);
+    void posted(double time, const Event& event);
+    void log(double time, std::string_view line);
+    void launched(double time, const std::string& path, const std::vector<std::string>& arguments,
+                  bool started);
+    void openedLocation(double time, std::string_view location);
+    void openedApplication(double time, std::string_view bundleIdentifier);
+    void tap(double time, bool running);
+    void settingsWritten(double time, std::string_view contents);
+    void terminated(double time);
+
+    void flush();
+    const std::vector<ScrollSample>& scrollSamples() const { return samples_; }
+
+  private:
+    void begin(double time, std::string_view kind);
+    void end();
+    void text(std::string_view s) { buffer_.append(s); }
+    void integer(std::int64_t value);
+    void unsignedInteger(std::uint64_t value);
+    void real(double value);
+    void quoted(std::string_view s);
+    void hex(std::uint64_t value);
+    void location(const Event& event);
+
+    std::FILE* out_;
+    Format format_;
+    bool keepSamples_;
+    std::string buffer_;
+    std::vector<ScrollSample> samples_;
+};
+
+}  // namespace corvel::replay

@@ -114,7 +114,8 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // After a release that ended pan mode: coasts on a timer if the release was fast enough.
     // The coast begins on the next run-loop turn, once the release is fully handled.
     void startPanInertiaIfNeeded();
-    // One inertia timer tick: a decaying step, or the end of the coast.
+    // One inertia timer tick: a decaying step, or the end of the coast. A coast also ends,
+    // posting nothing, once the app state is gone, the switch is off or the tap has stopped.
     void tickPanInertia();
     // Stops the inertia timer; with `resetMotion` also clears velocity, carries and gathered
     // movement.

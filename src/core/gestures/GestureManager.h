@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/gestures/ButtonUpOutcome.h"
+#include "core/gestures/PanTuning.h"
 #include "models/ButtonAction.h"
 #include "models/ButtonGestureActions.h"
 #include "models/GestureAction.h"
@@ -49,9 +50,9 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // Squared travel a gesture needs: more than 24 points from the press.
     static constexpr double gestureThresholdSquared = 576.0;
     // Largest pan scroll per posted event and axis, in points.
-    static constexpr double panFrameDeltaClamp = 52.0;
+    static constexpr double panFrameDeltaClamp = PanTuning::stepLimit;
     // Shortest pan output interval and the inertia timer period, in seconds.
-    static constexpr double panOutputInterval = 1.0 / 240.0;
+    static constexpr double panOutputInterval = PanTuning::outputInterval;
     // A prepared gesture runs this long after the release, once the release is fully handled.
     static constexpr double preparedGestureDelay = 0.01;
     // The pause between a synthetic key's down and up, in seconds.
@@ -92,6 +93,35 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     double panTuningSensitivity() const { return panTuningSensitivity_; }
     double panTuningInertiaDuration() const { return panTuningInertiaDuration_; }
     bool warnedAboutKeyInjection() const { return warnedAboutKeyInjection_; }
+    double panVelocityX() const { return panVelocityX_; }  // scroll points per second
+    double panVelocityY() const { return panVelocityY_; }
+    double panCarryX() const { return panCarryX_; }  // points not yet posted
+    double panCarryY() const { return panCarryY_; }
+    double panPendingRawX() const { return panPendingRawX_; }  // pointer points not yet sampled
+    double panPendingRawY() const { return panPendingRawY_; }
+    bool isPanInertiaRunning() const { return panInertiaTimer_ != nullptr; }
+
+    // --- Pan mode and inertia (GesturePan.cpp) ---
+
+    // Pan mode begins at `location`; the hold now counts as a gesture.
+    void enterPanMode(Point location);
+    // One pointer location in pan mode: gathers the movement and posts coalesced samples, at
+    // most one per panOutputInterval unless the gathered movement is long.
+    void processPanScrollMovement(Point currentLocation);
+    // Turns the movement gathered so far into one scroll step at time `now`, with a gain that
+    // rises with the pointer's speed, and updates the velocity the inertia starts from.
+    void emitPendingPanSample(double now);
+    // After a release that ended pan mode: coasts on a timer if the release was fast enough.
+    // The coast begins on the next run-loop turn, once the release is fully handled.
+    void startPanInertiaIfNeeded();
+    // One inertia timer tick: a decaying step, or the end of the coast. A coast also ends,
+    // posting nothing, once the app state is gone, the switch is off or the tap has stopped.
+    void tickPanInertia();
+    // Stops the inertia timer; with `resetMotion` also clears velocity, carries and gathered
+    // movement.
+    void stopPanInertia(bool resetMotion);
+    // Posts the whole pixels of the deltas plus earlier fractions, and keeps the new fractions.
+    void postPanScrollDelta(double scrollDeltaY, double scrollDeltaX);
 
     // --- Actions (GestureActions.cpp) ---
 
@@ -124,13 +154,8 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     void postKey(std::uint16_t keyCode, bool down, std::uint64_t flags);
 
     // GesturePan.cpp
-    void enterPanMode(Point location);
-    void processPanScrollMovement(Point currentLocation);
-    void emitPendingPanSample(double now);
-    void startPanInertiaIfNeeded();
-    void tickPanInertia();
-    void stopPanInertia(bool resetMotion);
-    void postPanScrollDelta(double scrollDeltaY, double scrollDeltaX);
+    void beginPanInertia();
+    bool isCoastingAllowed() const;
 
     std::weak_ptr<AppState> appState_;
     Services services_;

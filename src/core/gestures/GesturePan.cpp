@@ -1,14 +1,37 @@
 // Pan mode of GestureManager: while the gesture button is held, pointer movement scrolls the
 // page in any direction, with inertia after the release.
 //
-// Entering and stopping are in place; turning movement into scroll events and the inertia
-// that follows arrive with the pan-scrolling work. Until then a hold in pan mode swallows its
-// movement and scrolls nothing.
+// Pan scroll events are posted with the same marker as the smooth-scrolling glides, so the
+// scroll engine lets them through when they come round the tap. They carry no phases: to an
+// application they look like a continuous device scrolling freely.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/gestures/GestureManager.h"
+#include "models/AppState.h"
 #include "platform/Log.h"
 
 namespace corvel {
+
+namespace {
+
+// Whole pixels of `value`, truncated toward zero and limited to the signed 32-bit range. NaN
+// gives 0 rather than an undefined conversion.
+std::int32_t wholePixels(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::trunc(value), lowest, highest));
+}
+
+double limitStep(double points) {
+    return std::clamp(points, -PanTuning::stepLimit, PanTuning::stepLimit);
+}
+
+}  // namespace
 
 // The movement between the press and `location` is not scrolled.
 void GestureManager::enterPanMode(Point location) {
@@ -21,24 +44,131 @@ void GestureManager::enterPanMode(Point location) {
     panVelocityY_ = 0.0;
     panPendingRawX_ = 0.0;
     panPendingRawY_ = 0.0;
+    // The carries are left alone: the press has cleared them.
     Log::line("🎯 Pan scroll mode started");
     playHapticFeedback();
 }
 
-// Arrives with pan scrolling: gathers the movement and posts coalesced scroll samples.
-void GestureManager::processPanScrollMovement(Point /*currentLocation*/) {}
+// Runs for every pointer movement in pan mode. A jitter below the movement floor costs one
+// subtraction per axis and no clock read.
+void GestureManager::processPanScrollMovement(Point currentLocation) {
+    if (!lastPanPoint_) {
+        lastPanPoint_ = currentLocation;
+        lastPanSampleTime_ = now();
+        return;
+    }
+    const double dx = currentLocation.x - lastPanPoint_->x;
+    const double dy = currentLocation.y - lastPanPoint_->y;
+    lastPanPoint_ = currentLocation;
+    if (std::abs(dx) < PanTuning::movementFloor && std::abs(dy) < PanTuning::movementFloor) return;
 
-// Arrives with pan scrolling: turns the gathered movement into one scroll event.
-void GestureManager::emitPendingPanSample(double /*now*/) {}
+    stopPanInertia(false);  // the hand has taken over from a coast
+    panPendingRawX_ += dx;
+    panPendingRawY_ += dy;
 
-// Arrives with pan inertia: starts the inertia timer after a fast enough release.
-void GestureManager::startPanInertiaIfNeeded() {}
+    // Coalesce: at most one event per output interval unless the movement is long.
+    const double t = now();
+    const bool wait = lastPanSampleTime_ > 0.0 &&
+                      t - lastPanSampleTime_ < PanTuning::outputInterval &&
+                      std::hypot(panPendingRawX_, panPendingRawY_) < PanTuning::coalescingDistance;
+    if (!wait) emitPendingPanSample(t);
+}
 
-// Arrives with pan inertia: one step of the decaying scroll.
-void GestureManager::tickPanInertia() {}
+void GestureManager::emitPendingPanSample(double now) {
+    if (std::abs(panPendingRawX_) <= PanTuning::pendingFloor &&
+        std::abs(panPendingRawY_) <= PanTuning::pendingFloor) {
+        return;  // not a sample: its time is not taken either
+    }
+    const double dt = lastPanSampleTime_ > 0.0
+                          ? std::clamp(now - lastPanSampleTime_, PanTuning::shortestSampleInterval,
+                                       PanTuning::longestSampleInterval)
+                          : PanTuning::shortestSampleInterval;
+    lastPanSampleTime_ = now;
 
-// Arrives with pan scrolling: posts whole pixels and keeps the fractions.
-void GestureManager::postPanScrollDelta(double /*scrollDeltaY*/, double /*scrollDeltaX*/) {}
+    const double px = panPendingRawX_;
+    const double py = panPendingRawY_;
+    panPendingRawX_ = 0.0;
+    panPendingRawY_ = 0.0;
+
+    const double normalisedSpeed = std::hypot(px, py) / dt / PanTuning::speedScale;
+    const double gain = PanTuning::gain(normalisedSpeed, panTuningSensitivity_);
+    const double stepX = limitStep(gain * px);
+    const double stepY = limitStep(gain * py);
+
+    panVelocityX_ =
+        PanTuning::newVelocityWeight * (stepX / dt) + PanTuning::oldVelocityWeight * panVelocityX_;
+    panVelocityY_ =
+        PanTuning::newVelocityWeight * (stepY / dt) + PanTuning::oldVelocityWeight * panVelocityY_;
+    postPanScrollDelta(stepY, stepX);
+}
+
+// Called after the release has flushed the last gathered movement, so that movement counts
+// toward the release speed.
+void GestureManager::startPanInertiaIfNeeded() {
+    if (std::hypot(panVelocityX_, panVelocityY_) <
+        PanTuning::inertiaThreshold(panTuningInertiaDuration_)) {
+        panVelocityX_ = 0.0;
+        panVelocityY_ = 0.0;  // the carries stay until the next press
+        return;
+    }
+    // The coast begins once the release has been handled completely. The manager is held
+    // weakly: a router that has gone leaves nothing to coast.
+    services_.runLoop.post([weakSelf = weak_from_this()] {
+        if (const auto self = weakSelf.lock()) self->beginPanInertia();
+    });
+}
+
+void GestureManager::beginPanInertia() {
+    if (!isCoastingAllowed()) return;  // the velocity keeps its value until the next press
+    // A press since the release has already ended this coast: a button is tracked again, or
+    // the velocity was cleared (by that press or by stop).
+    if (activeGestureButton_ || std::hypot(panVelocityX_, panVelocityY_) <
+                                    PanTuning::inertiaThreshold(panTuningInertiaDuration_)) {
+        return;
+    }
+    stopPanInertia(false);
+    // Common modes: the coast goes on while a menu tracks or a window is resized.
+    panInertiaTimer_ = services_.runLoop.scheduleTimer(
+        PanTuning::timerPeriod, true, RunLoop::Mode::commonModes, [weakSelf = weak_from_this()] {
+            if (const auto self = weakSelf.lock()) self->tickPanInertia();
+        });
+}
+
+bool GestureManager::isCoastingAllowed() const {
+    const std::shared_ptr<AppState> state = appState_.lock();
+    return state && state->isEnabled.get() && state->isEventTapRunning.get();
+}
+
+void GestureManager::tickPanInertia() {
+    // With the switch off or the tap stopped, nothing more may reach the session.
+    if (!isCoastingAllowed()) {
+        stopPanInertia(true);
+        return;
+    }
+    const double t = now();
+    if (panInertiaLastTick_ == 0.0) {
+        panInertiaLastTick_ = t;  // the first tick only starts the clock
+        return;
+    }
+    panInertiaAccumulator_ +=
+        std::clamp(t - panInertiaLastTick_, PanTuning::shortestTick, PanTuning::longestTick);
+    panInertiaLastTick_ = t;
+
+    const double speed = std::hypot(panVelocityX_, panVelocityY_);
+    if (panInertiaAccumulator_ < PanTuning::stepCadence(speed)) return;
+    const double dt = std::min(panInertiaAccumulator_, PanTuning::longestStep);
+    panInertiaAccumulator_ = std::max(0.0, panInertiaAccumulator_ - dt);
+
+    const double factor = std::exp(-PanTuning::decayRate(speed, panTuningInertiaDuration_) * dt);
+    panVelocityX_ *= factor;
+    panVelocityY_ *= factor;
+    if (std::hypot(panVelocityX_, panVelocityY_) <
+        PanTuning::stopSpeed(panTuningInertiaDuration_)) {
+        stopPanInertia(true);  // the coast has ended: nothing is left over for the next one
+        return;
+    }
+    postPanScrollDelta(limitStep(panVelocityY_ * dt), limitStep(panVelocityX_ * dt));
+}
 
 void GestureManager::stopPanInertia(bool resetMotion) {
     if (panInertiaTimer_) {
@@ -54,6 +184,32 @@ void GestureManager::stopPanInertia(bool resetMotion) {
     panVelocityY_ = 0.0;
     panPendingRawX_ = 0.0;
     panPendingRawY_ = 0.0;
+}
+
+// Down the screen (positive y) scrolls positive on wheel 1, to the right positive on wheel 2.
+void GestureManager::postPanScrollDelta(double scrollDeltaY, double scrollDeltaX) {
+    const double totalY = scrollDeltaY + panCarryY_;
+    const double totalX = scrollDeltaX + panCarryX_;
+    const std::int32_t pixelsY = wholePixels(totalY);
+    const std::int32_t pixelsX = wholePixels(totalX);
+    // A non-finite total would poison every later event; its fraction is dropped instead.
+    panCarryY_ = std::isfinite(totalY) ? totalY - pixelsY : 0.0;
+    panCarryX_ = std::isfinite(totalX) ? totalX - pixelsX : 0.0;
+    if (pixelsY == 0 && pixelsX == 0) return;
+
+    // Made without a source, the event sits at the pointer.
+    Event event;
+    event.type = EventType::scrollWheel;
+    event.location = services_.events.cursorLocation();
+    event.sourceUserData = Event::scrollMarker;
+    event.isContinuous = true;
+    event.verticalScroll.lineDelta = 0;
+    event.horizontalScroll.lineDelta = 0;
+    event.verticalScroll.pointDelta = pixelsY;
+    event.horizontalScroll.pointDelta = pixelsX;
+    event.verticalScroll.fixedPtDelta = Fixed16_16::fromWhole(pixelsY);
+    event.horizontalScroll.fixedPtDelta = Fixed16_16::fromWhole(pixelsX);
+    services_.events.post(event);
 }
 
 }  // namespace corvel

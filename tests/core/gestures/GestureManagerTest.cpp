@@ -190,6 +190,9 @@ TEST_F(GestureManagerTest, HoldToPanBeginsAfterTheDelayUnlessAGestureCameFirst) 
     EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Pan scroll mode started"});
     EXPECT_EQ(world.takeHaptics(), std::vector{levelChangeNow});
     EXPECT_EQ(world.move(offset(60, 0)).decision, Decision::swallowed);
+    const std::vector<Event> scrolled = world.takePosts();
+    ASSERT_EQ(scrolled.size(), 1u) << "the drag scrolls";
+    EXPECT_EQ(scrolled[0].horizontalScroll.pointDelta, 52);
     EXPECT_EQ(world.gestures().handleButtonUp({}, 2), (ButtonUpOutcome{true, true}));
     EXPECT_FALSE(world.gestures().isPanScrollMode());
 }

@@ -1,0 +1,159 @@
+// Cost of pan scrolling on its two hot paths: one pointer movement in pan mode, routed through
+// the tap callback, that gathers the movement, makes a sample and posts it; and one inertia tick
+// that takes a step and posts it. Neither may touch the heap.
+//
+// Posts go to a counting stub rather than the simulated session, whose recording of every
+// event is the test harness's own cost. Virtual time stands still while the loops run, so every
+// movement is a long one (2 points, which forces a sample) and every tick counts the shortest
+// elapsed time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "core/eventtap/EventTapManager.h"
+#include "core/localization/AppLanguage.h"
+#include "core/localization/L10n.h"
+#include "core/localization/TranslationTables.h"
+#include "models/AppState.h"
+#include "platform/Log.h"
+#include "platform/sim/SimPlatform.h"
+
+namespace corvel {
+namespace {
+
+// Event services that keep the tap's callback for the benchmark to call and only count posts.
+class CountingEventServices : public EventServices {
+  public:
+    class Tap : public EventTap {
+      public:
+        void setEnabled(bool enabled) override { enabled_ = enabled; }
+        bool isEnabled() const override { return enabled_; }
+
+      private:
+        bool enabled_ = true;
+    };
+
+    std::unique_ptr<EventTap> createSessionTap(EventMask, EventTapHandler& handler) override {
+        callback = &handler;
+        return std::make_unique<Tap>();
+    }
+    void post(const Event& event) override {
+        ++posted;
+        benchmark::DoNotOptimize(event);
+    }
+    Point cursorLocation() const override { return {640, 360}; }
+    std::optional<EventSource> createEventSource(EventSourceState state) override {
+        return EventSource{state};
+    }
+
+    EventTapHandler* callback = nullptr;
+    std::uint64_t posted = 0;
+};
+
+constexpr Point holdPoint{100, 100};
+
+// The router on the simulated platform, its tap installed on the counting stub.
+struct Router {
+    CountingEventServices events;
+    SimPlatform sim;
+    ScopedLogCapture log;  // keeps the gesture lines off the benchmark's output
+    AppLanguage language{sim.userDefaults};
+    L10n l10n{language, sim.languages, std::make_shared<TranslationTables>()};
+    std::shared_ptr<AppState> state = std::make_shared<AppState>(
+        std::make_unique<PersistenceManager>(sim.fileSystem), sim.loginItems, l10n);
+    std::shared_ptr<EventTapManager> manager =
+        EventTapManager::create(state, {events, sim.clock, sim.runLoop, sim.accessibility,
+                                        sim.workspace, sim.feedback, sim.screens});
+
+    Router() {
+        state->isEnabled = true;
+        manager->start();
+    }
+
+    GestureManager& gestures() { return manager->gestureManager(); }
+    void route(const Event& event) {
+        benchmark::DoNotOptimize(events.callback->handleTappedEvent(event));
+    }
+    // Holds gesture button 2 past the hold delay and enters pan mode.
+    void enterPanMode() {
+        route(Event::mouse(EventType::otherMouseDown, holdPoint, 2));
+        sim.runLoop.advanceBy(0.2);
+        route(Event::mouse(EventType::otherMouseDragged, holdPoint, 2));
+    }
+    // A 40-point flick and its release: the coast starts at 4742 points per second, and its
+    // first tick, which only starts the tick clock, is spent.
+    void startCoast() {
+        enterPanMode();
+        route(Event::mouse(EventType::otherMouseDragged, {holdPoint.x, holdPoint.y + 40}, 2));
+        route(Event::mouse(EventType::otherMouseUp, {holdPoint.x, holdPoint.y + 40}, 2));
+        sim.runLoop.runPending();
+        gestures().tickPanInertia();
+    }
+    double panSpeed() { return std::hypot(gestures().panVelocityX(), gestures().panVelocityY()); }
+};
+
+void reportAllocations(benchmark::State& state, std::uint64_t allocations) {
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                       static_cast<double>(state.iterations()));
+}
+
+// Each movement alternates 2 points down and up: long enough to force a sample at once, and the
+// scroll steps (about 4.5 points) always post.
+void BM_PanMovement(benchmark::State& state) {
+    Router router;
+    router.enterPanMode();
+    if (!router.gestures().isPanScrollMode()) state.SkipWithError("not panning");
+    Event drag = Event::mouse(EventType::otherMouseDragged, holdPoint, 2);
+    const std::uint64_t postedBefore = router.events.posted;
+
+    const std::uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        drag.location.y = drag.location.y > holdPoint.y ? holdPoint.y : holdPoint.y + 2;
+        router.route(drag);
+    }
+    reportAllocations(state, bench::allocationCount() - before);
+    if (router.events.posted - postedBefore != static_cast<std::uint64_t>(state.iterations())) {
+        state.SkipWithError("expected one posted scroll per movement");
+    }
+}
+BENCHMARK(BM_PanMovement);
+
+// The tick the inertia timer runs. Above 1300 points per second every tick takes a step and
+// posts it; the coast is started afresh (outside the timing, and outside the allocation count)
+// before it slows to that speed.
+void BM_PanInertiaTick(benchmark::State& state) {
+    Router router;
+    GestureManager& gestures = router.gestures();
+    router.startCoast();
+    std::uint64_t restartAllocations = 0;
+    std::uint64_t restartPosts = 0;
+    const std::uint64_t postedBefore = router.events.posted;
+
+    const std::uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        if (router.panSpeed() < 1400) {
+            state.PauseTiming();
+            const std::uint64_t allocations = bench::allocationCount();
+            const std::uint64_t posts = router.events.posted;
+            router.startCoast();
+            restartAllocations += bench::allocationCount() - allocations;
+            restartPosts += router.events.posted - posts;
+            state.ResumeTiming();
+        }
+        gestures.tickPanInertia();
+    }
+    reportAllocations(state, bench::allocationCount() - before - restartAllocations);
+    const std::uint64_t posted = router.events.posted - postedBefore - restartPosts;
+    if (posted != static_cast<std::uint64_t>(state.iterations())) {
+        state.SkipWithError("expected one posted step per tick");
+    }
+}
+BENCHMARK(BM_PanInertiaTick);
+
+}  // namespace
+}  // namespace corvel
+
+BENCHMARK_MAIN();

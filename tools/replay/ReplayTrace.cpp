@@ -82,7 +82,8 @@ void ReplayTrace::quoted(std::string_view s) {
     buffer_.append(nlohmann::json(s).dump());
 }
 
-void ReplayTrace::begin(double time, std::string_view kind) {
+bool ReplayTrace::begin(double time, std::string_view kind) {
+    if (format_ == Format::none) return false;
     // Microseconds are as fine as virtual time gets here; fixed digits keep lines comparable.
     std::array<char, 32> digits{};
     const auto r = std::to_chars(digits.data(), digits.data() + digits.size(), time,
@@ -102,6 +103,7 @@ void ReplayTrace::begin(double time, std::string_view kind) {
         if (kind.size() < 10) buffer_.append(10 - kind.size(), ' ');
         buffer_.push_back(' ');
     }
+    return true;
 }
 
 void ReplayTrace::end() {
@@ -129,7 +131,7 @@ void ReplayTrace::location(const Event& e) {
 }
 
 void ReplayTrace::decision(double time, const Event& input, Decision d) {
-    begin(time, "input");
+    if (!begin(time, "input")) return;
     if (format_ == Format::json) {
         text("{\"type\":\"");
         text(eventTypeName(input.type));
@@ -163,7 +165,7 @@ void ReplayTrace::posted(double time, const Event& e) {
         samples_.push_back({time, e.verticalScroll.pointDelta, e.horizontalScroll.pointDelta,
                             e.scrollPhase, e.momentumPhase});
     }
-    begin(time, "posted");
+    if (!begin(time, "posted")) return;
     if (format_ == Format::json) {
         text("{\"type\":\"");
         text(eventTypeName(e.type));
@@ -235,7 +237,7 @@ void ReplayTrace::posted(double time, const Event& e) {
 }
 
 void ReplayTrace::log(double time, std::string_view line) {
-    begin(time, "log");
+    if (!begin(time, "log")) return;
     if (format_ == Format::json) {
         quoted(line);
     } else {
@@ -246,7 +248,7 @@ void ReplayTrace::log(double time, std::string_view line) {
 
 void ReplayTrace::launched(double time, const std::string& path,
                            const std::vector<std::string>& arguments, bool started) {
-    begin(time, "launched");
+    if (!begin(time, "launched")) return;
     if (format_ == Format::json) {
         text("{\"path\":");
         quoted(path);
@@ -267,26 +269,26 @@ void ReplayTrace::launched(double time, const std::string& path,
 }
 
 void ReplayTrace::openedLocation(double time, std::string_view location) {
-    begin(time, "opened");
+    if (!begin(time, "opened")) return;
     format_ == Format::json ? quoted(location) : text(location);
     end();
 }
 
 void ReplayTrace::openedApplication(double time, std::string_view bundleIdentifier) {
-    begin(time, "openedApp");
+    if (!begin(time, "openedApp")) return;
     format_ == Format::json ? quoted(bundleIdentifier) : text(bundleIdentifier);
     end();
 }
 
 void ReplayTrace::tap(double time, bool running) {
-    begin(time, "tap");
+    if (!begin(time, "tap")) return;
     format_ == Format::json ? text(running ? "\"started\"" : "\"stopped\"")
                             : text(running ? "started" : "stopped");
     end();
 }
 
 void ReplayTrace::settingsWritten(double time, std::string_view contents) {
-    begin(time, "settings");
+    if (!begin(time, "settings")) return;
     // The file as written, on one line; an unparsable file (never expected) is shown as text.
     const auto parsed = nlohmann::ordered_json::parse(contents, nullptr, false);
     if (format_ == Format::json) {
@@ -299,7 +301,7 @@ void ReplayTrace::settingsWritten(double time, std::string_view contents) {
 }
 
 void ReplayTrace::terminated(double time) {
-    begin(time, "terminated");
+    if (!begin(time, "terminated")) return;
     if (format_ == Format::json) {
         text("true");
     } else {

@@ -14,7 +14,8 @@ namespace corvel::replay {
 // lines (the default; byte-identical for the same recording) or as a readable trace.
 class ReplayTrace {
   public:
-    enum class Format { json, text };
+    // `none` traces nothing (to measure the program alone).
+    enum class Format { json, text, none };
     enum class Decision { untapped, passed, swallowed };
 
     // One posted scroll event, kept for the plot.
@@ -46,7 +47,7 @@ class ReplayTrace {
     const std::vector<ScrollSample>& scrollSamples() const { return samples_; }
 
   private:
-    void begin(double time, std::string_view kind);
+    bool begin(double time, std::string_view kind);
     void end();
     void text(std::string_view s) { buffer_.append(s); }
     void integer(std::int64_t value);

@@ -11,7 +11,9 @@ std::shared_ptr<AppState>& sharedInstance() {
 }
 }  // namespace
 
-std::shared_ptr<AppState> AppState::shared() { return sharedInstance(); }
+std::shared_ptr<AppState> AppState::shared() {
+    return sharedInstance();
+}
 
 std::shared_ptr<AppState> AppState::createShared(std::unique_ptr<PersistenceManager> persistence,
                                                  LoginItems& loginItems, const L10n& l10n) {
@@ -26,7 +28,8 @@ AppState::AppState(std::unique_ptr<PersistenceManager> persistence, LoginItems& 
 
 AppState::AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& persistence,
                    LoginItems& loginItems, const L10n& l10n)
-    : isEnabled(loaded.isEnabled, [this] { saveSettings(); }, &objectWillChange),
+    : isEnabled(
+          loaded.isEnabled, [this] { saveSettings(); }, &objectWillChange),
       launchAtLogin(
           loaded.launchAtLogin,
           [this] {
@@ -37,11 +40,13 @@ AppState::AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& per
           },
           &objectWillChange),
       loginItemMessage(std::nullopt, {}, &objectWillChange),
-      applyToAllNonAppleMice(loaded.applyToAllNonAppleMice, [this] { saveSettings(); },
-                             &objectWillChange),
+      applyToAllNonAppleMice(
+          loaded.applyToAllNonAppleMice, [this] { saveSettings(); }, &objectWillChange),
       devices({}, {}, &objectWillChange),
-      activeDeviceID(std::nullopt, [this] { saveSettings(); }, &objectWillChange),
-      deviceProfiles({}, [this] { saveSettings(); }, &objectWillChange),
+      activeDeviceID(
+          std::nullopt, [this] { saveSettings(); }, &objectWillChange),
+      deviceProfiles(
+          {}, [this] { saveSettings(); }, &objectWillChange),
       isEventTapRunning(false, {}, &objectWillChange),
       runtimeMessage(std::nullopt, {}, &objectWillChange),
       persistence_(std::move(persistence)),
@@ -83,11 +88,10 @@ int AppState::alignLaunchAtLoginWithSystem() {
 
 void AppState::refreshLoginItemStatus() {
     const int status = alignLaunchAtLoginWithSystem();
-    loginItemMessage =
-        status == LoginItems::requiresApproval
-            ? std::optional<std::string>(
-                  l10n_.text("Allow Corvel in System Settings → General → Login Items."))
-            : std::nullopt;
+    loginItemMessage = status == LoginItems::requiresApproval
+                           ? std::optional<std::string>(l10n_.text(
+                                 "Allow Corvel in System Settings → General → Login Items."))
+                           : std::nullopt;
     saveSettings();
 }
 

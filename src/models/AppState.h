@@ -21,7 +21,7 @@ class L10n;
 // profiles, the detected mice and the tap's runtime status. Every persistent change rewrites
 // the settings file at once.
 class AppState {
-public:
+  public:
     AppState(std::unique_ptr<PersistenceManager> persistence, LoginItems& loginItems,
              const L10n& l10n);
     AppState(const AppState&) = delete;
@@ -58,7 +58,7 @@ public:
 
     bool syncingLoginItem() const { return syncingLoginItem_; }
 
-private:
+  private:
     AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& persistence,
              LoginItems& loginItems, const L10n& l10n);
 

@@ -24,11 +24,15 @@ void Log::line(std::string_view text) {
     if (currentSink()) currentSink()(text);
 }
 
-Log::Sink Log::setSink(Sink sink) { return std::exchange(currentSink(), std::move(sink)); }
+Log::Sink Log::setSink(Sink sink) {
+    return std::exchange(currentSink(), std::move(sink));
+}
 
 ScopedLogCapture::ScopedLogCapture()
     : previous_(Log::setSink([this](std::string_view text) { lines_.emplace_back(text); })) {}
 
-ScopedLogCapture::~ScopedLogCapture() { Log::setSink(std::move(previous_)); }
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::setSink(std::move(previous_));
+}
 
 }  // namespace corvel

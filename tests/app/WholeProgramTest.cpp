@@ -20,7 +20,7 @@ TEST(WholeProgramTest, LaunchDiscoverGlideGestureEditAndTerminate) {
     ScopedLogCapture log;
     AppLanguage language{platform.userDefaults};
     L10n l10n{language, platform.languages, std::make_shared<TranslationTables>()};
-    const AppServices services{platform.clock,         platform.runLoop,   platform.fileSystem,
+    const AppServices services{platform.clock,         platform.runLoop,    platform.fileSystem,
                                platform.userDefaults,  platform.loginItems, platform.languages,
                                platform.accessibility, platform.events,     platform.workspace,
                                platform.feedback,      platform.screens,    platform.hid,
@@ -49,7 +49,8 @@ TEST(WholeProgramTest, LaunchDiscoverGlideGestureEditAndTerminate) {
     platform.runLoop.advanceBy(1.0);
     std::int64_t glided = 0;
     for (const auto& e : platform.events.applicationEvents()) {
-        if (e.event.sourceUserData == Event::scrollMarker) glided += e.event.verticalScroll.pointDelta;
+        if (e.event.sourceUserData == Event::scrollMarker)
+            glided += e.event.verticalScroll.pointDelta;
     }
     EXPECT_EQ(glided, 64);
 
@@ -60,12 +61,13 @@ TEST(WholeProgramTest, LaunchDiscoverGlideGestureEditAndTerminate) {
     platform.runLoop.advanceBy(0.1);
     bool rightArrowDown = false;
     for (const auto& posted : platform.events.posts()) {
-        if (posted.event.type == EventType::keyDown && posted.event.keyCode == 124) rightArrowDown = true;
+        if (posted.event.type == EventType::keyDown && posted.event.keyCode == 124)
+            rightArrowDown = true;
     }
     EXPECT_TRUE(rightArrowDown);
-    EXPECT_NE(std::find(log.lines().begin(), log.lines().end(),
-                        "🎯 Space gesture executed (single step)"),
-              log.lines().end());
+    EXPECT_NE(
+        std::find(log.lines().begin(), log.lines().end(), "🎯 Space gesture executed (single step)"),
+        log.lines().end());
 
     // An edit through the central state reaches the file.
     DeviceProfile edited = state.getActiveProfile();
@@ -76,8 +78,8 @@ TEST(WholeProgramTest, LaunchDiscoverGlideGestureEditAndTerminate) {
     EXPECT_FALSE(state.isEventTapRunning.get());
     EXPECT_EQ(platform.events.tapCount(), 0u);
 
-    const auto file = platform.fileSystem.readFile(platform.fileSystem.root() /
-                                                   "Library/Application Support/Corvel/settings.json");
+    const auto file = platform.fileSystem.readFile(
+        platform.fileSystem.root() / "Library/Application Support/Corvel/settings.json");
     ASSERT_TRUE(file.ok());
     const auto saved = nlohmann::json::parse(*file.value);
     EXPECT_EQ(saved["deviceProfiles"]["__global"]["scrollPreset"], "Extreme");

@@ -11,8 +11,8 @@ TEST(ObservableTest, NotifiesBeforeStoringOnEveryAssignmentThenRunsSideEffect) {
     std::vector<std::string> order;
     Signal<> willChange;
     Observable<int>* self = nullptr;
-    Observable<int> value(1, [&] { order.push_back("effect sees " + std::to_string(self->get())); },
-                          &willChange);
+    Observable<int> value(
+        1, [&] { order.push_back("effect sees " + std::to_string(self->get())); }, &willChange);
     self = &value;
     auto whole = willChange.subscribe([&] { order.push_back("object will change"); });
     auto sub = value.subscribe([&](const int& delivered) {
@@ -21,9 +21,9 @@ TEST(ObservableTest, NotifiesBeforeStoringOnEveryAssignmentThenRunsSideEffect) {
     });
     value = 1;  // equal value still notifies
     value = 5;
-    EXPECT_EQ(order, (std::vector<std::string>{
-                         "object will change", "stored 1 delivered 1", "effect sees 1",
-                         "object will change", "stored 1 delivered 5", "effect sees 5"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"object will change", "stored 1 delivered 1",
+                                               "effect sees 1", "object will change",
+                                               "stored 1 delivered 5", "effect sees 5"}));
 }
 
 TEST(ObservableTest, SubscriptionEndsWithItsToken) {

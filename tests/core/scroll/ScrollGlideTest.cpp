@@ -137,9 +137,9 @@ TEST(ScrollGlideTest, OneNotchAtSixtyHertzMatchesTheGoldenStream) {
         {5, 5, ScrollPhase::changed, none}, {6, 5, ScrollPhase::changed, none},
         {7, 3, ScrollPhase::changed, none}, {8, 3, ScrollPhase::changed, none},
         {9, 0, ScrollPhase::ended, none},   {9, 2, std::nullopt, begin},
-        {10, 2, std::nullopt, continuing},   {11, 1, std::nullopt, continuing},
-        {12, 1, std::nullopt, continuing},   {14, 1, std::nullopt, continuing},
-        {32, 1, std::nullopt, continuing},   {32, 0, std::nullopt, end},
+        {10, 2, std::nullopt, continuing},  {11, 1, std::nullopt, continuing},
+        {12, 1, std::nullopt, continuing},  {14, 1, std::nullopt, continuing},
+        {32, 1, std::nullopt, continuing},  {32, 0, std::nullopt, end},
     };
     const auto& posted = glide.engine->posted;
     ASSERT_EQ(posted.size(), stream.size());

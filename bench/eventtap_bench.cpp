@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "CountingEventServices.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -22,34 +23,7 @@
 namespace corvel {
 namespace {
 
-// Event services that keep the tap's callback for the benchmark to call and only count posts.
-class CallbackEventServices : public EventServices {
-  public:
-    class Tap : public EventTap {
-      public:
-        void setEnabled(bool enabled) override { enabled_ = enabled; }
-        bool isEnabled() const override { return enabled_; }
-
-      private:
-        bool enabled_ = true;
-    };
-
-    std::unique_ptr<EventTap> createSessionTap(EventMask, EventTapHandler& handler) override {
-        callback = &handler;
-        return std::make_unique<Tap>();
-    }
-    void post(const Event& event) override {
-        ++posted;
-        benchmark::DoNotOptimize(event);
-    }
-    Point cursorLocation() const override { return {640, 360}; }
-    std::optional<EventSource> createEventSource(EventSourceState state) override {
-        return EventSource{state};
-    }
-
-    EventTapHandler* callback = nullptr;
-    std::uint64_t posted = 0;
-};
+using CallbackEventServices = bench::CountingEventServices;
 
 // The router wired to the simulated platform, with its tap installed on `events`.
 struct Router {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "CountingEventServices.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -24,34 +25,7 @@
 namespace corvel {
 namespace {
 
-// Event services that keep the tap's callback for the benchmark to call and only count posts.
-class CountingEventServices : public EventServices {
-  public:
-    class Tap : public EventTap {
-      public:
-        void setEnabled(bool enabled) override { enabled_ = enabled; }
-        bool isEnabled() const override { return enabled_; }
-
-      private:
-        bool enabled_ = true;
-    };
-
-    std::unique_ptr<EventTap> createSessionTap(EventMask, EventTapHandler& handler) override {
-        callback = &handler;
-        return std::make_unique<Tap>();
-    }
-    void post(const Event& event) override {
-        ++posted;
-        benchmark::DoNotOptimize(event);
-    }
-    Point cursorLocation() const override { return {640, 360}; }
-    std::optional<EventSource> createEventSource(EventSourceState state) override {
-        return EventSource{state};
-    }
-
-    EventTapHandler* callback = nullptr;
-    std::uint64_t posted = 0;
-};
+using CountingEventServices = bench::CountingEventServices;
 
 constexpr Point holdPoint{100, 100};
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "AllocationCounter.h"
+#include "CountingEventServices.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
@@ -23,21 +24,7 @@ namespace {
 
 constexpr Point pointer{700.0, 400.0};
 
-class CountingEventServices : public EventServices {
-  public:
-    std::unique_ptr<EventTap> createSessionTap(EventMask, EventTapHandler&) override {
-        return nullptr;
-    }
-    void post(const Event& event) override {
-        ++posts;
-        pixels += event.verticalScroll.pointDelta;
-    }
-    Point cursorLocation() const override { return pointer; }
-    std::optional<EventSource> createEventSource(EventSourceState) override { return std::nullopt; }
-
-    std::uint64_t posts = 0;
-    std::int64_t pixels = 0;
-};
+using CountingEventServices = bench::CountingEventServices;
 
 // A display link that does nothing, handed out again and again, so that starting the clock from
 // rest (which makes a link) measures the engine rather than a simulated link's scheduling.
@@ -86,7 +73,7 @@ struct World {
     L10n l10n{language, sim.languages, std::make_shared<TranslationTables>()};
     std::shared_ptr<AppState> state = std::make_shared<AppState>(
         std::make_unique<PersistenceManager>(sim.fileSystem), sim.loginItems, l10n);
-    CountingEventServices events;
+    CountingEventServices events{pointer};
     OneScreen idleScreen;
     std::shared_ptr<ScrollEngine> engine;
 
@@ -142,7 +129,7 @@ void BM_CancelThenWheelEventFromRest(benchmark::State& state) {
     reportAllocations(state, before);
     state.counters["swallowed_per_iter"] =
         benchmark::Counter(static_cast<double>(swallowed), benchmark::Counter::kAvgIterations);
-    state.counters["posts_per_iter"] = benchmark::Counter(static_cast<double>(world.events.posts),
+    state.counters["posts_per_iter"] = benchmark::Counter(static_cast<double>(world.events.posted),
                                                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CancelThenWheelEventFromRest);
@@ -162,7 +149,7 @@ void BM_FrameTickPostingOneEvent(benchmark::State& state) {
     double t = 0.0;
     int frame = 0;
     std::uint64_t notches = 0;
-    const std::uint64_t postsBefore = world.events.posts;
+    const std::uint64_t postsBefore = world.events.posted;
     const std::uint64_t before = bench::allocationCount();
     for (auto _ : state) {
         t += frameSeconds;
@@ -176,7 +163,7 @@ void BM_FrameTickPostingOneEvent(benchmark::State& state) {
     }
     reportAllocations(state, before);
     state.counters["posts_per_iter"] = benchmark::Counter(
-        static_cast<double>(world.events.posts - postsBefore), benchmark::Counter::kAvgIterations);
+        static_cast<double>(world.events.posted - postsBefore), benchmark::Counter::kAvgIterations);
     state.counters["notches_per_iter"] =
         benchmark::Counter(static_cast<double>(notches), benchmark::Counter::kAvgIterations);
     benchmark::DoNotOptimize(world.events.pixels);

@@ -6,7 +6,7 @@
 
 namespace corvel {
 
-AppDelegate::AppDelegate(AppServices services, const L10n& l10n, StateFactory makeState,
+AppDelegate::AppDelegate(PlatformServices services, const L10n& l10n, StateFactory makeState,
                          StatusBarFactory makeStatusBar)
     : services_(services),
       l10n_(l10n),

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/AppServices.h"
 #include "app/StatusBarControlling.h"
 #include "core/permissions/PermissionsManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/Signal.h"
 #include "platform/Timer.h"
 
@@ -30,7 +30,7 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
 
     // `makeState` obtains the central state (its first use loads the settings file);
     // `makeStatusBar` may be empty while no status item exists.
-    AppDelegate(AppServices services, const L10n& l10n, StateFactory makeState,
+    AppDelegate(PlatformServices services, const L10n& l10n, StateFactory makeState,
                 StatusBarFactory makeStatusBar = {});
 
     void applicationDidFinishLaunching();
@@ -57,7 +57,7 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     void installTriggers();
     void showSettingsOnGeneralPage();
 
-    AppServices services_;
+    PlatformServices services_;
     const L10n& l10n_;
     StateFactory makeState_;
     StatusBarFactory makeStatusBar_;

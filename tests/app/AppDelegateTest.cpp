@@ -31,21 +31,13 @@ struct AppDelegateTest : ::testing::Test {
     int permissionNotifications = 0;
     std::vector<Subscription> subs;
 
-    AppServices services() {
-        return {platform.clock,         platform.runLoop,    platform.fileSystem,
-                platform.userDefaults,  platform.loginItems, platform.languages,
-                platform.accessibility, platform.events,     platform.workspace,
-                platform.feedback,      platform.screens,    platform.hid,
-                platform.notifications};
-    }
-
     void launch(bool withStatusBar = true) {
         AppDelegate::StatusBarFactory factory;
         if (withStatusBar) {
             factory = [this](const auto&, PermissionsManager&) { return statusBar; };
         }
         delegate = std::make_shared<AppDelegate>(
-            services(), l10n,
+            platform.services(), l10n,
             [this] {
                 return std::make_shared<AppState>(
                     std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems,

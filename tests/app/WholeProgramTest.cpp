@@ -20,12 +20,7 @@ TEST(WholeProgramTest, LaunchDiscoverGlideGestureEditAndTerminate) {
     ScopedLogCapture log;
     AppLanguage language{platform.userDefaults};
     L10n l10n{language, platform.languages, std::make_shared<TranslationTables>()};
-    const AppServices services{platform.clock,         platform.runLoop,    platform.fileSystem,
-                               platform.userDefaults,  platform.loginItems, platform.languages,
-                               platform.accessibility, platform.events,     platform.workspace,
-                               platform.feedback,      platform.screens,    platform.hid,
-                               platform.notifications};
-    auto delegate = std::make_shared<AppDelegate>(services, l10n, [&] {
+    auto delegate = std::make_shared<AppDelegate>(platform.services(), l10n, [&] {
         return std::make_shared<AppState>(std::make_unique<PersistenceManager>(platform.fileSystem),
                                           platform.loginItems, l10n);
     });

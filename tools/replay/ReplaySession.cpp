@@ -75,12 +75,7 @@ ReplaySession::~ReplaySession() {
 
 void ReplaySession::launch() {
     launched_ = true;
-    const AppServices services{platform_.clock,         platform_.runLoop,    platform_.fileSystem,
-                               platform_.userDefaults,  platform_.loginItems, platform_.languages,
-                               platform_.accessibility, platform_.events,     platform_.workspace,
-                               platform_.feedback,      platform_.screens,    platform_.hid,
-                               platform_.notifications};
-    delegate_ = std::make_shared<AppDelegate>(services, *l10n_, [this] {
+    delegate_ = std::make_shared<AppDelegate>(platform_.services(), *l10n_, [this] {
         state_ =
             std::make_shared<AppState>(std::make_unique<PersistenceManager>(platform_.fileSystem),
                                        platform_.loginItems, *l10n_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "platform/PlatformServices.h"
 
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimClock.h"
@@ -33,6 +34,12 @@ struct SimPlatform {
     SimFeedback feedback;
     SimHidService hid{runLoop};
     NotificationCenter notifications;
+
+    PlatformServices services() {
+        return {clock,     runLoop,       fileSystem,   userDefaults, loginItems,
+                languages, accessibility, events,       workspace,    feedback,
+                screens,   hid,           notifications};
+    }
 };
 
 }  // namespace corvel

@@ -17,8 +17,8 @@
 namespace corvel {
 
 // Every platform service the program uses, chosen once by the back end that starts it (the
-// simulated platform in tests and the replay tool).
-struct AppServices {
+// simulated platform in tests and the replay tool: SimPlatform::services()).
+struct PlatformServices {
     Clock& clock;
     RunLoop& runLoop;
     FileSystem& fileSystem;

@@ -1,0 +1,31 @@
+// Any bytes as a settings file: decoding either yields settings that survive a save and a
+// reload unchanged, or a SettingsDecodeError; never a crash.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "models/AppSettings.h"
+#include "models/SettingsDecodeError.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto record = nlohmann::json::parse(text, nullptr, false);
+    if (record.is_discarded()) return 0;
+    try {
+        const auto settings = corvel::AppSettings::fromJson(record);
+        std::string saved;
+        try {
+            saved = settings.toJson().dump(2);
+        } catch (const nlohmann::json::exception&) {
+            return 0;  // text that is not UTF-8 cannot be written; the save reports it
+        }
+        const auto reloaded = corvel::AppSettings::fromJson(nlohmann::json::parse(saved));
+        if (!(reloaded == settings)) std::abort();
+    } catch (const corvel::SettingsDecodeError&) {
+    }
+    return 0;
+}

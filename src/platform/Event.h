@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/Fixed16_16.h"
 #include "platform/Point.h"
@@ -58,6 +59,12 @@ enum class MomentumPhase : std::uint32_t {
 };
 
 // The three deltas a scroll event carries for one axis.
+// Where a synthetic event's key and button state come from.
+enum class EventSourceState : std::uint8_t {
+    hidSystem,        // the state of the hardware
+    combinedSession,  // every source of the login session together
+};
+
 struct ScrollAxisDeltas {
     std::int64_t lineDelta = 0;   // whole lines (wheel notches)
     Fixed16_16 fixedPtDelta;      // the same motion with its fraction
@@ -92,6 +99,11 @@ struct Event {
 
     std::uint16_t keyCode = 0;  // virtual key code
     bool keyDown = false;
+
+    // The source a synthetic key or click is made from; none for hardware input and scrolls.
+    // A back end creates mouse events with the button limited to 0...4294967295 and then
+    // carries buttonNumber in full.
+    std::optional<EventSourceState> source;
 
     // A continuous scroll event of whole pixels on two wheels (vertical, horizontal), made the
     // way the platform makes one: the pixels go into pointDelta and, as whole units, into

@@ -44,12 +44,6 @@ class EventTap {
     virtual bool isEnabled() const = 0;
 };
 
-// Where a synthetic event's key and button state come from.
-enum class EventSourceState : std::uint8_t {
-    hidSystem,        // the state of the hardware
-    combinedSession,  // every source of the login session together
-};
-
 struct EventSource {
     EventSourceState state;
 };

@@ -147,7 +147,8 @@ void GestureManager::postKeyPress(std::uint16_t keyCode, std::span<const std::ui
         runAppleScriptKeyPress(keyCode, modifiers);
         return;
     }
-    if (!createEventSource()) {
+    const auto source = createEventSource();
+    if (!source) {
         if (!warnedAboutKeyInjection_) {
             warnedAboutKeyInjection_ = true;
             Log::line("❌ Failed to create CGEventSource for key injection");
@@ -158,43 +159,46 @@ void GestureManager::postKeyPress(std::uint16_t keyCode, std::span<const std::ui
     std::uint64_t flags = 0;
     for (std::uint64_t element : modifiers) {
         flags |= element;
-        if (const auto modifierKey = modifierKeyCode(element)) postKey(*modifierKey, true, flags);
+        if (const auto modifierKey = modifierKeyCode(element))
+            postKey(*modifierKey, true, flags, *source);
     }
-    postKey(keyCode, true, flags);
+    postKey(keyCode, true, flags, *source);
     // The key is held briefly, as a typist would; this blocks the main thread meanwhile.
     services_.clock.sleep(keyPressDuration);
-    postKey(keyCode, false, flags);
+    postKey(keyCode, false, flags, *source);
     // Reverse order, each modifier key released with the flags still held, then cleared.
     for (auto element = modifiers.rbegin(); element != modifiers.rend(); ++element) {
         if (const auto modifierKey = modifierKeyCode(*element)) {
-            postKey(*modifierKey, false, flags);
+            postKey(*modifierKey, false, flags, *source);
             flags &= ~*element;
         }
     }
 }
 
-void GestureManager::postKey(std::uint16_t keyCode, bool down, std::uint64_t flags) {
+void GestureManager::postKey(std::uint16_t keyCode, bool down, std::uint64_t flags,
+                             EventSourceState source) {
     Event key = Event::keyboard(keyCode, down);
     key.flags = flags;
+    key.source = source;
     services_.events.post(key);
 }
 
 // The hardware state first; the combined session state when the system has no hardware source.
-bool GestureManager::createEventSource() {
-    return services_.events.createEventSource(EventSourceState::hidSystem).has_value() ||
-           services_.events.createEventSource(EventSourceState::combinedSession).has_value();
+std::optional<EventSourceState> GestureManager::createEventSource() {
+    for (EventSourceState state :
+         {EventSourceState::hidSystem, EventSourceState::combinedSession}) {
+        if (const auto source = services_.events.createEventSource(state)) return source->state;
+    }
+    return std::nullopt;
 }
 
 void GestureManager::postMouseButtonClick(std::int64_t buttonNumber) {
-    if (!createEventSource()) return;
+    const auto source = createEventSource();
+    if (!source) return;
     const Point location = services_.events.cursorLocation();
-    // Creating a mouse event takes an unsigned 32-bit button; the button-number field then
-    // carries the number itself.
-    const std::int64_t creationButton =
-        std::clamp<std::int64_t>(buttonNumber, 0, std::numeric_limits<std::uint32_t>::max());
     for (EventType type : {EventType::otherMouseDown, EventType::otherMouseUp}) {
-        Event click = Event::mouse(type, location, creationButton);
-        click.buttonNumber = buttonNumber;
+        Event click = Event::mouse(type, location, buttonNumber);
+        click.source = source;
         // Lets the click through our own tap when it comes round, so it is not remapped again.
         click.sourceUserData = Event::replayedClickMarker;
         services_.events.post(click);

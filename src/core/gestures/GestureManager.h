@@ -150,8 +150,8 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
 
     // GestureActions.cpp
     void postCustomShortcut(std::int64_t sourceButton);
-    bool createEventSource();
-    void postKey(std::uint16_t keyCode, bool down, std::uint64_t flags);
+    std::optional<EventSourceState> createEventSource();
+    void postKey(std::uint16_t keyCode, bool down, std::uint64_t flags, EventSourceState source);
 
     // GesturePan.cpp
     void beginPanInertia();

@@ -33,15 +33,20 @@ inline void PrintTo(const Event& e, std::ostream* out) {
          << e.horizontalScroll.lineDelta << "}";
 }
 
-inline Event keyEvent(std::uint16_t keyCode, bool down, std::uint64_t flags) {
+// Synthetic keys and clicks come from the hardware source unless a test makes it fail.
+inline Event keyEvent(std::uint16_t keyCode, bool down, std::uint64_t flags,
+                      EventSourceState source = EventSourceState::hidSystem) {
     Event key = Event::keyboard(keyCode, down);
     key.flags = flags;
+    key.source = source;
     return key;
 }
 
-inline Event replayedClick(EventType type, std::int64_t button, Point at) {
+inline Event replayedClick(EventType type, std::int64_t button, Point at,
+                           EventSourceState source = EventSourceState::hidSystem) {
     Event click = Event::mouse(type, at, button);
     click.sourceUserData = Event::replayedClickMarker;
+    click.source = source;
     return click;
 }
 

@@ -186,7 +186,9 @@ TEST_F(GestureActionsTest, ElementsOtherThanTheFourModifiersPressNoKeyButJoinThe
 TEST_F(GestureActionsTest, KeySourceFallsBackToTheSessionStateThenFailsOnceWithALine) {
     world.platform.events.failHidSystemSource = true;
     gestures.performButtonAction(ButtonAction::playPause, 3);
-    EXPECT_EQ(world.takePosts().size(), 2u);
+    EXPECT_EQ(world.takePosts(),
+              (std::vector<Event>{keyEvent(100, true, 0, EventSourceState::combinedSession),
+                                  keyEvent(100, false, 0, EventSourceState::combinedSession)}));
     EXPECT_EQ(world.platform.events.sourceRequests(),
               (std::vector<EventSourceState>{EventSourceState::hidSystem,
                                              EventSourceState::combinedSession}));

@@ -125,7 +125,14 @@ struct Decoder<std::map<int, V>> {
         sj::requireObject(v, path);
         std::map<int, V> out;
         for (const auto& [key, value] : v.items()) {
-            out[sj::readButtonKey(key, path)] = Decoder<V>::read(value, sj::entry(path, key));
+            V decoded = Decoder<V>::read(value, sj::entry(path, key));
+            if (const auto button = sj::readButtonKey(key, path)) {
+                out[*button] = std::move(decoded);
+            } else if constexpr (std::is_same_v<V, MouseShortcut>) {
+                // Shortcuts keep every key, so one that cannot be held is an error...
+                throw SettingsDecodeError(sj::entry(path, key), "button number is out of range");
+            }
+            // ...while per-button actions keep only buttons 2 to 31 anyway.
         }
         return out;
     }

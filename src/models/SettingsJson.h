@@ -1,7 +1,10 @@
 #pragma once
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -64,8 +67,13 @@ inline std::int64_t readInteger(const nlohmann::json& value, const std::string& 
     }
     if (value.is_number_integer()) return value.get<std::int64_t>();
     if (value.is_number_float()) {
+        // A whole number written with a fraction or an exponent. Range first: converting a
+        // double outside int64 is undefined; beyond it the value saturates, which every caller
+        // then treats as out of range.
         const double d = value.get<double>();
-        if (d == static_cast<double>(static_cast<std::int64_t>(d)) && d > -9.2e18 && d < 9.2e18) {
+        if (std::isfinite(d) && d == std::floor(d)) {
+            if (d < -0x1p63) return std::numeric_limits<std::int64_t>::min();
+            if (d >= 0x1p63) return std::numeric_limits<std::int64_t>::max();
             return static_cast<std::int64_t>(d);
         }
     }
@@ -100,13 +108,22 @@ E readEnum(const nlohmann::json& value, const std::string& path) {
         path, "\"" + text + "\" is not a " + std::string(EnumTraits<E>::name) + " value");
 }
 
-// Member names of the per-button maps are decimal integers ("4", "-1", "+3").
-inline int readButtonKey(const std::string& key, const std::string& path) {
-    std::size_t i = (!key.empty() && (key[0] == '-' || key[0] == '+')) ? 1 : 0;
-    const bool digits =
-        i < key.size() && key.find_first_not_of("0123456789", i) == std::string::npos;
-    if (digits && key.size() - i <= 9) return std::stoi(key);
-    throw SettingsDecodeError(entry(path, key), "member name is not a button number");
+// Member names of the per-button maps are decimal integers ("4", "-1", "+3", "0004"). None when
+// the number does not fit a button number at all (int).
+inline std::optional<int> readButtonKey(const std::string& key, const std::string& path) {
+    std::string_view digits(key);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || digits.front() == '+' || end != digits.data() + digits.size() ||
+        error == std::errc::invalid_argument) {
+        throw SettingsDecodeError(entry(path, key), "member name is not a button number");
+    }
+    if (error == std::errc::result_out_of_range || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
 }
 
 }  // namespace corvel::settings_json

@@ -120,6 +120,25 @@ TEST(DeviceProfileTest, MalformedRecordsAreRejectedNamingTheMember) {
     EXPECT_EQ(decode(R"({"scrollPreset": "Balanced"})").scrollPreset, ScrollPreset::balanced);
 }
 
+TEST(DeviceProfileTest, NumbersAndKeysBeyondTheRangeOfAButtonAreRepairedOrRejectedSafely) {
+    const auto profile = decode(R"({
+        "gestureButtonNumbers": [1e300, -1e300, 4.0, 2],
+        "buttonShortcuts": {"0004": {"keyCode": 1, "modifiers": 0, "label": "A"}},
+        "gestureActionsByButton": {"99999999999": {"swipeLeftAction": "None", "swipeRightAction": "None", "swipeUpAction": "None", "swipeDownAction": "None"}}})");
+    EXPECT_EQ(profile.gestureButtonNumbers, (std::vector<int>{2, 4}));
+    EXPECT_EQ(profile.buttonShortcuts.count(4), 1u);
+    EXPECT_EQ(profile.gestureActionsByButton.size(), 2u);
+    EXPECT_NE(
+        decodeError(
+            R"({"buttonShortcuts": {"99999999999": {"keyCode": 1, "modifiers": 0, "label": "A"}}})")
+            .find("button number is out of range"),
+        std::string::npos);
+    EXPECT_NE(decodeError(
+                  R"({"buttonShortcuts": {"4": {"keyCode": 1e19, "modifiers": 0, "label": "A"}}})")
+                  .find("is outside 0 to 65535"),
+              std::string::npos);
+}
+
 TEST(DeviceProfileTest, SetGestureButtonEnabled) {
     DeviceProfile profile;
     profile.setGestureButtonEnabled(1, true);

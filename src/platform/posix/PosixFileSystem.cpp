@@ -35,6 +35,12 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
 
 PosixFileSystem::PosixFileSystem(std::optional<std::filesystem::path> dataDirectory)
@@ -85,21 +91,22 @@ Status PosixFileSystem::replaceAtomically(const std::filesystem::path& path,
     if (fd < 0)
         return Status::failure(describe("could not create a temporary file in", folder, errno));
 
-    const auto fail = [&](const std::string& what) {
-        const int error = errno;
+    // `error` is taken before anything else can change errno.
+    const auto fail = [&](const std::string& what, int error, bool close) {
+        if (close) ::close(fd);
         ::unlink(pattern.c_str());
         return Status::failure(describe(what, path, error));
     };
-    if (!writeAll(fd, data)) {
-        ::close(fd);
-        return fail("could not write");
-    }
-    if (::fchmod(fd, 0644) != 0 || (flushToDisk_ && ::fsync(fd) != 0)) {
-        ::close(fd);
-        return fail("could not flush");
-    }
-    if (::close(fd) != 0) return fail("could not close");
-    if (::rename(pattern.c_str(), path.c_str()) != 0) return fail("could not replace");
+    if (!writeAll(fd, data)) return fail("could not write", errno, true);
+    // A replaced file keeps its permissions; a new one gets the usual ones for the user's umask.
+    struct stat existing {};
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
+                                                             : (0666 & ~currentUmask());
+    if (::fchmod(fd, mode) != 0) return fail("could not set the permissions of", errno, true);
+    if (flushToDisk_ && ::fsync(fd) != 0) return fail("could not flush", errno, true);
+    if (::close(fd) != 0) return fail("could not close", errno, false);
+    if (::rename(pattern.c_str(), path.c_str()) != 0)
+        return fail("could not replace", errno, false);
 
     // Make the rename itself durable.
     if (const int dir = flushToDisk_ ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY) : -1;

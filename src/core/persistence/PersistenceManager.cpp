@@ -43,11 +43,17 @@ AppSettings PersistenceManager::loadSettings() {
 }
 
 // The defaults are saved right after loading, which would overwrite the user's file; moving it
-// aside first keeps it for the user to repair (an older copy is replaced).
+// aside first keeps it for the user to repair. A copy kept earlier is never replaced: the next
+// free name (settings.json.unreadable, then .unreadable-2, -3, ...) is taken.
 void PersistenceManager::keepUnreadableFile(const std::filesystem::path& location,
                                             std::string& message) {
-    auto aside = location;
-    aside += unreadableSuffix;
+    std::filesystem::path aside;
+    for (int n = 1; n <= maxKeptUnreadableFiles; ++n) {
+        aside = location;
+        aside += unreadableSuffix;
+        if (n > 1) aside += "-" + std::to_string(n);
+        if (!fileManager_.exists(aside)) break;
+    }
     if (const auto moved = fileManager_.rename(location, aside); moved.ok()) {
         message += " (the file was kept as " + aside.filename().string() + ")";
     } else {

@@ -16,6 +16,8 @@ class PersistenceManager {
     static constexpr std::string_view fileName = "settings.json";
     // Where an unreadable settings file is kept, beside the original, before defaults replace it.
     static constexpr std::string_view unreadableSuffix = ".unreadable";
+    // Past this many kept copies the last one is replaced rather than the folder filled up.
+    static constexpr int maxKeptUnreadableFiles = 20;
 
     explicit PersistenceManager(FileSystem& fileManager,
                                 std::optional<std::filesystem::path> customSettingsURL = {});

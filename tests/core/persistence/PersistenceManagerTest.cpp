@@ -84,10 +84,34 @@ TEST_F(PersistenceManagerTest, UnreadableFileYieldsDefaultsWithOneLineAndIsKeptA
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].rfind("Failed to load settings: ", 0), 0u);
         EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
-        // The defaults saved next must not destroy what the user had.
+        // The defaults saved next must not destroy what the user had, nor an earlier copy.
         persistence.saveSettings(AppSettings::defaults());
-        EXPECT_EQ(fs.readFile(folder() / "settings.json.unreadable").value, c.text);
     }
+    EXPECT_EQ(fs.readFile(folder() / "settings.json.unreadable").value, cases[0].text);
+    EXPECT_EQ(fs.readFile(folder() / "settings.json.unreadable-2").value, cases[1].text);
+    EXPECT_EQ(fs.readFile(folder() / "settings.json.unreadable-3").value, cases[2].text);
+    EXPECT_NE(log.lines()[0].find("(the file was kept as settings.json.unreadable-3)"),
+              std::string::npos);
+}
+
+TEST_F(PersistenceManagerTest, ReplacementThatFailsLateLeavesTheOldFileAndNoTemporaryFile) {
+    AppSettings first;
+    first.isEnabled = false;
+    persistence.saveSettings(first);
+    const auto before = readFile();
+    // A real failure of the final rename: another settings file already took the folder's
+    // place under a custom location that is a non-empty folder.
+    const auto blocked = fs.root() / "blocked.json";
+    ASSERT_TRUE(fs.createDirectories(blocked / "inside").ok());
+    PersistenceManager blockedPersistence(fs, blocked);
+    blockedPersistence.saveSettings(AppSettings::defaults());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("Failed to save settings: could not replace"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(fs.root())) {
+        EXPECT_EQ(entry.path().filename().string().rfind(".blocked.json", 0), std::string::npos)
+            << "temporary file left behind: " << entry.path();
+    }
+    EXPECT_EQ(readFile(), before);
 }
 
 TEST_F(PersistenceManagerTest, ReadFailureIsReported) {

@@ -288,7 +288,9 @@ ReplayLine parseDocument(od::document& doc, std::size_t number) {
         if (key == "t") {
             if (time) p.fail("\"t\" is given twice");
             time = p.number(value, key);
-            if (*time < 0) p.fail("\"t\" must not be negative");
+            if (*time < 0 || *time > ReplayReader::maxTimeSeconds) {
+                p.fail("\"t\" must be from 0 to 1000000 seconds");
+            }
         } else {
             if (command)
                 p.fail("one command per line (found \"" + std::string(key) + "\" as well)");

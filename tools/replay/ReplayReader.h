@@ -26,6 +26,10 @@ class RecordingError : public std::runtime_error {
 // decrease. The text is parsed in place, so a long recording costs little beyond its size.
 class ReplayReader {
   public:
+    // Eleven and a half days: the world runs through every timer up to a line's time, so a
+    // time far beyond any real session would take as long to replay.
+    static constexpr double maxTimeSeconds = 1'000'000.0;
+
     explicit ReplayReader(std::string text);
     ~ReplayReader();
     ReplayReader(const ReplayReader&) = delete;

@@ -26,6 +26,10 @@ std::string_view decisionName(ReplayTrace::Decision d) {
     return "unknown";
 }
 
+std::string compact(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 bool isScroll(const Event& e) {
     return e.type == EventType::scrollWheel;
 }
@@ -78,8 +82,11 @@ void ReplayTrace::real(double value) {
     buffer_.append(digits.data(), r.ptr);
 }
 
+// Text that is not UTF-8 (a diagnostic quoting a broken settings file) is shown with
+// replacement characters rather than stopping the trace.
 void ReplayTrace::quoted(std::string_view s) {
-    buffer_.append(nlohmann::json(s).dump());
+    buffer_.append(
+        nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 bool ReplayTrace::begin(double time, std::string_view kind) {
@@ -253,7 +260,8 @@ void ReplayTrace::launched(double time, const std::string& path,
         text("{\"path\":");
         quoted(path);
         text(",\"arguments\":");
-        buffer_.append(nlohmann::json(arguments).dump());
+        buffer_.append(nlohmann::json(arguments).dump(-1, ' ', false,
+                                                      nlohmann::json::error_handler_t::replace));
         text(",\"started\":");
         text(started ? "true" : "false");
         text("}");
@@ -292,10 +300,10 @@ void ReplayTrace::settingsWritten(double time, std::string_view contents) {
     // The file as written, on one line; an unparsable file (never expected) is shown as text.
     const auto parsed = nlohmann::ordered_json::parse(contents, nullptr, false);
     if (format_ == Format::json) {
-        parsed.is_discarded() ? quoted(contents) : text(parsed.dump());
+        parsed.is_discarded() ? quoted(contents) : text(compact(parsed));
     } else {
         text("written ");
-        parsed.is_discarded() ? text(contents) : text(parsed.dump());
+        parsed.is_discarded() ? text(contents) : text(compact(parsed));
     }
     end();
 }

@@ -95,6 +95,10 @@ int main(int argc, char** argv) {
         trace.flush();
         std::fprintf(stderr, "corvel-replay: %s: %s\n", recordingPath->c_str(), e.what());
         return 1;
+    } catch (const std::exception& e) {
+        trace.flush();
+        std::fprintf(stderr, "corvel-replay: %s: %s\n", recordingPath->c_str(), e.what());
+        return 1;
     }
     trace.flush();
 

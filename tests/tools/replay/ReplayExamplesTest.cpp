@@ -102,6 +102,7 @@ TEST(ReplayRecordingTest, MalformedLinesNameTheLineAndTheProblem) {
         {"{\"t\": 0, \"screens\": [{\"frame\": [0, 0, 0, 10]}]}", "line 1: \"frame\" must be"},
         {"{\"t\": 1, \"event\": {\"type\": \"mouseMoved\", \"x\": 3}}",
          "line 1: an event location needs both \"x\" and \"y\""},
+        {"{\"t\": 1e300, \"end\": true}", "line 1: \"t\" must be from 0 to 1000000 seconds"},
     };
     for (const auto& c : cases) {
         try {
@@ -127,7 +128,14 @@ TEST(ReplayRecordingTest, WorldLinesAtTimeZeroComeBeforeTheLaunch) {
         << "not before the poll";
 }
 
-TEST(ReplayRecordingTest, StartsFromAGivenSettingsFileWithoutChangingIt) {
+TEST(ReplayRecordingTest, AGivenSettingsFileThatIsNotUtf8IsReportedNotFatal) {
+    const std::string trace =
+        replay("{\"t\": 1, \"end\": true}\n", std::string("{\"isEnabled\": \xff}"));
+    EXPECT_NE(trace.find("\"log\":\"Failed to load settings: "), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\"tap\":\"started\""), std::string::npos) << "the defaults are in force";
+}
+
+TEST(ReplayRecordingTest, StartsFromTheSettingsOfAGivenFile) {
     const std::string settings =
         R"({"isEnabled": false, "launchAtLogin": false, "applyToAllNonAppleMice": true, "deviceProfiles": {}})";
     const std::string trace = replay(

@@ -1,8 +1,12 @@
 #include "app/AppDelegate.h"
 
+#include <stdexcept>
+
 #include "core/devices/DeviceManager.h"
 #include "core/eventtap/EventTapManager.h"
+#include "core/localization/L10n.h"
 #include "models/AppState.h"
+#include "platform/Event.h"
 
 namespace corvel {
 
@@ -15,6 +19,10 @@ AppDelegate::AppDelegate(PlatformServices services, const L10n& l10n, StateFacto
       permissionsManager_(services.accessibility, services.workspace) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // The triggers hold the delegate weakly; without an owner they would never fire.
+    if (weak_from_this().expired()) {
+        throw std::logic_error("AppDelegate must be owned by a std::shared_ptr before launching");
+    }
     // 1. The central state; its first use loads (and rewrites) the settings file.
     appState_ = makeState_();
 
@@ -129,6 +137,12 @@ void AppDelegate::applicationWillTerminate() {
 
 void AppDelegate::openSettingsCommand() {
     showSettingsOnGeneralPage();
+}
+
+std::vector<AppDelegate::MenuCommand> AppDelegate::menuCommands() const {
+    return {{l10n_.text("Settings"), ",", EventFlags::command, &AppDelegate::openSettingsCommand},
+            {l10n_.text("Open quick controls"), "m", EventFlags::command | EventFlags::shift,
+             &AppDelegate::openQuickControlsCommand}};
 }
 
 void AppDelegate::openQuickControlsCommand() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/StatusBarControlling.h"
@@ -41,6 +43,16 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     // The two menu commands; they do nothing while no status bar controller exists.
     void openSettingsCommand();
     void openQuickControlsCommand();
+
+    // The commands that replace the application menu's settings item, with their labels looked
+    // up in the current language each time they are rebuilt.
+    struct MenuCommand {
+        std::string label;
+        std::string keyEquivalent;    // "," or "m"
+        std::uint64_t modifierFlags;  // Command, or Command + Shift
+        void (AppDelegate::*action)();
+    };
+    std::vector<MenuCommand> menuCommands() const;
 
     PermissionsManager& permissionsManager() { return permissionsManager_; }
     const std::shared_ptr<AppState>& appState() const { return appState_; }

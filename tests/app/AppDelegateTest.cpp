@@ -138,6 +138,39 @@ TEST_F(AppDelegateTest, ReopenShowsTheGeneralPageAndIsHandled) {
     EXPECT_EQ(statusBar->calls.back(), "quick controls");
 }
 
+TEST_F(AppDelegateTest, MenuCommandLabelsFollowTheLanguageAndRunTheirActions) {
+    auto tables = std::make_shared<TranslationTables>();
+    tables->setTable("es", {{"Settings", "Ajustes"}, {"Open quick controls", "Abrir controles"}});
+    L10n spanish{language, platform.languages, tables};
+    auto local = std::make_shared<AppDelegate>(
+        platform.services(), spanish,
+        [this] {
+            return std::make_shared<AppState>(
+                std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems,
+                l10n);
+        },
+        [this](const auto&, PermissionsManager&) { return statusBar; });
+    local->applicationDidFinishLaunching();
+    statusBar->calls.clear();
+
+    auto commands = local->menuCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].label, "Settings");
+    EXPECT_EQ(commands[0].keyEquivalent, ",");
+    EXPECT_EQ(commands[0].modifierFlags, EventFlags::command);
+    EXPECT_EQ(commands[1].label, "Open quick controls");
+    EXPECT_EQ(commands[1].keyEquivalent, "m");
+    EXPECT_EQ(commands[1].modifierFlags, EventFlags::command | EventFlags::shift);
+    language.choice = LanguageChoice::spanish;
+    EXPECT_EQ(local->menuCommands()[0].label, "Ajustes");
+
+    ((*local).*(commands[0].action))();
+    ((*local).*(commands[1].action))();
+    EXPECT_EQ(statusBar->calls,
+              (std::vector<std::string>{"close popover", "present general", "quick controls"}));
+    local->applicationWillTerminate();
+}
+
 TEST_F(AppDelegateTest, MenuCommandsDoNothingWithoutAStatusBarController) {
     launch(false);
     delegate->openSettingsCommand();

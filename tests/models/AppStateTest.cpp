@@ -139,14 +139,19 @@ TEST_F(AppStateTest, LoginItemAlignmentAndUpdates) {
     EXPECT_EQ(items.registerCalls, 0);
     EXPECT_FALSE(state->loginItemMessage.get().has_value());
 
+    // A successful change saves twice: once while aligning, once after the assignment.
+    int writes = platform.fileSystem.writeCount();
     state->launchAtLogin = false;
     EXPECT_EQ(items.unregisterCalls, 1);
+    EXPECT_EQ(platform.fileSystem.writeCount() - writes, 2);
     EXPECT_FALSE(state->launchAtLogin);
     EXPECT_EQ(readFile()["launchAtLogin"], false);
 
     // A failed registration leaves the preference matching the system and says why.
     items.registerError = "The operation couldn’t be completed.";
+    writes = platform.fileSystem.writeCount();
     state->launchAtLogin = true;
+    EXPECT_EQ(platform.fileSystem.writeCount() - writes, 1) << "no extra save on the failure path";
     EXPECT_EQ(items.registerCalls, 1);
     EXPECT_FALSE(state->launchAtLogin);
     EXPECT_EQ(state->loginItemMessage.get(),
@@ -160,7 +165,13 @@ TEST_F(AppStateTest, ResetRestoresDefaultsAndSelectsTheFirstNonAppleMouse) {
     state->applyToAllNonAppleMice = false;
     state->updateProfile(DeviceProfile::defaults(), "x");
     state->devices = {mouse("a", 1452), mouse("b", 1133), mouse("c", 1133)};
+    platform.loginItems.setStatus(LoginItems::enabled);
+    const int unregisters = platform.loginItems.unregisterCalls;
+    const int writes = platform.fileSystem.writeCount();
     state->resetAllSettings();
+    EXPECT_EQ(platform.loginItems.unregisterCalls - unregisters, 1);
+    // One save per assignment, plus the one of the login-item alignment after unregistering.
+    EXPECT_EQ(platform.fileSystem.writeCount() - writes, 6);
     EXPECT_TRUE(state->isEnabled);
     EXPECT_FALSE(state->launchAtLogin);
     EXPECT_TRUE(state->applyToAllNonAppleMice);

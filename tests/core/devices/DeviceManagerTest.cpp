@@ -113,10 +113,12 @@ TEST_F(DeviceManagerTest, LastMouseRemovedClearsTheSelectionEvenIfStillReportedA
     auto only = platform.hid.plug(mouse(1133, 2, "B Mouse", 2));
     launch();
     ASSERT_EQ(state->activeDeviceID.get(), "1133-2-2");
+    const int writes = platform.fileSystem.writeCount();
     platform.hid.unplug(only);
     platform.runLoop.runPending();
     EXPECT_TRUE(state->devices.get().empty());
     EXPECT_FALSE(state->activeDeviceID.get().has_value());
+    EXPECT_EQ(platform.fileSystem.writeCount() - writes, 1) << "the cleared selection is saved";
 }
 
 TEST_F(DeviceManagerTest, NonAppleMouseReplacesAVanishedSelection) {
@@ -144,13 +146,22 @@ TEST_F(DeviceManagerTest, NoManagerOrNoDeviceSetChangesNothing) {
     EXPECT_EQ(state->activeDeviceID.get(), "kept");
 }
 
-TEST_F(DeviceManagerTest, PublicationAfterTheStateIsGoneDoesNothing) {
+TEST_F(DeviceManagerTest, PublicationAfterTheManagerOrTheStateIsGoneDoesNothing) {
     platform.hid.plug(mouse(1133, 2, "B Mouse", 2));
     manager->setupHIDManager();
     manager->updateDeviceList();
     manager.reset();
     platform.runLoop.runPending();
     EXPECT_TRUE(state->devices.get().empty());
+
+    auto other =
+        std::make_shared<DeviceManager>(state, platform.hid, platform.runLoop, platform.languages);
+    other->setupHIDManager();
+    other->updateDeviceList();
+    const int writes = platform.fileSystem.writeCount();
+    state.reset();
+    platform.runLoop.runPending();  // must not touch the destroyed state
+    EXPECT_EQ(platform.fileSystem.writeCount(), writes);
 }
 
 }  // namespace

@@ -133,8 +133,8 @@ TEST_F(ScrollEngineTest, OneNotchFromRestPlaysTheGoldenGlide) {
 
     const auto passage = world.input(wheel(-1));
     EXPECT_EQ(passage.decision, SimEventServices::Decision::swallowed);
-    EXPECT_NEAR(world.engine->responseTimeSeconds(), 0.0397, 0.0001);
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistancePixels, 48.0);
+    EXPECT_NEAR(world.engine->responseTime(), 0.0397, 0.0001);
+    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, 48.0);
     world.sim.runLoop.advanceTo(2.0);
 
     struct Expected {
@@ -220,14 +220,14 @@ TEST_F(ScrollEngineTest, ResponseTimeFollowsPresetAndSmoothness) {
         {ScrollPreset::balanced, -1.0, 0.0176}, {ScrollPreset::balanced, 2.0, 0.072},
         {ScrollPreset::extreme, -1.0, 0.0264},  {ScrollPreset::extreme, 2.0, 0.108},
     };
-    EXPECT_DOUBLE_EQ(world.engine->responseTimeSeconds(), 0.08) << "before any input";
+    EXPECT_DOUBLE_EQ(world.engine->responseTime(), 0.08) << "before any input";
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.preset) << " at " << c.smoothness);
         world.setProfile(c.preset, c.smoothness);
         world.input(wheel(1));
-        EXPECT_NEAR(world.engine->responseTimeSeconds(), c.seconds, 1e-12);
+        EXPECT_NEAR(world.engine->responseTime(), c.seconds, 1e-12);
         world.engine->cancelScrolling();
-        EXPECT_NEAR(world.engine->responseTimeSeconds(), c.seconds, 1e-12) << "kept by cancel";
+        EXPECT_NEAR(world.engine->responseTime(), c.seconds, 1e-12) << "kept by cancel";
     }
 }
 
@@ -247,8 +247,8 @@ TEST_F(ScrollEngineTest, PresetGainAndClampedStrengthSetTheQueuedDistance) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.preset) << " at " << c.strength);
         world.setProfile(c.preset, 0.5, c.strength);
         world.input(wheel(1, -1));
-        EXPECT_NEAR(world.engine->vertical().remainingDistancePixels, c.queuedPixels, 1e-9);
-        EXPECT_NEAR(world.engine->horizontal().remainingDistancePixels, -c.queuedPixels, 1e-9);
+        EXPECT_NEAR(world.engine->vertical().remainingDistance, c.queuedPixels, 1e-9);
+        EXPECT_NEAR(world.engine->horizontal().remainingDistance, -c.queuedPixels, 1e-9);
         world.engine->cancelScrolling();
     }
 }
@@ -272,7 +272,7 @@ TEST_F(ScrollEngineTest, DeltaSourcesInOrderOfPrecedence) {
         Event event = wheel(0);
         event.verticalScroll = {c.line, Fixed16_16::fromDouble(c.fixed), c.point};
         EXPECT_FALSE(world.engine->processScrollEvent(event));
-        EXPECT_NEAR(world.engine->vertical().remainingDistancePixels, c.queuedPixels, 1e-9);
+        EXPECT_NEAR(world.engine->vertical().remainingDistance, c.queuedPixels, 1e-9);
         world.engine->cancelScrolling();
     }
 }
@@ -319,8 +319,8 @@ TEST_F(ScrollEngineTest, DisabledOrWithoutStateEverythingPasses) {
 TEST_F(ScrollEngineTest, InversionFlipsBothAxes) {
     world.setProfile(ScrollPreset::balanced, 0.5, 1.0, true);
     world.input(wheel(1, -2));
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistancePixels, -48.0);
-    EXPECT_DOUBLE_EQ(world.engine->horizontal().remainingDistancePixels, 96.0);
+    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, -48.0);
+    EXPECT_DOUBLE_EQ(world.engine->horizontal().remainingDistance, 96.0);
 }
 
 TEST_F(ScrollEngineTest, ShiftIsCarriedButDoesNotTurnTheAxis) {
@@ -346,25 +346,23 @@ TEST_F(ScrollEngineTest, OptionShrinksTheGlideAndReleasingItNeverEnlargesIt) {
     world.input(wheel(1));
     world.sim.runLoop.advanceBy(0.05);  // three frames in
     const ScrollAxisDynamics before = world.engine->vertical();
-    ASSERT_GT(before.remainingDistancePixels, 10.0);
+    ASSERT_GT(before.remainingDistance, 10.0);
 
     world.input(wheel(1, 0, EventFlags::option));
     const ScrollAxisDynamics fine = world.engine->vertical();
-    EXPECT_NEAR(fine.remainingDistancePixels, 0.18 * before.remainingDistancePixels + 0.18 * 48,
-                1e-9);
-    EXPECT_NEAR(fine.velocityPixelsPerSecond, 0.18 * before.velocityPixelsPerSecond, 1e-9);
+    EXPECT_NEAR(fine.remainingDistance, 0.18 * before.remainingDistance + 0.18 * 48, 1e-9);
+    EXPECT_NEAR(fine.velocity, 0.18 * before.velocity, 1e-9);
     EXPECT_NEAR(fine.fractionalPixels, 0.18 * before.fractionalPixels, 1e-12);
     EXPECT_DOUBLE_EQ(world.engine->lastInputAttenuation(), 0.18);
 
     world.input(wheel(1, 0, EventFlags::option));  // still held: no further shrinking
-    EXPECT_NEAR(world.engine->vertical().remainingDistancePixels,
-                fine.remainingDistancePixels + 0.18 * 48, 1e-9);
+    EXPECT_NEAR(world.engine->vertical().remainingDistance, fine.remainingDistance + 0.18 * 48,
+                1e-9);
 
     const ScrollAxisDynamics held = world.engine->vertical();
     world.input(wheel(1));  // released
-    EXPECT_NEAR(world.engine->vertical().remainingDistancePixels, held.remainingDistancePixels + 48,
-                1e-9);
-    EXPECT_EQ(world.engine->vertical().velocityPixelsPerSecond, held.velocityPixelsPerSecond);
+    EXPECT_NEAR(world.engine->vertical().remainingDistance, held.remainingDistance + 48, 1e-9);
+    EXPECT_EQ(world.engine->vertical().velocity, held.velocity);
     EXPECT_DOUBLE_EQ(world.engine->lastInputAttenuation(), 1.0);
 }
 
@@ -372,12 +370,12 @@ TEST_F(ScrollEngineTest, QueueLimitIgnoresTheOptionAttenuation) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     for (int i = 0; i < 20; ++i)
         world.engine->processScrollEvent(wheel(1));
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistancePixels, 576.0);
+    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, 576.0);
 
     world.engine->cancelScrolling();
     for (int i = 0; i < 100; ++i)
         world.engine->processScrollEvent(wheel(-1, 0, EventFlags::option));
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistancePixels, -576.0)
+    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, -576.0)
         << "fine mode builds up to the full limit, not 18 % of it";
 }
 
@@ -499,7 +497,7 @@ TEST(ScrollEnginePropertyTest, PostedPixelsAccountForEveryQueuedDistance) {
     Ledger ledgerX;
     // What an axis still owes: the distance to go and the fraction not yet handed out.
     const auto owed = [](const ScrollAxisDynamics& axis) {
-        return axis.remainingDistancePixels + axis.fractionalPixels;
+        return axis.remainingDistance + axis.fractionalPixels;
     };
     const auto discardAll = [&] {
         ledgerY.discarded += owed(world.engine->vertical());
@@ -513,7 +511,7 @@ TEST(ScrollEnginePropertyTest, PostedPixelsAccountForEveryQueuedDistance) {
         if (lines == 0) return 0;
         const int direction = lines > 0 ? 1 : -1;
         const bool reversal = ledger.lastDirection != 0 && ledger.lastDirection != direction;
-        if (!reversal && std::abs(axis.remainingDistancePixels + distance) > limit) return 0;
+        if (!reversal && std::abs(axis.remainingDistance + distance) > limit) return 0;
         if (reversal) ledger.discarded += owed(axis);
         ledger.queued += distance;
         ledger.lastDirection = direction;

@@ -92,7 +92,7 @@ TEST_F(ScrollFrameClockTest, SettlingPausesTheLinkAndTheNextGlideOnTheSameScreen
     sim.runLoop.advanceTo(0.5);
     EXPECT_EQ(handler->ticks.size(), 3u);
     EXPECT_FALSE(clock->isAnimating());
-    EXPECT_EQ(clock->lastFrameTimeSeconds(), 0.0);
+    EXPECT_EQ(clock->lastFrameTime(), 0.0);
     EXPECT_EQ(clock->displayLink(), link(0));
     EXPECT_TRUE(link(0)->isPaused());
     EXPECT_TRUE(link(0)->isValid());
@@ -120,7 +120,7 @@ TEST_F(ScrollFrameClockTest, WheelOverAnotherScreenReplacesTheLink) {
     EXPECT_EQ(clock->displayLink(), link(1));
     EXPECT_EQ(link(1)->screen(), rightScreen);
     EXPECT_EQ(clock->displayID(), 2u);
-    EXPECT_EQ(clock->lastFrameTimeSeconds(), 0.04);
+    EXPECT_EQ(clock->lastFrameTime(), 0.04);
 
     const auto before = link(0)->fireCount();
     sim.runLoop.advanceTo(0.1);
@@ -149,14 +149,14 @@ TEST_F(ScrollFrameClockTest, FrameStepIsTimeSinceTheLastFrameCappedAtFiftyMillis
     EXPECT_EQ(handler->ticks[1].deltaTimeSeconds, 0.05);
     EXPECT_EQ(handler->ticks[1].frameTimeSeconds, 5.21);
     EXPECT_NEAR(handler->ticks[2].deltaTimeSeconds, 0.04, 1e-12);
-    EXPECT_EQ(clock->lastFrameTimeSeconds(), 5.25);
+    EXPECT_EQ(clock->lastFrameTime(), 5.25);
 }
 
 TEST_F(ScrollFrameClockTest, StartingWhileRunningKeepsTheFrameTime) {
     clock->startAnimation(onLeft, 0.0);
     clock->tick(0.02);
     clock->startAnimation(onLeft, 0.03);
-    EXPECT_EQ(clock->lastFrameTimeSeconds(), 0.02);
+    EXPECT_EQ(clock->lastFrameTime(), 0.02);
 }
 
 TEST_F(ScrollFrameClockTest, InvalidatingStopsFramesAndDiscardsTheLink) {

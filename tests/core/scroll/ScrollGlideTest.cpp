@@ -62,7 +62,7 @@ class GlideHarness : public ScrollFrameHandler {
             vertical.pixels(vertical.advance(deltaTimeSeconds, responseTimeSeconds));
         const std::int32_t x =
             horizontal.pixels(horizontal.advance(deltaTimeSeconds, responseTimeSeconds));
-        frames.push_back({frameTimeSeconds, y, vertical.remainingDistancePixels});
+        frames.push_back({frameTimeSeconds, y, vertical.remainingDistance});
         post(session.advance(y, x, frameTimeSeconds));
         if (vertical.isAtRest() && horizontal.isAtRest()) {
             post(session.finish(false));

@@ -83,7 +83,7 @@ ScrollSession sessionIn(Stage stage, bool hasEmitted) {
     session.hasEmitted = hasEmitted;
     session.location = startedAt;
     session.flags = oldFlags;
-    session.lastInputTimeSeconds = lastInput;
+    session.lastInputTime = lastInput;
     return session;
 }
 
@@ -218,13 +218,13 @@ TEST(ScrollSessionTest, StateTable) {
             const bool newGesture = row.stage != Stage::scrolling || time - lastInput >= 0.14;
             EXPECT_EQ(session.location, newGesture ? inputAt : before.location);
             EXPECT_EQ(session.flags, newFlags);
-            EXPECT_EQ(session.lastInputTimeSeconds, time);
+            EXPECT_EQ(session.lastInputTime, time);
         } else if (row.nextStage == Stage::idle) {
             EXPECT_EQ(session, ScrollSession{}) << "idle is the fresh session";
         } else {
             EXPECT_EQ(session.location, before.location);
             EXPECT_EQ(session.flags, before.flags);
-            EXPECT_EQ(session.lastInputTimeSeconds, before.lastInputTimeSeconds);
+            EXPECT_EQ(session.lastInputTime, before.lastInputTime);
         }
     }
 }

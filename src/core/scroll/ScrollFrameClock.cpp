@@ -64,11 +64,16 @@ void ScrollFrameClock::startOnDisplayLink(const Screen& screen, double nowSecond
     }
     if (!isAnimating_) lastFrameTime_ = nowSeconds;
     isAnimating_ = true;
+    // A glide that began with no screen to be found runs on the timer; from here on the link
+    // drives it alone, or every frame would be stepped twice.
+    stopTimer();
     displayLink_->setPaused(false);
 }
 
 void ScrollFrameClock::startOnTimer(const std::optional<Screen>& screen, double nowSeconds) {
     if (isAnimating_) return;  // the running timer goes on
+    // A link kept from an earlier glide stays paused while the timer drives this one.
+    if (displayLink_) displayLink_->setPaused(true);
     lastFrameTime_ = nowSeconds;
     isAnimating_ = true;
     const int rate = screen ? std::max(screen->maximumFramesPerSecond, minimumFramesPerSecond)

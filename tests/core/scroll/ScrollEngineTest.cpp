@@ -432,6 +432,35 @@ TEST_F(ScrollEngineTest, PhasedInputPassesAndCancelsTheGlideWithItsClosingEvent)
     EXPECT_TRUE(world.sim.events.posts().empty()) << "nothing owed when idle";
 }
 
+TEST_F(ScrollEngineTest, ScrollingAgainElsewhereDuringMomentumDropsTheOldGlide) {
+    constexpr Point elsewhere{300.0, 200.0};
+    // A slow spring, so a good part of the glide is still to go 0.3 s in.
+    world.setProfile(ScrollPreset::balanced, 1.0);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "elsewhere" : "same place");
+        world.input(wheel(1));
+        world.sim.runLoop.advanceBy(0.3);
+        ASSERT_EQ(world.engine->session().stage, ScrollSession::Stage::momentum);
+        const ScrollAxisDynamics old = world.engine->vertical();
+        ASSERT_GT(old.remainingDistance, 1.0);
+        world.sim.events.clearRecords();
+
+        world.input(wheel(1, 0, 0, moved ? elsewhere : pointer));
+        ASSERT_EQ(world.sim.events.posts().size(), 1u);
+        EXPECT_EQ(world.posted()[0].momentumPhase, MomentumPhase::end);
+        const ScrollAxisDynamics now = world.engine->vertical();
+        if (moved) {
+            EXPECT_EQ(now.remainingDistance, 48.0) << "the old remainder is dropped";
+            EXPECT_EQ(now.velocity, 0.0);
+            EXPECT_EQ(now.fractionalPixels, 0.0);
+        } else {
+            EXPECT_EQ(now.remainingDistance, old.remainingDistance + 48.0);
+            EXPECT_EQ(now.velocity, old.velocity);
+        }
+        world.engine->cancelScrolling();
+    }
+}
+
 TEST_F(ScrollEngineTest, AnotherApplicationComingToTheFrontEndsTheGlide) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(3));

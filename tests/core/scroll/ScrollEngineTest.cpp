@@ -432,6 +432,32 @@ TEST_F(ScrollEngineTest, PhasedInputPassesAndCancelsTheGlideWithItsClosingEvent)
     EXPECT_TRUE(world.sim.events.posts().empty()) << "nothing owed when idle";
 }
 
+TEST_F(ScrollEngineTest, GlideSettlingWithinTheInputGapEndsTheGestureWithoutMomentum) {
+    // Even the quickest spring (balanced at smoothness 0) takes about a quarter of a second to
+    // settle a notch, so the wheel keeps turning finely late in the glide, as a free-spinning
+    // wheel does: the glide then settles less than 0.14 s after the last input.
+    world.setProfile(ScrollPreset::balanced, 0.0);
+    Event fine = wheel(0);
+    fine.verticalScroll.fixedPtDelta = Fixed16_16::fromRaw(1);  // 1/65536 of a line
+    world.input(wheel(1));
+    world.sim.runLoop.advanceTo(0.09);
+    world.input(fine);
+    world.sim.runLoop.advanceTo(0.18);
+    world.input(fine);
+    world.sim.runLoop.advanceTo(1.0);
+
+    const auto& posts = world.sim.events.posts();
+    ASSERT_GE(posts.size(), 3u);
+    EXPECT_LT(posts.back().time - 0.18, 0.14);
+    EXPECT_EQ(posts.front().event.scrollPhase, ScrollPhase::began);
+    for (const auto& p : posts)
+        EXPECT_EQ(p.event.momentumPhase, MomentumPhase::none);
+    EXPECT_EQ(posts.back().event.scrollPhase, ScrollPhase::ended);
+    EXPECT_EQ(posts.back().event.verticalScroll, ScrollAxisDeltas{});
+    EXPECT_EQ(world.postedPixelsY(), 48);
+    EXPECT_TRUE(world.idle());
+}
+
 TEST_F(ScrollEngineTest, ScrollingAgainElsewhereDuringMomentumDropsTheOldGlide) {
     constexpr Point elsewhere{300.0, 200.0};
     // A slow spring, so a good part of the glide is still to go 0.3 s in.

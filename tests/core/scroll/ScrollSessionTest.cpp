@@ -14,7 +14,8 @@ constexpr Point startedAt{100.0, 200.0};
 constexpr Point elsewhere{300.0, 200.0};
 constexpr std::uint64_t oldFlags = 0x20000;  // Shift
 constexpr std::uint64_t newFlags = 0x80000;  // Option
-constexpr double lastInput = 10.0;
+// From 0 the gap boundary 0.14 is exactly 0.14 after the input, so `>=` is what is tested.
+constexpr double lastInput = 0.0;
 constexpr std::int32_t motionY = 5;
 constexpr std::int32_t motionX = -2;
 

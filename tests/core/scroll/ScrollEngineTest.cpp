@@ -196,6 +196,27 @@ TEST_F(ScrollEngineTest, OneNotchFromRestPlaysTheGoldenGlide) {
     EXPECT_EQ(world.sim.events.posts().size(), stream.size());
 }
 
+TEST_F(ScrollEngineTest, NextGlideOnTheSameScreenReusesThePausedLink) {
+    world.setProfile(ScrollPreset::balanced, 0.5);
+    world.input(wheel(1));
+    world.sim.runLoop.advanceTo(1.0);
+    ASSERT_TRUE(world.idle());
+    world.sim.events.clearRecords();
+
+    world.input(wheel(-1));
+    world.sim.runLoop.advanceTo(2.0);
+    ASSERT_EQ(world.sim.screens.links().size(), 1u);
+    const auto& link = world.sim.screens.links()[0];
+    EXPECT_EQ(world.engine->frameClock().displayLink(), link);
+    EXPECT_TRUE(link->isValid());
+    EXPECT_TRUE(link->isPaused());
+    ASSERT_FALSE(world.posted().empty());
+    EXPECT_EQ(world.posted().front().scrollPhase, ScrollPhase::began) << "a gesture of its own";
+    EXPECT_EQ(world.posted().back().momentumPhase, MomentumPhase::end);
+    EXPECT_EQ(world.postedPixelsY(), -48);
+    EXPECT_TRUE(world.idle());
+}
+
 TEST_F(ScrollEngineTest, SettledTimerGlideLeavesNothingRunning) {
     world.sim.screens.linksAvailable = false;
     world.setProfile(ScrollPreset::balanced, 0.5);
@@ -519,9 +540,20 @@ TEST_F(ScrollEngineTest, TeardownPostsTheClosingEventAndStopsListening) {
 TEST(ScrollEngineRateTest, OneTwentyHertzFollowsTheSixtyHertzPathWithinAPixel) {
     World at60(60);
     World at120(120);
+    at60.setProfile(ScrollPreset::balanced, 0.5);
+    at120.setProfile(ScrollPreset::balanced, 0.5);
+    at60.input(wheel(1));
+    at120.input(wheel(1));
+    // The spring is the same curve at both rates: after the frames shown at k / 60 s (fired one
+    // refresh earlier), the distance still to go agrees to rounding.
+    for (int k = 1; k <= 25; ++k) {
+        SCOPED_TRACE(k);
+        at60.sim.runLoop.advanceTo((k - 1) / 60.0 + 1e-6);
+        at120.sim.runLoop.advanceTo((2 * k - 1) / 120.0 + 1e-6);
+        EXPECT_NEAR(at60.engine->vertical().remainingDistance,
+                    at120.engine->vertical().remainingDistance, 1e-9);
+    }
     for (World* world : {&at60, &at120}) {
-        world->setProfile(ScrollPreset::balanced, 0.5);
-        world->input(wheel(1));
         world->sim.runLoop.advanceTo(2.0);
         EXPECT_EQ(world->postedPixelsY(), 48);
         EXPECT_TRUE(world->idle());

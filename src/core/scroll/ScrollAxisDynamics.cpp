@@ -20,15 +20,14 @@ void ScrollAxisDynamics::add(double distancePixels, double queueLimitPixels) {
     if (distancePixels == 0.0 || !std::isfinite(distancePixels)) return;
     const int direction = distancePixels > 0.0 ? 1 : -1;
     if (lastDirection != 0 && lastDirection != direction) {
-        remainingDistancePixels = 0.0;
-        velocityPixelsPerSecond = 0.0;
+        remainingDistance = 0.0;
+        velocity = 0.0;
         fractionalPixels = 0.0;
     }
     lastDirection = direction;
     // max/min rather than std::clamp: a negative or NaN limit must not be undefined behaviour.
     const double limit = std::fabs(queueLimitPixels);
-    remainingDistancePixels =
-        std::min(std::max(remainingDistancePixels + distancePixels, -limit), limit);
+    remainingDistance = std::min(std::max(remainingDistance + distancePixels, -limit), limit);
 }
 
 double ScrollAxisDynamics::advance(double deltaTimeSeconds, double responseTimeSeconds) {
@@ -42,19 +41,19 @@ double ScrollAxisDynamics::advance(double deltaTimeSeconds, double responseTimeS
             : minimumResponseTimeSeconds;
     const double omega = 1.0 / responseTime;
     const double decay = std::exp(-omega * deltaTimeSeconds);
-    const double r = remainingDistancePixels;
-    const double v = velocityPixelsPerSecond;
+    const double r = remainingDistance;
+    const double v = velocity;
     const double k = omega * r - v;
     const double nextR = decay * (r + k * deltaTimeSeconds);
     const double nextV = decay * (v + omega * k * deltaTimeSeconds);
     if (std::fabs(nextR) < settleDistancePixels &&
         std::fabs(nextV) < settleVelocityPixelsPerSecond) {
-        remainingDistancePixels = 0.0;
-        velocityPixelsPerSecond = 0.0;
+        remainingDistance = 0.0;
+        velocity = 0.0;
         return r;
     }
-    remainingDistancePixels = nextR;
-    velocityPixelsPerSecond = nextV;
+    remainingDistance = nextR;
+    velocity = nextV;
     return r - nextR;
 }
 
@@ -72,8 +71,8 @@ std::int32_t ScrollAxisDynamics::pixels(double distancePixels) {
 }
 
 void ScrollAxisDynamics::scale(double factor) {
-    remainingDistancePixels *= factor;
-    velocityPixelsPerSecond *= factor;
+    remainingDistance *= factor;
+    velocity *= factor;
     fractionalPixels *= factor;
 }
 

@@ -14,10 +14,10 @@ struct ScrollAxisDynamics {
     static constexpr double settleDistancePixels = 0.0025;
     static constexpr double settleVelocityPixelsPerSecond = 0.03;
 
-    // Still to travel; the sign is the scroll direction.
-    double remainingDistancePixels = 0.0;
-    // Rate at which the remaining distance shrinks (sign of the motion).
-    double velocityPixelsPerSecond = 0.0;
+    // Still to travel, in pixels; the sign is the scroll direction.
+    double remainingDistance = 0.0;
+    // Rate at which the remaining distance shrinks, in pixels per second (sign of the motion).
+    double velocity = 0.0;
     // Travelled but not yet handed out; normally strictly between -1 and 1. Outlives a glide.
     double fractionalPixels = 0.0;
     // +1 or -1 for the sign of the last distance added, 0 before the first. Outlives a glide.
@@ -38,9 +38,7 @@ struct ScrollAxisDynamics {
     // Shrinks what is left of the motion, carried fraction included (Option fine mode).
     void scale(double factor);
 
-    bool isAtRest() const {
-        return remainingDistancePixels == 0.0 && velocityPixelsPerSecond == 0.0;
-    }
+    bool isAtRest() const { return remainingDistance == 0.0 && velocity == 0.0; }
 
     bool operator==(const ScrollAxisDynamics&) const = default;
 };

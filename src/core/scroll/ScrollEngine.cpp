@@ -107,7 +107,7 @@ std::optional<Event> ScrollEngine::processScrollEvent(const Event& event) {
     lastInputAttenuation_ = attenuation;
 
     const double gain = strength * presetFor(presetChoice).gainPixelsPerLine;
-    responseTimeSeconds_ = responseTimeFor(presetChoice, smoothness);
+    responseTime_ = responseTimeFor(presetChoice, smoothness);
     // The limit ignores the attenuation, so fine mode can still build up a long queue.
     const double queueLimit = queueLimitLines * gain;
     vertical_.add(linesY * gain * attenuation, queueLimit);
@@ -144,9 +144,9 @@ ScrollFrameOutcome ScrollEngine::handleScrollFrame(double deltaTimeSeconds,
         return ScrollFrameOutcome::settled;  // nothing moves any more
     }
     const std::int32_t pixelsY =
-        vertical_.pixels(vertical_.advance(deltaTimeSeconds, responseTimeSeconds_));
+        vertical_.pixels(vertical_.advance(deltaTimeSeconds, responseTime_));
     const std::int32_t pixelsX =
-        horizontal_.pixels(horizontal_.advance(deltaTimeSeconds, responseTimeSeconds_));
+        horizontal_.pixels(horizontal_.advance(deltaTimeSeconds, responseTime_));
     post(session_.advance(pixelsY, pixelsX, frameTimeSeconds));
     if (vertical_.isAtRest() && horizontal_.isAtRest()) {
         post(session_.finish(false));

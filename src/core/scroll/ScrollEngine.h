@@ -98,7 +98,7 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     const ScrollAxisDynamics& vertical() const { return vertical_; }
     const ScrollAxisDynamics& horizontal() const { return horizontal_; }
     const ScrollSession& session() const { return session_; }
-    double responseTimeSeconds() const { return responseTimeSeconds_; }
+    double responseTime() const { return responseTime_; }  // seconds
     std::uint64_t activeEventFlags() const { return activeEventFlags_; }
     double lastInputAttenuation() const { return lastInputAttenuation_; }
     // The clock driving the glide; a frame may be fed to it directly (as its display link does).
@@ -121,7 +121,7 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     ScrollAxisDynamics vertical_;
     ScrollAxisDynamics horizontal_;
     ScrollSession session_;
-    double responseTimeSeconds_ = initialResponseTimeSeconds;
+    double responseTime_ = initialResponseTimeSeconds;  // seconds, the spring of every frame
     std::uint64_t activeEventFlags_ = 0;
     double lastInputAttenuation_ = fullAttenuation;
 

@@ -62,14 +62,19 @@ void ScrollFrameClock::startOnDisplayLink(const Screen& screen, double nowSecond
         displayLink_->setPaused(true);
         displayID_ = screen.number;
     }
-    if (!isAnimating_) lastFrameTimeSeconds_ = nowSeconds;
+    if (!isAnimating_) lastFrameTime_ = nowSeconds;
     isAnimating_ = true;
+    // A glide that began with no screen to be found runs on the timer; from here on the link
+    // drives it alone, or every frame would be stepped twice.
+    stopTimer();
     displayLink_->setPaused(false);
 }
 
 void ScrollFrameClock::startOnTimer(const std::optional<Screen>& screen, double nowSeconds) {
     if (isAnimating_) return;  // the running timer goes on
-    lastFrameTimeSeconds_ = nowSeconds;
+    // A link kept from an earlier glide stays paused while the timer drives this one.
+    if (displayLink_) displayLink_->setPaused(true);
+    lastFrameTime_ = nowSeconds;
     isAnimating_ = true;
     const int rate = screen ? std::max(screen->maximumFramesPerSecond, minimumFramesPerSecond)
                             : timerFramesPerSecondWithoutScreen;
@@ -90,10 +95,9 @@ void ScrollFrameClock::tick(double frameTimeSeconds) {
         invalidateAnimator();
         return;
     }
-    const double deltaTime =
-        std::min(frameTimeSeconds - lastFrameTimeSeconds_, maximumFrameStepSeconds);
+    const double deltaTime = std::min(frameTimeSeconds - lastFrameTime_, maximumFrameStepSeconds);
     if (!(deltaTime > 0.0)) return;  // also a repeated or earlier timestamp, or NaN
-    lastFrameTimeSeconds_ = frameTimeSeconds;
+    lastFrameTime_ = frameTimeSeconds;
     if (handler->handleScrollFrame(deltaTime, frameTimeSeconds) == ScrollFrameOutcome::settled) {
         pauseAnimation();
     }
@@ -103,7 +107,7 @@ void ScrollFrameClock::pauseAnimation() {
     if (displayLink_) displayLink_->setPaused(true);
     stopTimer();
     isAnimating_ = false;
-    lastFrameTimeSeconds_ = 0.0;
+    lastFrameTime_ = 0.0;
 }
 
 void ScrollFrameClock::invalidateAnimator() {
@@ -112,7 +116,7 @@ void ScrollFrameClock::invalidateAnimator() {
     displayID_.reset();
     stopTimer();
     isAnimating_ = false;
-    lastFrameTimeSeconds_ = 0.0;
+    lastFrameTime_ = 0.0;
 }
 
 void ScrollFrameClock::stopTimer() {

@@ -55,7 +55,8 @@ class ScrollFrameClock : public std::enable_shared_from_this<ScrollFrameClock> {
     std::optional<Screen> screenAt(Point location) const;
 
     bool isAnimating() const { return isAnimating_; }
-    double lastFrameTimeSeconds() const { return lastFrameTimeSeconds_; }
+    // Media-clock seconds of the last frame processed; 0 while stopped.
+    double lastFrameTime() const { return lastFrameTime_; }
     const std::shared_ptr<DisplayLink>& displayLink() const { return displayLink_; }
     std::optional<std::uint32_t> displayID() const { return displayID_; }
     bool hasFallbackTimer() const { return static_cast<bool>(fallbackTimer_); }
@@ -77,7 +78,7 @@ class ScrollFrameClock : public std::enable_shared_from_this<ScrollFrameClock> {
     Screens& screens_;
     std::weak_ptr<ScrollFrameHandler> handler_;
 
-    double lastFrameTimeSeconds_ = 0.0;
+    double lastFrameTime_ = 0.0;  // seconds, media clock
     bool isAnimating_ = false;
     std::shared_ptr<DisplayLink> displayLink_;
     std::optional<std::uint32_t> displayID_;

@@ -19,14 +19,14 @@ ScrollSession::InputResult ScrollSession::receiveInput(double timeSeconds, Point
     if (stage == Stage::idle) {
         stage = Stage::scrolling;
         location = inputLocation;
-    } else if (stage == Stage::momentum || timeSeconds - lastInputTimeSeconds >= inputGapSeconds) {
+    } else if (stage == Stage::momentum || timeSeconds - lastInputTime >= inputGapSeconds) {
         result.interruptsMotion = location != inputLocation;
         result.events = finish(false);
         stage = Stage::scrolling;
         location = inputLocation;
     }
     flags = inputFlags;
-    lastInputTimeSeconds = timeSeconds;
+    lastInputTime = timeSeconds;
     return result;
 }
 
@@ -34,8 +34,7 @@ ScrollSessionEvents ScrollSession::advance(std::int32_t pointY, std::int32_t poi
                                            double timeSeconds) {
     ScrollSessionEvents events;
     if (stage == Stage::idle) return events;
-    if (stage == Stage::scrolling && hasEmitted &&
-        timeSeconds - lastInputTimeSeconds >= inputGapSeconds) {
+    if (stage == Stage::scrolling && hasEmitted && timeSeconds - lastInputTime >= inputGapSeconds) {
         events.push_back(makeEvent(*this, 0, 0, ScrollPhase::ended, MomentumPhase::none));
         stage = Stage::momentum;
         hasEmitted = false;

@@ -30,7 +30,7 @@ struct ScrollSession {
     bool hasEmitted = false;
     Point location;  // where the current session began
     std::uint64_t flags = 0;
-    double lastInputTimeSeconds = 0.0;  // media clock
+    double lastInputTime = 0.0;  // seconds, media clock
 
     InputResult receiveInput(double timeSeconds, Point inputLocation, std::uint64_t inputFlags);
     ScrollSessionEvents advance(std::int32_t pointY, std::int32_t pointX, double timeSeconds);

@@ -275,6 +275,31 @@ TEST_F(GesturePanTest, ReleaseAt2000PointsPerSecondTakesItsFirstStepOnTheSecondT
     gestures.stop();
 }
 
+TEST_F(GesturePanTest, AStalledCoastCountsFiftyMillisecondsAndStepsAThirtiethAtMost) {
+    pan.flick();
+    world.advance(tick);  // the first tick only starts the clock
+    const double d = gestures.panTuningInertiaDuration();
+    const double released = gestures.panVelocityY();
+
+    // The main thread stalls 0.2 s before the next tick: 0.05 s are counted, of which one step
+    // covers 1/30 s.
+    world.platform.clock.sleep(0.2);
+    gestures.tickPanInertia();
+    const double afterStall =
+        released * std::exp(-PanTuning::decayRate(released, d) * PanTuning::longestStep);
+    EXPECT_NEAR(gestures.panVelocityY(), afterStall, 1e-9);
+    EXPECT_EQ(world.takePosts(), std::vector{panScroll(52, 0, pan.pointer)});
+
+    // The 0.05 - 1/30 s left over joins the next tick's 1/240 s in one step.
+    gestures.tickPanInertia();
+    const double leftOver = PanTuning::longestTick - PanTuning::longestStep;
+    const double next =
+        afterStall * std::exp(-PanTuning::decayRate(afterStall, d) * (leftOver + tick));
+    EXPECT_NEAR(gestures.panVelocityY(), next, 1e-9);
+    EXPECT_EQ(world.takePosts().size(), 1u);
+    gestures.stop();
+}
+
 // Per inertia setting D: the release speed that starts a coast and the speed at which it ends.
 // Each release is one sample of `drag` points over 1/30 s at the default sensitivity.
 TEST_F(GesturePanTest, InertiaThresholdAndStopSpeedFollowTheInertiaSetting) {

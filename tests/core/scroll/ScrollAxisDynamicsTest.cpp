@@ -17,8 +17,8 @@ constexpr double queueLimit = 576.0;  // 12 × 48
 
 ScrollAxisDynamics moving() {
     ScrollAxisDynamics axis;
-    axis.remainingDistancePixels = 30.0;
-    axis.velocityPixelsPerSecond = 100.0;
+    axis.remainingDistance = 30.0;
+    axis.velocity = 100.0;
     axis.fractionalPixels = 0.4;
     axis.lastDirection = 1;
     return axis;
@@ -54,21 +54,21 @@ TEST(ScrollAxisDynamicsTest, AddIgnoresZeroAndNonFiniteDistances) {
 TEST(ScrollAxisDynamicsTest, ReversalDropsQueuedMotionAndCarriedFractionAtOnce) {
     ScrollAxisDynamics axis = moving();
     axis.add(-10.0, queueLimit);
-    EXPECT_EQ(axis.remainingDistancePixels, -10.0);
-    EXPECT_EQ(axis.velocityPixelsPerSecond, 0.0);
+    EXPECT_EQ(axis.remainingDistance, -10.0);
+    EXPECT_EQ(axis.velocity, 0.0);
     EXPECT_EQ(axis.fractionalPixels, 0.0);
     EXPECT_EQ(axis.lastDirection, -1);
 
     axis = moving();
     axis.add(-1000.0, queueLimit);
-    EXPECT_EQ(axis.remainingDistancePixels, -queueLimit) << "the new distance alone, clamped";
+    EXPECT_EQ(axis.remainingDistance, -queueLimit) << "the new distance alone, clamped";
 }
 
 TEST(ScrollAxisDynamicsTest, QueueStopsAtTheLimitAndFurtherDistanceChangesNothing) {
     ScrollAxisDynamics axis;
     axis.add(500.0, queueLimit);
     axis.add(100.0, queueLimit);
-    EXPECT_EQ(axis.remainingDistancePixels, queueLimit);
+    EXPECT_EQ(axis.remainingDistance, queueLimit);
     const ScrollAxisDynamics full = axis;
     axis.add(48.0, queueLimit);
     EXPECT_EQ(axis, full);
@@ -109,14 +109,14 @@ TEST(ScrollAxisDynamicsTest, StepIsExactSoTwoHalfStepsMatchOneWholeStep) {
     const double once = whole.advance(0.02, 0.04);
     const double twice = halves.advance(0.01, 0.04) + halves.advance(0.01, 0.04);
     EXPECT_NEAR(once, twice, 1e-12);
-    EXPECT_NEAR(whole.remainingDistancePixels, halves.remainingDistancePixels, 1e-12);
-    EXPECT_NEAR(whole.velocityPixelsPerSecond, halves.velocityPixelsPerSecond, 1e-9);
+    EXPECT_NEAR(whole.remainingDistance, halves.remainingDistance, 1e-12);
+    EXPECT_NEAR(whole.velocity, halves.velocity, 1e-9);
 }
 
 TEST(ScrollAxisDynamicsTest, SettlingHandsOutAllThatRemained) {
     ScrollAxisDynamics axis;
-    axis.remainingDistancePixels = 0.002;
-    axis.velocityPixelsPerSecond = 0.01;
+    axis.remainingDistance = 0.002;
+    axis.velocity = 0.01;
     EXPECT_EQ(axis.advance(1.0 / 60.0, 0.04), 0.002);
     EXPECT_TRUE(axis.isAtRest());
 }
@@ -156,8 +156,8 @@ TEST(ScrollAxisDynamicsTest, PixelsClampToTheSigned32BitRangeAndIgnoreNaN) {
 TEST(ScrollAxisDynamicsTest, ScaleShrinksMotionAndFractionButKeepsDirection) {
     ScrollAxisDynamics axis = moving();
     axis.scale(0.18);
-    EXPECT_DOUBLE_EQ(axis.remainingDistancePixels, 30.0 * 0.18);
-    EXPECT_DOUBLE_EQ(axis.velocityPixelsPerSecond, 100.0 * 0.18);
+    EXPECT_DOUBLE_EQ(axis.remainingDistance, 30.0 * 0.18);
+    EXPECT_DOUBLE_EQ(axis.velocity, 100.0 * 0.18);
     EXPECT_DOUBLE_EQ(axis.fractionalPixels, 0.4 * 0.18);
     EXPECT_EQ(axis.lastDirection, 1);
 }
@@ -178,7 +178,7 @@ TEST(ScrollAxisDynamicsTest, EmittedPixelsAddUpToQueuedDistanceMinusDiscarded) {
         std::int64_t emitted = 0;
         const auto expectConserved = [&] {
             const double accounted =
-                static_cast<double>(emitted) + axis.fractionalPixels + axis.remainingDistancePixels;
+                static_cast<double>(emitted) + axis.fractionalPixels + axis.remainingDistance;
             ASSERT_NEAR(accounted, queued - discarded, 1e-9);
         };
         const int steps = 1 + static_cast<int>(unit(random) * 60.0);
@@ -189,13 +189,11 @@ TEST(ScrollAxisDynamicsTest, EmittedPixelsAddUpToQueuedDistanceMinusDiscarded) {
                 const ScrollAxisDynamics before = axis;
                 axis.add(distance, queueLimit);
                 queued += distance;
-                const double dropped = before.remainingDistancePixels + before.fractionalPixels +
-                                       distance - axis.remainingDistancePixels -
-                                       axis.fractionalPixels;
+                const double dropped = before.remainingDistance + before.fractionalPixels +
+                                       distance - axis.remainingDistance - axis.fractionalPixels;
                 const bool reversal =
                     before.lastDirection != 0 && (distance > 0) != (before.lastDirection > 0);
-                const bool overLimit =
-                    std::fabs(before.remainingDistancePixels + distance) > queueLimit;
+                const bool overLimit = std::fabs(before.remainingDistance + distance) > queueLimit;
                 if (!reversal && !overLimit) {
                     EXPECT_NEAR(dropped, 0.0, 1e-9) << "only reversals and the limit discard";
                 }

@@ -133,8 +133,8 @@ TEST_F(ScrollEngineTest, OneNotchFromRestPlaysTheGoldenGlide) {
 
     const auto passage = world.input(wheel(-1));
     EXPECT_EQ(passage.decision, SimEventServices::Decision::swallowed);
-    EXPECT_NEAR(world.engine->responseTimeSeconds(), 0.0397, 0.0001);
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistancePixels, 48.0);
+    EXPECT_NEAR(world.engine->responseTime(), 0.0397, 0.0001);
+    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, 48.0);
     world.sim.runLoop.advanceTo(2.0);
 
     struct Expected {
@@ -196,6 +196,27 @@ TEST_F(ScrollEngineTest, OneNotchFromRestPlaysTheGoldenGlide) {
     EXPECT_EQ(world.sim.events.posts().size(), stream.size());
 }
 
+TEST_F(ScrollEngineTest, NextGlideOnTheSameScreenReusesThePausedLink) {
+    world.setProfile(ScrollPreset::balanced, 0.5);
+    world.input(wheel(1));
+    world.sim.runLoop.advanceTo(1.0);
+    ASSERT_TRUE(world.idle());
+    world.sim.events.clearRecords();
+
+    world.input(wheel(-1));
+    world.sim.runLoop.advanceTo(2.0);
+    ASSERT_EQ(world.sim.screens.links().size(), 1u);
+    const auto& link = world.sim.screens.links()[0];
+    EXPECT_EQ(world.engine->frameClock().displayLink(), link);
+    EXPECT_TRUE(link->isValid());
+    EXPECT_TRUE(link->isPaused());
+    ASSERT_FALSE(world.posted().empty());
+    EXPECT_EQ(world.posted().front().scrollPhase, ScrollPhase::began) << "a gesture of its own";
+    EXPECT_EQ(world.posted().back().momentumPhase, MomentumPhase::end);
+    EXPECT_EQ(world.postedPixelsY(), -48);
+    EXPECT_TRUE(world.idle());
+}
+
 TEST_F(ScrollEngineTest, SettledTimerGlideLeavesNothingRunning) {
     world.sim.screens.linksAvailable = false;
     world.setProfile(ScrollPreset::balanced, 0.5);
@@ -220,14 +241,14 @@ TEST_F(ScrollEngineTest, ResponseTimeFollowsPresetAndSmoothness) {
         {ScrollPreset::balanced, -1.0, 0.0176}, {ScrollPreset::balanced, 2.0, 0.072},
         {ScrollPreset::extreme, -1.0, 0.0264},  {ScrollPreset::extreme, 2.0, 0.108},
     };
-    EXPECT_DOUBLE_EQ(world.engine->responseTimeSeconds(), 0.08) << "before any input";
+    EXPECT_DOUBLE_EQ(world.engine->responseTime(), 0.08) << "before any input";
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.preset) << " at " << c.smoothness);
         world.setProfile(c.preset, c.smoothness);
         world.input(wheel(1));
-        EXPECT_NEAR(world.engine->responseTimeSeconds(), c.seconds, 1e-12);
+        EXPECT_NEAR(world.engine->responseTime(), c.seconds, 1e-12);
         world.engine->cancelScrolling();
-        EXPECT_NEAR(world.engine->responseTimeSeconds(), c.seconds, 1e-12) << "kept by cancel";
+        EXPECT_NEAR(world.engine->responseTime(), c.seconds, 1e-12) << "kept by cancel";
     }
 }
 
@@ -247,8 +268,8 @@ TEST_F(ScrollEngineTest, PresetGainAndClampedStrengthSetTheQueuedDistance) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.preset) << " at " << c.strength);
         world.setProfile(c.preset, 0.5, c.strength);
         world.input(wheel(1, -1));
-        EXPECT_NEAR(world.engine->vertical().remainingDistancePixels, c.queuedPixels, 1e-9);
-        EXPECT_NEAR(world.engine->horizontal().remainingDistancePixels, -c.queuedPixels, 1e-9);
+        EXPECT_NEAR(world.engine->vertical().remainingDistance, c.queuedPixels, 1e-9);
+        EXPECT_NEAR(world.engine->horizontal().remainingDistance, -c.queuedPixels, 1e-9);
         world.engine->cancelScrolling();
     }
 }
@@ -272,7 +293,7 @@ TEST_F(ScrollEngineTest, DeltaSourcesInOrderOfPrecedence) {
         Event event = wheel(0);
         event.verticalScroll = {c.line, Fixed16_16::fromDouble(c.fixed), c.point};
         EXPECT_FALSE(world.engine->processScrollEvent(event));
-        EXPECT_NEAR(world.engine->vertical().remainingDistancePixels, c.queuedPixels, 1e-9);
+        EXPECT_NEAR(world.engine->vertical().remainingDistance, c.queuedPixels, 1e-9);
         world.engine->cancelScrolling();
     }
 }
@@ -319,8 +340,8 @@ TEST_F(ScrollEngineTest, DisabledOrWithoutStateEverythingPasses) {
 TEST_F(ScrollEngineTest, InversionFlipsBothAxes) {
     world.setProfile(ScrollPreset::balanced, 0.5, 1.0, true);
     world.input(wheel(1, -2));
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistancePixels, -48.0);
-    EXPECT_DOUBLE_EQ(world.engine->horizontal().remainingDistancePixels, 96.0);
+    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, -48.0);
+    EXPECT_DOUBLE_EQ(world.engine->horizontal().remainingDistance, 96.0);
 }
 
 TEST_F(ScrollEngineTest, ShiftIsCarriedButDoesNotTurnTheAxis) {
@@ -346,25 +367,23 @@ TEST_F(ScrollEngineTest, OptionShrinksTheGlideAndReleasingItNeverEnlargesIt) {
     world.input(wheel(1));
     world.sim.runLoop.advanceBy(0.05);  // three frames in
     const ScrollAxisDynamics before = world.engine->vertical();
-    ASSERT_GT(before.remainingDistancePixels, 10.0);
+    ASSERT_GT(before.remainingDistance, 10.0);
 
     world.input(wheel(1, 0, EventFlags::option));
     const ScrollAxisDynamics fine = world.engine->vertical();
-    EXPECT_NEAR(fine.remainingDistancePixels, 0.18 * before.remainingDistancePixels + 0.18 * 48,
-                1e-9);
-    EXPECT_NEAR(fine.velocityPixelsPerSecond, 0.18 * before.velocityPixelsPerSecond, 1e-9);
+    EXPECT_NEAR(fine.remainingDistance, 0.18 * before.remainingDistance + 0.18 * 48, 1e-9);
+    EXPECT_NEAR(fine.velocity, 0.18 * before.velocity, 1e-9);
     EXPECT_NEAR(fine.fractionalPixels, 0.18 * before.fractionalPixels, 1e-12);
     EXPECT_DOUBLE_EQ(world.engine->lastInputAttenuation(), 0.18);
 
     world.input(wheel(1, 0, EventFlags::option));  // still held: no further shrinking
-    EXPECT_NEAR(world.engine->vertical().remainingDistancePixels,
-                fine.remainingDistancePixels + 0.18 * 48, 1e-9);
+    EXPECT_NEAR(world.engine->vertical().remainingDistance, fine.remainingDistance + 0.18 * 48,
+                1e-9);
 
     const ScrollAxisDynamics held = world.engine->vertical();
     world.input(wheel(1));  // released
-    EXPECT_NEAR(world.engine->vertical().remainingDistancePixels, held.remainingDistancePixels + 48,
-                1e-9);
-    EXPECT_EQ(world.engine->vertical().velocityPixelsPerSecond, held.velocityPixelsPerSecond);
+    EXPECT_NEAR(world.engine->vertical().remainingDistance, held.remainingDistance + 48, 1e-9);
+    EXPECT_EQ(world.engine->vertical().velocity, held.velocity);
     EXPECT_DOUBLE_EQ(world.engine->lastInputAttenuation(), 1.0);
 }
 
@@ -372,12 +391,12 @@ TEST_F(ScrollEngineTest, QueueLimitIgnoresTheOptionAttenuation) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     for (int i = 0; i < 20; ++i)
         world.engine->processScrollEvent(wheel(1));
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistancePixels, 576.0);
+    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, 576.0);
 
     world.engine->cancelScrolling();
     for (int i = 0; i < 100; ++i)
         world.engine->processScrollEvent(wheel(-1, 0, EventFlags::option));
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistancePixels, -576.0)
+    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, -576.0)
         << "fine mode builds up to the full limit, not 18 % of it";
 }
 
@@ -434,6 +453,61 @@ TEST_F(ScrollEngineTest, PhasedInputPassesAndCancelsTheGlideWithItsClosingEvent)
     EXPECT_TRUE(world.sim.events.posts().empty()) << "nothing owed when idle";
 }
 
+TEST_F(ScrollEngineTest, GlideSettlingWithinTheInputGapEndsTheGestureWithoutMomentum) {
+    // Even the quickest spring (balanced at smoothness 0) takes about a quarter of a second to
+    // settle a notch, so the wheel keeps turning finely late in the glide, as a free-spinning
+    // wheel does: the glide then settles less than 0.14 s after the last input.
+    world.setProfile(ScrollPreset::balanced, 0.0);
+    Event fine = wheel(0);
+    fine.verticalScroll.fixedPtDelta = Fixed16_16::fromRaw(1);  // 1/65536 of a line
+    world.input(wheel(1));
+    world.sim.runLoop.advanceTo(0.09);
+    world.input(fine);
+    world.sim.runLoop.advanceTo(0.18);
+    world.input(fine);
+    world.sim.runLoop.advanceTo(1.0);
+
+    const auto& posts = world.sim.events.posts();
+    ASSERT_GE(posts.size(), 3u);
+    EXPECT_LT(posts.back().time - 0.18, 0.14);
+    EXPECT_EQ(posts.front().event.scrollPhase, ScrollPhase::began);
+    for (const auto& p : posts)
+        EXPECT_EQ(p.event.momentumPhase, MomentumPhase::none);
+    EXPECT_EQ(posts.back().event.scrollPhase, ScrollPhase::ended);
+    EXPECT_EQ(posts.back().event.verticalScroll, ScrollAxisDeltas{});
+    EXPECT_EQ(world.postedPixelsY(), 48);
+    EXPECT_TRUE(world.idle());
+}
+
+TEST_F(ScrollEngineTest, ScrollingAgainElsewhereDuringMomentumDropsTheOldGlide) {
+    constexpr Point elsewhere{300.0, 200.0};
+    // A slow spring, so a good part of the glide is still to go 0.3 s in.
+    world.setProfile(ScrollPreset::balanced, 1.0);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "elsewhere" : "same place");
+        world.input(wheel(1));
+        world.sim.runLoop.advanceBy(0.3);
+        ASSERT_EQ(world.engine->session().stage, ScrollSession::Stage::momentum);
+        const ScrollAxisDynamics old = world.engine->vertical();
+        ASSERT_GT(old.remainingDistance, 1.0);
+        world.sim.events.clearRecords();
+
+        world.input(wheel(1, 0, 0, moved ? elsewhere : pointer));
+        ASSERT_EQ(world.sim.events.posts().size(), 1u);
+        EXPECT_EQ(world.posted()[0].momentumPhase, MomentumPhase::end);
+        const ScrollAxisDynamics now = world.engine->vertical();
+        if (moved) {
+            EXPECT_EQ(now.remainingDistance, 48.0) << "the old remainder is dropped";
+            EXPECT_EQ(now.velocity, 0.0);
+            EXPECT_EQ(now.fractionalPixels, 0.0);
+        } else {
+            EXPECT_EQ(now.remainingDistance, old.remainingDistance + 48.0);
+            EXPECT_EQ(now.velocity, old.velocity);
+        }
+        world.engine->cancelScrolling();
+    }
+}
+
 TEST_F(ScrollEngineTest, AnotherApplicationComingToTheFrontEndsTheGlide) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(3));
@@ -466,9 +540,20 @@ TEST_F(ScrollEngineTest, TeardownPostsTheClosingEventAndStopsListening) {
 TEST(ScrollEngineRateTest, OneTwentyHertzFollowsTheSixtyHertzPathWithinAPixel) {
     World at60(60);
     World at120(120);
+    at60.setProfile(ScrollPreset::balanced, 0.5);
+    at120.setProfile(ScrollPreset::balanced, 0.5);
+    at60.input(wheel(1));
+    at120.input(wheel(1));
+    // The spring is the same curve at both rates: after the frames shown at k / 60 s (fired one
+    // refresh earlier), the distance still to go agrees to rounding.
+    for (int k = 1; k <= 25; ++k) {
+        SCOPED_TRACE(k);
+        at60.sim.runLoop.advanceTo((k - 1) / 60.0 + 1e-6);
+        at120.sim.runLoop.advanceTo((2 * k - 1) / 120.0 + 1e-6);
+        EXPECT_NEAR(at60.engine->vertical().remainingDistance,
+                    at120.engine->vertical().remainingDistance, 1e-9);
+    }
     for (World* world : {&at60, &at120}) {
-        world->setProfile(ScrollPreset::balanced, 0.5);
-        world->input(wheel(1));
         world->sim.runLoop.advanceTo(2.0);
         EXPECT_EQ(world->postedPixelsY(), 48);
         EXPECT_TRUE(world->idle());
@@ -499,7 +584,7 @@ TEST(ScrollEnginePropertyTest, PostedPixelsAccountForEveryQueuedDistance) {
     Ledger ledgerX;
     // What an axis still owes: the distance to go and the fraction not yet handed out.
     const auto owed = [](const ScrollAxisDynamics& axis) {
-        return axis.remainingDistancePixels + axis.fractionalPixels;
+        return axis.remainingDistance + axis.fractionalPixels;
     };
     const auto discardAll = [&] {
         ledgerY.discarded += owed(world.engine->vertical());
@@ -513,7 +598,7 @@ TEST(ScrollEnginePropertyTest, PostedPixelsAccountForEveryQueuedDistance) {
         if (lines == 0) return 0;
         const int direction = lines > 0 ? 1 : -1;
         const bool reversal = ledger.lastDirection != 0 && ledger.lastDirection != direction;
-        if (!reversal && std::abs(axis.remainingDistancePixels + distance) > limit) return 0;
+        if (!reversal && std::abs(axis.remainingDistance + distance) > limit) return 0;
         if (reversal) ledger.discarded += owed(axis);
         ledger.queued += distance;
         ledger.lastDirection = direction;

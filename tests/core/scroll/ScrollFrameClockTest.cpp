@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -92,7 +93,7 @@ TEST_F(ScrollFrameClockTest, SettlingPausesTheLinkAndTheNextGlideOnTheSameScreen
     sim.runLoop.advanceTo(0.5);
     EXPECT_EQ(handler->ticks.size(), 3u);
     EXPECT_FALSE(clock->isAnimating());
-    EXPECT_EQ(clock->lastFrameTimeSeconds(), 0.0);
+    EXPECT_EQ(clock->lastFrameTime(), 0.0);
     EXPECT_EQ(clock->displayLink(), link(0));
     EXPECT_TRUE(link(0)->isPaused());
     EXPECT_TRUE(link(0)->isValid());
@@ -120,12 +121,47 @@ TEST_F(ScrollFrameClockTest, WheelOverAnotherScreenReplacesTheLink) {
     EXPECT_EQ(clock->displayLink(), link(1));
     EXPECT_EQ(link(1)->screen(), rightScreen);
     EXPECT_EQ(clock->displayID(), 2u);
-    EXPECT_EQ(clock->lastFrameTimeSeconds(), 0.04);
+    EXPECT_EQ(clock->lastFrameTime(), 0.04);
 
     const auto before = link(0)->fireCount();
     sim.runLoop.advanceTo(0.1);
     EXPECT_EQ(link(0)->fireCount(), before);
     EXPECT_GT(link(1)->fireCount(), 0);
+}
+
+TEST_F(ScrollFrameClockTest, AGlideOnTheTimerHandsOverToTheKeptLinkAndTicksOncePerFrame) {
+    handler->framesUntilSettled = 2;
+    clock->startAnimation(onLeft, 0.0);
+    sim.runLoop.advanceTo(0.5);
+    ASSERT_TRUE(link(0)->isPaused()) << "kept for the next glide";
+
+    // No screen to be found: the next glide runs on the timer, out of step with the refreshes.
+    handler->framesUntilSettled = 1000;
+    sim.screens.setScreens({});
+    sim.runLoop.advanceTo(0.51);
+    clock->startAnimation(onLeft, 0.51);
+    EXPECT_TRUE(clock->hasFallbackTimer());
+    EXPECT_TRUE(link(0)->isPaused());
+    sim.runLoop.advanceTo(0.535);  // timer frames at 0.51 + 1/60
+
+    // The screen is back: the kept link takes over from the timer.
+    sim.screens.setScreens({leftScreen, rightScreen});
+    clock->startAnimation(onLeft, 0.535);
+    EXPECT_FALSE(clock->hasFallbackTimer());
+    EXPECT_EQ(sim.runLoop.activeTimerCount(), 1u) << "the link's pending refresh alone";
+    EXPECT_FALSE(link(0)->isPaused());
+    ASSERT_EQ(sim.screens.links().size(), 1u);
+
+    const std::size_t ticksBefore = handler->ticks.size();
+    const int firesBefore = link(0)->fireCount();
+    sim.runLoop.advanceTo(1.0);
+    const std::size_t ticks = handler->ticks.size() - ticksBefore;
+    EXPECT_EQ(ticks, static_cast<std::size_t>(link(0)->fireCount() - firesBefore));
+    for (std::size_t i = ticksBefore; i < handler->ticks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double refreshes = handler->ticks[i].frameTimeSeconds * 60.0;
+        EXPECT_NEAR(refreshes, std::round(refreshes), 1e-6) << "a frame of the link";
+    }
 }
 
 TEST_F(ScrollFrameClockTest, ScreensWithoutANumberCountAsTheSameScreen) {
@@ -149,14 +185,14 @@ TEST_F(ScrollFrameClockTest, FrameStepIsTimeSinceTheLastFrameCappedAtFiftyMillis
     EXPECT_EQ(handler->ticks[1].deltaTimeSeconds, 0.05);
     EXPECT_EQ(handler->ticks[1].frameTimeSeconds, 5.21);
     EXPECT_NEAR(handler->ticks[2].deltaTimeSeconds, 0.04, 1e-12);
-    EXPECT_EQ(clock->lastFrameTimeSeconds(), 5.25);
+    EXPECT_EQ(clock->lastFrameTime(), 5.25);
 }
 
 TEST_F(ScrollFrameClockTest, StartingWhileRunningKeepsTheFrameTime) {
     clock->startAnimation(onLeft, 0.0);
     clock->tick(0.02);
     clock->startAnimation(onLeft, 0.03);
-    EXPECT_EQ(clock->lastFrameTimeSeconds(), 0.02);
+    EXPECT_EQ(clock->lastFrameTime(), 0.02);
 }
 
 TEST_F(ScrollFrameClockTest, InvalidatingStopsFramesAndDiscardsTheLink) {

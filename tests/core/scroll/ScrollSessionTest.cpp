@@ -14,7 +14,8 @@ constexpr Point startedAt{100.0, 200.0};
 constexpr Point elsewhere{300.0, 200.0};
 constexpr std::uint64_t oldFlags = 0x20000;  // Shift
 constexpr std::uint64_t newFlags = 0x80000;  // Option
-constexpr double lastInput = 10.0;
+// From 0 the gap boundary 0.14 is exactly 0.14 after the input, so `>=` is what is tested.
+constexpr double lastInput = 0.0;
 constexpr std::int32_t motionY = 5;
 constexpr std::int32_t motionX = -2;
 
@@ -83,7 +84,7 @@ ScrollSession sessionIn(Stage stage, bool hasEmitted) {
     session.hasEmitted = hasEmitted;
     session.location = startedAt;
     session.flags = oldFlags;
-    session.lastInputTimeSeconds = lastInput;
+    session.lastInputTime = lastInput;
     return session;
 }
 
@@ -218,13 +219,13 @@ TEST(ScrollSessionTest, StateTable) {
             const bool newGesture = row.stage != Stage::scrolling || time - lastInput >= 0.14;
             EXPECT_EQ(session.location, newGesture ? inputAt : before.location);
             EXPECT_EQ(session.flags, newFlags);
-            EXPECT_EQ(session.lastInputTimeSeconds, time);
+            EXPECT_EQ(session.lastInputTime, time);
         } else if (row.nextStage == Stage::idle) {
             EXPECT_EQ(session, ScrollSession{}) << "idle is the fresh session";
         } else {
             EXPECT_EQ(session.location, before.location);
             EXPECT_EQ(session.flags, before.flags);
-            EXPECT_EQ(session.lastInputTimeSeconds, before.lastInputTimeSeconds);
+            EXPECT_EQ(session.lastInputTime, before.lastInputTime);
         }
     }
 }

@@ -89,6 +89,31 @@ TEST_F(EventTapManagerTest, DisabledTapIsSwitchedBackOnByTheNotice) {
     EXPECT_EQ(world.platform.events.noticesDelivered().size(), 2u);
 }
 
+// On the real system the notice arrives through the run loop and input meanwhile goes past the
+// disabled tap, the release of a held gesture button included. The hold must not outlive it:
+// with hold-to-pan the next movement would enter pan mode and freeze the pointer.
+TEST_F(EventTapManagerTest, ReleaseMissedWhileTheTapWasOffDoesNotLeaveTheHoldBehind) {
+    world.platform.events.noticeDelivery = SimEventServices::NoticeDelivery::onRunLoop;
+    EXPECT_EQ(world.press(2, {100, 100}).decision, Decision::swallowed);
+    EXPECT_EQ(world.press(4, {100, 100}).decision, Decision::swallowed);  // back
+    world.platform.events.disableTap(SimEventServices::DisabledBy::timeout);
+    EXPECT_EQ(world.release(2).decision, Decision::untapped);
+    world.advance(0.5);  // the notice, and well past the hold delay
+
+    EXPECT_TRUE(world.platform.events.tapEnabled());
+    EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
+    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
+    for (Point to : {Point{101, 100}, Point{140, 100}, Point{140, 160}}) {
+        const Passage passage = world.move(to);
+        EXPECT_EQ(passage.decision, Decision::passed);
+        EXPECT_TRUE(passage.reachedApplications());
+    }
+    EXPECT_FALSE(world.gestures().isPanScrollMode());
+    // Button 4 was dropped with its action: its release now passes rather than clicking Back.
+    EXPECT_EQ(world.release(4).decision, Decision::passed);
+    EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎮 Gesture tracking started for button 2"});
+}
+
 TEST_F(EventTapManagerTest, WithTheSwitchOffEveryTappedEventPassesUnchanged) {
     world.state->isEnabled = false;
     Event wheel = Event::pixelScroll(-3, 0, {5, 5});

@@ -13,6 +13,15 @@ namespace {
 
 constexpr Point cursor{300, 200};
 
+// One notch of a plain wheel, down the page.
+Event wheelNotch() {
+    Event wheel = Event::pixelScroll(0, 0, {5, 5});
+    wheel.verticalScroll = {};
+    wheel.verticalScroll.lineDelta = -1;
+    wheel.isContinuous = false;
+    return wheel;
+}
+
 struct EventTapManagerTest : EventTapTest {
     void SetUp() override { world.platform.events.setCursorLocation(cursor); }
 };
@@ -149,11 +158,7 @@ TEST_F(EventTapManagerTest, ReplayedClickPassesEvenForARemappedButton) {
 }
 
 TEST_F(EventTapManagerTest, WheelNotchGlidesAndAClickCancelsTheGlideThroughTheRouter) {
-    Event wheel = Event::pixelScroll(0, 0, {5, 5});
-    wheel.verticalScroll = {};
-    wheel.verticalScroll.lineDelta = -1;
-    wheel.isContinuous = false;
-    EXPECT_EQ(world.platform.events.inject(wheel).decision, Decision::swallowed);
+    EXPECT_EQ(world.platform.events.inject(wheelNotch()).decision, Decision::swallowed);
     world.advance(0.05);
     const auto glide = world.takePosts();
     ASSERT_FALSE(glide.empty());
@@ -177,6 +182,35 @@ TEST_F(EventTapManagerTest, WheelNotchGlidesAndAClickCancelsTheGlideThroughTheRo
     EXPECT_EQ(closing[0].scrollPhase, ScrollPhase::cancelled);
     world.advance(1.0);
     EXPECT_EQ(world.platform.runLoop.activeTimerCount(), 0u);
+}
+
+// An extra-button press ends the glide as a click does, whether it is still scrolling or
+// already coasting; the press itself is routed as usual.
+TEST_F(EventTapManagerTest, ExtraButtonPressCancelsTheGlideThroughTheRouter) {
+    struct Case {
+        double glideSeconds;
+        ScrollPhase closingScrollPhase;
+        MomentumPhase closingMomentumPhase;
+    };
+    for (const Case& c : {Case{0.05, ScrollPhase::cancelled, MomentumPhase::none},
+                          Case{0.14, ScrollPhase::none, MomentumPhase::end}}) {
+        SCOPED_TRACE(c.glideSeconds);
+        EXPECT_EQ(world.platform.events.inject(wheelNotch()).decision, Decision::swallowed);
+        world.advance(c.glideSeconds);
+        ASSERT_FALSE(world.takePosts().empty());
+
+        EXPECT_EQ(world.press(4).decision, Decision::swallowed);  // back
+        const auto closing = world.takePosts();
+        ASSERT_EQ(closing.size(), 1u);
+        EXPECT_EQ(closing[0].scrollPhase, c.closingScrollPhase);
+        EXPECT_EQ(closing[0].momentumPhase, c.closingMomentumPhase);
+        EXPECT_EQ(closing[0].sourceUserData, Event::scrollMarker);
+        EXPECT_EQ(world.release(4).decision, Decision::swallowed);
+        EXPECT_EQ(world.takePosts(), replayedClicks(3, cursor));
+        world.advance(1.0);
+        EXPECT_TRUE(world.takePosts().empty()) << "nothing after the closing event";
+        EXPECT_EQ(world.platform.runLoop.activeTimerCount(), 0u);
+    }
 }
 
 TEST_F(EventTapManagerTest, AppStateGoneLetsEverythingPassAndStartDoesNothing) {

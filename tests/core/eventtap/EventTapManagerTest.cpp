@@ -61,9 +61,24 @@ TEST_F(EventTapManagerTest, StopWithoutStartStillResetsAndPublishesNotRunning) {
     EventTapWorld fresh(false);
     fresh.state->isEventTapRunning = true;
     fresh.state->runtimeMessage = std::string("kept");
+    // A hold and a glide begun without the tap (routing called directly) end all the same.
+    const Event press = Event::mouse(EventType::otherMouseDown, {10, 10}, 2);
+    EXPECT_EQ(fresh.manager->handleEvent(press), std::nullopt);
+    EXPECT_EQ(fresh.manager->handleEvent(wheelNotch()), std::nullopt);
+    fresh.advance(0.05);
+    ASSERT_FALSE(fresh.takePosts().empty()) << "the glide runs";
+    ASSERT_TRUE(fresh.gestures().activeGestureButton());
     fresh.manager->stop();
     EXPECT_FALSE(fresh.state->isEventTapRunning.get());
     EXPECT_EQ(fresh.state->runtimeMessage.get(), "kept");
+    const auto closing = fresh.takePosts();
+    ASSERT_EQ(closing.size(), 1u);
+    EXPECT_EQ(closing[0].scrollPhase, ScrollPhase::cancelled);
+    EXPECT_EQ(fresh.gestures().activeGestureButton(), std::nullopt);
+    EXPECT_TRUE(fresh.manager->pendingButtonActions().empty());
+    fresh.advance(1.0);
+    EXPECT_TRUE(fresh.takePosts().empty());
+    EXPECT_EQ(fresh.platform.runLoop.activeTimerCount(), 0u);
     EXPECT_EQ(fresh.platform.events.tapCount(), 0u);
 }
 

@@ -138,6 +138,17 @@ TEST_F(EventTapManagerTest, ReleaseMissedWhileTheTapWasOffDoesNotLeaveTheHoldBeh
     EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎮 Gesture tracking started for button 2"});
 }
 
+// The switch lets events through, but it must not keep the tap from being switched back on.
+TEST_F(EventTapManagerTest, NoticeSwitchesTheTapBackOnEvenWithTheSwitchOff) {
+    world.state->isEnabled = false;
+    world.platform.events.disableTap(SimEventServices::DisabledBy::userInput);
+    const Event move = Event::mouse(EventType::mouseMoved, {40, 40}, 0);
+    const Passage passage = world.platform.events.inject(move);
+    EXPECT_TRUE(world.platform.events.tapEnabled());
+    EXPECT_EQ(passage.decision, Decision::passed) << "the tap saw the event and let it pass";
+    EXPECT_EQ(passage.output, move);
+}
+
 TEST_F(EventTapManagerTest, WithTheSwitchOffEveryTappedEventPassesUnchanged) {
     world.state->isEnabled = false;
     Event wheel = Event::pixelScroll(-3, 0, {5, 5});

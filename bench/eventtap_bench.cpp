@@ -1,6 +1,7 @@
 // Cost of the event tap's callback on the paths every mouse event takes: a pointer movement
-// with no gesture button held, a movement during a hold before the gesture is decided, and an
-// extra button remapped to Back. None of them may touch the heap.
+// with no gesture button held, a movement during a hold before the gesture is decided, an
+// extra button remapped to Back, a gesture button clicked without a gesture, and the movement
+// that decides a gesture. None of them may touch the heap.
 //
 // The router is measured through the tap callback it registers. "OnSim" variants post into the
 // simulated session, whose recording of every passage and post is the test harness's own cost;
@@ -9,6 +10,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
@@ -25,10 +28,23 @@ namespace {
 
 using CallbackEventServices = bench::CountingEventServices;
 
+// Keeps the diagnostic lines off the benchmark's output without storing them, so the sink
+// itself allocates nothing and the figures show only what building a line costs.
+class QuietLog {
+  public:
+    QuietLog() : previous_(Log::setSink([](std::string_view) {})) {}
+    ~QuietLog() { Log::setSink(std::move(previous_)); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+  private:
+    Log::Sink previous_;
+};
+
 // The router wired to the simulated platform, with its tap installed on `events`.
 struct Router {
     SimPlatform sim;
-    ScopedLogCapture log;  // keeps the tracking lines off the benchmark's output
+    QuietLog log;
     AppLanguage language{sim.userDefaults};
     L10n l10n{language, sim.languages, std::make_shared<TranslationTables>()};
     std::shared_ptr<AppState> state = std::make_shared<AppState>(
@@ -123,6 +139,65 @@ void BM_BackButtonClickOnSim(benchmark::State& state) {
     reportAllocations(state, before);
 }
 BENCHMARK(BM_BackButtonClickOnSim);
+
+// A gesture button (2, with its default action) pressed and released without moving: the press
+// starts tracking and logs it, the release replays the swallowed click.
+void BM_GestureButtonClickWithoutMovement(benchmark::State& state) {
+    CallbackEventServices events;
+    Router router(&events);
+    const Event press = Event::mouse(EventType::otherMouseDown, {100, 100}, 2);
+    const Event release = Event::mouse(EventType::otherMouseUp, {100, 100}, 2);
+
+    const std::uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(events.callback->handleTappedEvent(press));
+        benchmark::DoNotOptimize(events.callback->handleTappedEvent(release));
+    }
+    reportAllocations(state, before);
+    if (events.posted != 2 * static_cast<std::uint64_t>(state.iterations())) {
+        state.SkipWithError("expected one replayed click per iteration");
+    }
+}
+BENCHMARK(BM_GestureButtonClickWithoutMovement);
+
+// The movement that decides a gesture: 30 points down the screen prepares Mission Control and
+// logs it. Only that movement is timed and counted in allocs/iter; allocs/hold also counts
+// the press, the release and the prepared gesture running ("Executing gesture"), whose timer
+// entry and posted keys are the rest of the hold.
+void BM_DecidingGestureMovement(benchmark::State& state) {
+    CallbackEventServices events;
+    Router router(&events);
+    const Event press = Event::mouse(EventType::otherMouseDown, {100, 100}, 2);
+    const Event decide = Event::mouse(EventType::otherMouseDragged, {100, 130}, 2);
+    const Event release = Event::mouse(EventType::otherMouseUp, {100, 130}, 2);
+
+    std::uint64_t movementAllocations = 0;
+    const std::uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)events.callback->handleTappedEvent(press);
+        state.ResumeTiming();
+
+        const std::uint64_t moveBefore = bench::allocationCount();
+        benchmark::DoNotOptimize(events.callback->handleTappedEvent(decide));
+        movementAllocations += bench::allocationCount() - moveBefore;
+
+        state.PauseTiming();
+        (void)events.callback->handleTappedEvent(release);
+        router.sim.runLoop.advanceBy(GestureManager::preparedGestureDelay);
+        router.sim.feedback.haptics.clear();  // keeps its storage
+        state.ResumeTiming();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(movementAllocations) / iterations);
+    state.counters["allocs/hold"] =
+        benchmark::Counter(static_cast<double>(bench::allocationCount() - before) / iterations);
+    if (events.posted != 4 * static_cast<std::uint64_t>(state.iterations())) {
+        state.SkipWithError("expected the four keys of Mission Control per iteration");
+    }
+}
+BENCHMARK(BM_DecidingGestureMovement);
 
 }  // namespace
 }  // namespace corvel

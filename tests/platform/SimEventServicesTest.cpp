@@ -199,6 +199,35 @@ TEST_F(SimEventServicesTest, DisabledTapsCallbackGetsTheNoticeBeforeTheNextEvent
     EXPECT_EQ(events.noticesDelivered().size(), 2u);
 }
 
+// As on the real system: input goes past the disabled tap until the run loop hands the
+// callback its notice.
+TEST_F(SimEventServicesTest, NoticeOnTheRunLoopLetsEarlierInputBypassTheDisabledTap) {
+    events.noticeDelivery = SimEventServices::NoticeDelivery::onRunLoop;
+    std::unique_ptr<EventTap> tap;
+    handler.decide = [&](const Event& e) -> std::optional<Event> {
+        if (e.type == EventType::tapDisabledByTimeout) tap->setEnabled(true);
+        return e;
+    };
+    tap = events.createSessionTap(routedTypes, handler);
+    const Event release = click(EventType::otherMouseUp, 2);
+    const Event move = Event::mouse(EventType::mouseMoved, {1, 2}, 0);
+
+    events.disableTap(SimEventServices::DisabledBy::timeout);
+    const auto bypassed = events.inject(release);
+    EXPECT_EQ(bypassed.decision, Decision::untapped);
+    EXPECT_EQ(bypassed.output, release);
+    EXPECT_TRUE(handler.received.empty()) << "neither the release nor the notice yet";
+
+    platform.runLoop.runPending();
+    ASSERT_EQ(handler.received.size(), 1u);
+    EXPECT_EQ(handler.received[0].type, EventType::tapDisabledByTimeout);
+    EXPECT_TRUE(events.tapEnabled());
+    EXPECT_EQ(events.inject(move).decision, Decision::passed);
+    ASSERT_EQ(handler.received.size(), 2u);
+    EXPECT_EQ(handler.received[1], move);
+    EXPECT_EQ(events.noticesDelivered().size(), 1u);
+}
+
 TEST_F(SimEventServicesTest, RemovingTheTapStopsDeliveryEvenOfEventsAlreadyPosted) {
     auto tap = events.createSessionTap(routedTypes, handler);
     events.post(Event::pixelScroll(5, 0));

@@ -96,6 +96,12 @@ std::optional<Event> EventTapManager::handleEvent(const Event& event) {
     if (isTapDisabledNotice(event.type)) {
         // The system switched the tap off (slow callback, or user input): switch it back on.
         if (eventTap_) eventTap_->setEnabled(true);
+        // While the tap was off, events went past it: a held button's release may have been
+        // among them. A hold left tracked would take the pointer over (in pan mode it swallows
+        // every movement) until that button is clicked again, so held buttons are dropped as
+        // stop() drops them. Scrolling is left alone.
+        if (gestureManager_->activeGestureButton()) gestureManager_->stop();
+        pendingButtonActions_.clear();
         return event;
     }
     const std::shared_ptr<AppState> state = appState_.lock();

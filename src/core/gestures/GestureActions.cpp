@@ -114,7 +114,7 @@ void GestureManager::postCustomShortcut(std::int64_t sourceButton) {
 }
 
 void GestureManager::triggerGesture(GestureAction action) {
-    Log::line(std::string("🎯 Executing gesture: ").append(enumText(action).display));
+    logLine("🎯 Executing gesture: ", enumText(action).display);
     switch (action) {
         case GestureAction::none:
         case GestureAction::panScroll:  // pan mode is entered by the hold, never from here

@@ -1,8 +1,11 @@
 #include "core/gestures/GestureManager.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <string>
+#include <cstring>
+#include <system_error>
 
 #include "models/AppState.h"
 #include "models/DeviceProfile.h"
@@ -61,7 +64,7 @@ bool GestureManager::handleButtonDown(const Event& event, std::int64_t buttonNum
     pendingAction_.reset();
     isPanScrollMode_ = false;
 
-    Log::line("🎮 Gesture tracking started for button " + std::to_string(buttonNumber));
+    logLine("🎮 Gesture tracking started for button ", buttonNumber);
     return true;
 }
 
@@ -114,7 +117,7 @@ void GestureManager::decideGesture(double dx, double dy, Point location) {
     } else {
         pendingAction_ = action;
         hasTriggeredGesture_ = true;
-        Log::line(std::string("🎯 Prepared gesture: ").append(enumText(action).display));
+        logLine("🎯 Prepared gesture: ", enumText(action).display);
     }
     playHapticFeedback();
 }
@@ -170,6 +173,36 @@ void GestureManager::stop() {
     pendingAction_.reset();
     activeHoldToPanEnabled_ = false;
     isPanScrollMode_ = false;
+}
+
+namespace {
+
+// Room for the longest prefix with a display name or a 64-bit number.
+using LineBuffer = std::array<char, 160>;
+
+// Copies as much of `text` as fits after `used` characters; returns the new length.
+std::size_t appendTo(LineBuffer& buffer, std::size_t used, std::string_view text) {
+    const std::size_t size = std::min(text.size(), buffer.size() - used);
+    std::memcpy(buffer.data() + used, text.data(), size);
+    return used + size;
+}
+
+}  // namespace
+
+void GestureManager::logLine(std::string_view prefix, std::string_view text) {
+    LineBuffer buffer;
+    const std::size_t size = appendTo(buffer, appendTo(buffer, 0, prefix), text);
+    Log::line(std::string_view(buffer.data(), size));
+}
+
+void GestureManager::logLine(std::string_view prefix, std::int64_t number) {
+    LineBuffer buffer;
+    const std::size_t used = appendTo(buffer, 0, prefix);
+    const auto [end, error] =
+        std::to_chars(buffer.data() + used, buffer.data() + buffer.size(), number);
+    const std::size_t size =
+        error == std::errc{} ? static_cast<std::size_t>(end - buffer.data()) : used;
+    Log::line(std::string_view(buffer.data(), size));
 }
 
 void GestureManager::playHapticFeedback() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "core/gestures/ButtonUpOutcome.h"
 #include "core/gestures/PanTuning.h"
@@ -147,6 +148,10 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     void runPreparedGesture(GestureAction action);
     void playHapticFeedback();
     double now() const { return services_.clock.absoluteTime(); }
+    // The lines of a hold are put together on the stack: a press or a decision must not touch
+    // the heap. `prefix` followed by `text`, or by `number` in decimal.
+    static void logLine(std::string_view prefix, std::string_view text);
+    static void logLine(std::string_view prefix, std::int64_t number);
 
     // GestureActions.cpp
     void postCustomShortcut(std::int64_t sourceButton);

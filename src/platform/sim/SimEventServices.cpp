@@ -98,6 +98,18 @@ void SimEventServices::disableTap(DisabledBy reason) {
         tap->enabled = false;
         tap->pendingNotice = notice;
     }
+    if (noticeDelivery == NoticeDelivery::onRunLoop) scheduleNoticeDelivery();
+}
+
+void SimEventServices::scheduleNoticeDelivery() {
+    runLoop_.post([weakSelf = std::weak_ptr<SimEventServices*>(self_)] {
+        if (auto self = weakSelf.lock()) {
+            SimEventServices& services = **self;
+            ++services.deliveryDepth_;
+            services.deliverNotices();
+            if (--services.deliveryDepth_ == 0) services.pruneRemovedTaps();
+        }
+    });
 }
 
 void SimEventServices::scheduleWaitingDelivery() {
@@ -137,7 +149,7 @@ void SimEventServices::deliverNotices() {
 
 SimEventServices::Passage SimEventServices::deliver(const Event& event, Origin origin) {
     ++deliveryDepth_;
-    deliverNotices();
+    if (noticeDelivery == NoticeDelivery::beforeNextEvent) deliverNotices();
     if (movesPointer(event.type)) cursor_ = event.location;
 
     Passage passage{origin, event, Decision::untapped, std::nullopt, clock_.now()};

@@ -26,7 +26,9 @@ namespace corvel {
 // Taps: only while Accessibility is granted can one be created. The newest tap sees an event
 // first; a swallowed event goes no further. Events outside a tap's mask, and everything while
 // a tap is disabled, go past it untouched. When the system disables a tap, its callback
-// receives the notice just before the next event reaches the stream.
+// receives the notice just before the next event reaches the stream, or, with noticeDelivery
+// set to onRunLoop, on the next turn of the run loop, as the real notice arrives through the
+// tap's run-loop source: input injected before that turn goes past the disabled tap.
 //
 // Posting is always recorded; while Accessibility is not granted the system discards posted
 // events, so they reach neither the taps nor applications.
@@ -36,6 +38,9 @@ class SimEventServices : public EventServices {
     // untapped: no enabled tap listens for this type, so it went straight on.
     enum class Decision : std::uint8_t { untapped, passed, swallowed };
     enum class DisabledBy : std::uint8_t { timeout, userInput };
+    // When a disabled tap's callback hears of it: just before the next event (so no event
+    // ever misses the tap if the callback re-enables it), or on the next run-loop turn.
+    enum class NoticeDelivery : std::uint8_t { beforeNextEvent, onRunLoop };
 
     struct TimedEvent {
         Event event;
@@ -72,6 +77,8 @@ class SimEventServices : public EventServices {
     // Pointer movement (injected or posted) also moves the cursor, whatever the taps decide.
     void setCursorLocation(Point location) { cursor_ = location; }
 
+    NoticeDelivery noticeDelivery = NoticeDelivery::beforeNextEvent;
+
     // Scripted failures of createEventSource, per state.
     bool failHidSystemSource = false;
     bool failCombinedSessionSource = false;
@@ -106,6 +113,7 @@ class SimEventServices : public EventServices {
 
     Passage deliver(const Event& event, Origin origin);
     void deliverNotices();
+    void scheduleNoticeDelivery();
     void deliverWaiting(std::size_t count);
     void scheduleWaitingDelivery();
     const TapState* installedTap(std::size_t index) const;

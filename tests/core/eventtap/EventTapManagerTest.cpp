@@ -13,6 +13,15 @@ namespace {
 
 constexpr Point cursor{300, 200};
 
+// One notch of a plain wheel, down the page.
+Event wheelNotch() {
+    Event wheel = Event::pixelScroll(0, 0, {5, 5});
+    wheel.verticalScroll = {};
+    wheel.verticalScroll.lineDelta = -1;
+    wheel.isContinuous = false;
+    return wheel;
+}
+
 struct EventTapManagerTest : EventTapTest {
     void SetUp() override { world.platform.events.setCursorLocation(cursor); }
 };
@@ -52,9 +61,24 @@ TEST_F(EventTapManagerTest, StopWithoutStartStillResetsAndPublishesNotRunning) {
     EventTapWorld fresh(false);
     fresh.state->isEventTapRunning = true;
     fresh.state->runtimeMessage = std::string("kept");
+    // A hold and a glide begun without the tap (routing called directly) end all the same.
+    const Event press = Event::mouse(EventType::otherMouseDown, {10, 10}, 2);
+    EXPECT_EQ(fresh.manager->handleEvent(press), std::nullopt);
+    EXPECT_EQ(fresh.manager->handleEvent(wheelNotch()), std::nullopt);
+    fresh.advance(0.05);
+    ASSERT_FALSE(fresh.takePosts().empty()) << "the glide runs";
+    ASSERT_TRUE(fresh.gestures().activeGestureButton());
     fresh.manager->stop();
     EXPECT_FALSE(fresh.state->isEventTapRunning.get());
     EXPECT_EQ(fresh.state->runtimeMessage.get(), "kept");
+    const auto closing = fresh.takePosts();
+    ASSERT_EQ(closing.size(), 1u);
+    EXPECT_EQ(closing[0].scrollPhase, ScrollPhase::cancelled);
+    EXPECT_EQ(fresh.gestures().activeGestureButton(), std::nullopt);
+    EXPECT_TRUE(fresh.manager->pendingButtonActions().empty());
+    fresh.advance(1.0);
+    EXPECT_TRUE(fresh.takePosts().empty());
+    EXPECT_EQ(fresh.platform.runLoop.activeTimerCount(), 0u);
     EXPECT_EQ(fresh.platform.events.tapCount(), 0u);
 }
 
@@ -87,6 +111,42 @@ TEST_F(EventTapManagerTest, DisabledTapIsSwitchedBackOnByTheNotice) {
         EXPECT_EQ(world.takePosts(), replayedClicks(3, cursor));
     }
     EXPECT_EQ(world.platform.events.noticesDelivered().size(), 2u);
+}
+
+// On the real system the notice arrives through the run loop and input meanwhile goes past the
+// disabled tap, the release of a held gesture button included. The hold must not outlive it:
+// with hold-to-pan the next movement would enter pan mode and freeze the pointer.
+TEST_F(EventTapManagerTest, ReleaseMissedWhileTheTapWasOffDoesNotLeaveTheHoldBehind) {
+    world.platform.events.noticeDelivery = SimEventServices::NoticeDelivery::onRunLoop;
+    EXPECT_EQ(world.press(2, {100, 100}).decision, Decision::swallowed);
+    EXPECT_EQ(world.press(4, {100, 100}).decision, Decision::swallowed);  // back
+    world.platform.events.disableTap(SimEventServices::DisabledBy::timeout);
+    EXPECT_EQ(world.release(2).decision, Decision::untapped);
+    world.advance(0.5);  // the notice, and well past the hold delay
+
+    EXPECT_TRUE(world.platform.events.tapEnabled());
+    EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
+    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
+    for (Point to : {Point{101, 100}, Point{140, 100}, Point{140, 160}}) {
+        const Passage passage = world.move(to);
+        EXPECT_EQ(passage.decision, Decision::passed);
+        EXPECT_TRUE(passage.reachedApplications());
+    }
+    EXPECT_FALSE(world.gestures().isPanScrollMode());
+    // Button 4 was dropped with its action: its release now passes rather than clicking Back.
+    EXPECT_EQ(world.release(4).decision, Decision::passed);
+    EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎮 Gesture tracking started for button 2"});
+}
+
+// The switch lets events through, but it must not keep the tap from being switched back on.
+TEST_F(EventTapManagerTest, NoticeSwitchesTheTapBackOnEvenWithTheSwitchOff) {
+    world.state->isEnabled = false;
+    world.platform.events.disableTap(SimEventServices::DisabledBy::userInput);
+    const Event move = Event::mouse(EventType::mouseMoved, {40, 40}, 0);
+    const Passage passage = world.platform.events.inject(move);
+    EXPECT_TRUE(world.platform.events.tapEnabled());
+    EXPECT_EQ(passage.decision, Decision::passed) << "the tap saw the event and let it pass";
+    EXPECT_EQ(passage.output, move);
 }
 
 TEST_F(EventTapManagerTest, WithTheSwitchOffEveryTappedEventPassesUnchanged) {
@@ -124,11 +184,7 @@ TEST_F(EventTapManagerTest, ReplayedClickPassesEvenForARemappedButton) {
 }
 
 TEST_F(EventTapManagerTest, WheelNotchGlidesAndAClickCancelsTheGlideThroughTheRouter) {
-    Event wheel = Event::pixelScroll(0, 0, {5, 5});
-    wheel.verticalScroll = {};
-    wheel.verticalScroll.lineDelta = -1;
-    wheel.isContinuous = false;
-    EXPECT_EQ(world.platform.events.inject(wheel).decision, Decision::swallowed);
+    EXPECT_EQ(world.platform.events.inject(wheelNotch()).decision, Decision::swallowed);
     world.advance(0.05);
     const auto glide = world.takePosts();
     ASSERT_FALSE(glide.empty());
@@ -152,6 +208,35 @@ TEST_F(EventTapManagerTest, WheelNotchGlidesAndAClickCancelsTheGlideThroughTheRo
     EXPECT_EQ(closing[0].scrollPhase, ScrollPhase::cancelled);
     world.advance(1.0);
     EXPECT_EQ(world.platform.runLoop.activeTimerCount(), 0u);
+}
+
+// An extra-button press ends the glide as a click does, whether it is still scrolling or
+// already coasting; the press itself is routed as usual.
+TEST_F(EventTapManagerTest, ExtraButtonPressCancelsTheGlideThroughTheRouter) {
+    struct Case {
+        double glideSeconds;
+        ScrollPhase closingScrollPhase;
+        MomentumPhase closingMomentumPhase;
+    };
+    for (const Case& c : {Case{0.05, ScrollPhase::cancelled, MomentumPhase::none},
+                          Case{0.14, ScrollPhase::none, MomentumPhase::end}}) {
+        SCOPED_TRACE(c.glideSeconds);
+        EXPECT_EQ(world.platform.events.inject(wheelNotch()).decision, Decision::swallowed);
+        world.advance(c.glideSeconds);
+        ASSERT_FALSE(world.takePosts().empty());
+
+        EXPECT_EQ(world.press(4).decision, Decision::swallowed);  // back
+        const auto closing = world.takePosts();
+        ASSERT_EQ(closing.size(), 1u);
+        EXPECT_EQ(closing[0].scrollPhase, c.closingScrollPhase);
+        EXPECT_EQ(closing[0].momentumPhase, c.closingMomentumPhase);
+        EXPECT_EQ(closing[0].sourceUserData, Event::scrollMarker);
+        EXPECT_EQ(world.release(4).decision, Decision::swallowed);
+        EXPECT_EQ(world.takePosts(), replayedClicks(3, cursor));
+        world.advance(1.0);
+        EXPECT_TRUE(world.takePosts().empty()) << "nothing after the closing event";
+        EXPECT_EQ(world.platform.runLoop.activeTimerCount(), 0u);
+    }
 }
 
 TEST_F(EventTapManagerTest, AppStateGoneLetsEverythingPassAndStartDoesNothing) {

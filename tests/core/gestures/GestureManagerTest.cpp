@@ -266,5 +266,27 @@ TEST_F(GestureManagerTest, ASecondGestureButtonRestartsTrackingAndDropsWhatWasPr
     EXPECT_TRUE(world.takePosts().empty()) << "the dropped gesture never runs";
 }
 
+TEST_F(GestureManagerTest, ASecondGestureButtonEndsThePanModeOfTheFirstHold) {
+    world.editProfile([](DeviceProfile& p) { p.gestureButtonNumbers = {2, 7}; });
+    pressGestureButton(2);
+    world.advance(0.2);
+    EXPECT_EQ(world.move(offset(1, 0)).decision, Decision::swallowed);
+    ASSERT_TRUE(world.gestures().isPanScrollMode());
+    world.takeLog();
+    world.takeHaptics();
+
+    pressGestureButton(7);
+    EXPECT_FALSE(world.gestures().isPanScrollMode());
+    EXPECT_EQ(world.move(offset(10, 0)).decision, Decision::passed) << "below the threshold";
+    EXPECT_FALSE(world.gestures().isPanScrollMode());
+    EXPECT_EQ(world.release(7).decision, Decision::swallowed);
+    EXPECT_EQ(world.release(2).decision, Decision::swallowed);
+    EXPECT_EQ(world.takePosts(),
+              (std::vector<Event>{
+                  replayedClicks(7, offset(10, 0))[0], replayedClicks(7, offset(10, 0))[1],
+                  replayedClicks(2, offset(10, 0))[0], replayedClicks(2, offset(10, 0))[1]}));
+    world.advance(1.0);
+}
+
 }  // namespace
 }  // namespace corvel

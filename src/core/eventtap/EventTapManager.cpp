@@ -49,9 +49,7 @@ EventTapManager::EventTapManager(ConstructionToken, std::weak_ptr<AppState> appS
           appState_, ScrollEngine::Services{services.clock, services.runLoop, services.screens,
                                             services.events, services.workspace})),
       gestureManager_(GestureManager::create(
-          appState_, GestureManager::Services{services.events, services.clock, services.runLoop,
-                                              services.accessibility, services.workspace,
-                                              services.feedback})) {}
+          appState_, static_cast<const GestureManager::Services&>(services))) {}
 
 EventTapManager::~EventTapManager() = default;
 

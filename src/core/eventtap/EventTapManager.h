@@ -35,13 +35,8 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     };
 
   public:
-    struct Services {
-        EventServices& events;
-        Clock& clock;
-        RunLoop& runLoop;
-        Accessibility& accessibility;
-        Workspace& workspace;
-        Feedback& feedback;
+    // What the gestures need, and the screens the scroll engine paces its frames on.
+    struct Services : GestureManager::Services {
         Screens& screens;
     };
 

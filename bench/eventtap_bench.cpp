@@ -99,13 +99,12 @@ void BM_RouteMovementDuringGestureHold(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteMovementDuringGestureHold);
 
-// Button 4 is mapped to Back by default: the press is swallowed and the release posts a
-// replayed click of button 3.
-void BM_BackButtonClick(benchmark::State& state) {
+// A press and release of `button` through the tap callback; each posts one replayed click.
+void measureClick(benchmark::State& state, std::int64_t button) {
     CallbackEventServices events;
     Router router(&events);
-    const Event press = Event::mouse(EventType::otherMouseDown, {100, 100}, 4);
-    const Event release = Event::mouse(EventType::otherMouseUp, {100, 100}, 4);
+    const Event press = Event::mouse(EventType::otherMouseDown, {100, 100}, button);
+    const Event release = Event::mouse(EventType::otherMouseUp, {100, 100}, button);
 
     const std::uint64_t before = bench::allocationCount();
     for (auto _ : state) {
@@ -116,6 +115,12 @@ void BM_BackButtonClick(benchmark::State& state) {
     if (events.posted != 2 * static_cast<std::uint64_t>(state.iterations())) {
         state.SkipWithError("expected one replayed click per iteration");
     }
+}
+
+// Button 4 is mapped to Back by default: the press is swallowed and the release posts a
+// replayed click of button 3.
+void BM_BackButtonClick(benchmark::State& state) {
+    measureClick(state, 4);
 }
 BENCHMARK(BM_BackButtonClick);
 
@@ -143,20 +148,7 @@ BENCHMARK(BM_BackButtonClickOnSim);
 // A gesture button (2, with its default action) pressed and released without moving: the press
 // starts tracking and logs it, the release replays the swallowed click.
 void BM_GestureButtonClickWithoutMovement(benchmark::State& state) {
-    CallbackEventServices events;
-    Router router(&events);
-    const Event press = Event::mouse(EventType::otherMouseDown, {100, 100}, 2);
-    const Event release = Event::mouse(EventType::otherMouseUp, {100, 100}, 2);
-
-    const std::uint64_t before = bench::allocationCount();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(events.callback->handleTappedEvent(press));
-        benchmark::DoNotOptimize(events.callback->handleTappedEvent(release));
-    }
-    reportAllocations(state, before);
-    if (events.posted != 2 * static_cast<std::uint64_t>(state.iterations())) {
-        state.SkipWithError("expected one replayed click per iteration");
-    }
+    measureClick(state, 2);
 }
 BENCHMARK(BM_GestureButtonClickWithoutMovement);
 

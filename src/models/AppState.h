@@ -56,8 +56,6 @@ class AppState {
     std::string runtimeStatus() const;
     std::string profileTargetName() const;
 
-    bool syncingLoginItem() const { return syncingLoginItem_; }
-
   private:
     AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& persistence,
              LoginItems& loginItems, const L10n& l10n);

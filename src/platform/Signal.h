@@ -29,7 +29,6 @@ class Subscription {
     void cancel() {
         if (auto c = std::exchange(cancel_, {})) c();
     }
-    bool active() const { return static_cast<bool>(cancel_); }
 
   private:
     std::function<void()> cancel_;

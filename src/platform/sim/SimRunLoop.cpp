@@ -84,35 +84,12 @@ void SimRunLoop::advanceTo(double seconds) {
     clock_.setNow(seconds);
 }
 
-void SimRunLoop::runUntilIdle(double limit) {
-    const double end = clock_.now() + limit;
-    while (!queue_.empty()) {
-        bool onlyRepeatingTimers = true;
-        // A cheap scan: the queue is small whenever this is used.
-        auto copy = queue_;
-        while (!copy.empty()) {
-            const Entry& e = copy.top();
-            if (!e.timer || (e.timer->valid && !e.timer->repeats)) {
-                onlyRepeatingTimers = false;
-                break;
-            }
-            copy.pop();
-        }
-        if (onlyRepeatingTimers || !runNextDue(end)) break;
-    }
-}
-
 std::size_t SimRunLoop::activeTimerCount() const {
     return static_cast<std::size_t>(
         std::count_if(timers_.begin(), timers_.end(), [](const auto& w) {
             auto t = w.lock();
             return t && t->valid;
         }));
-}
-
-std::optional<double> SimRunLoop::nextDueTime() const {
-    if (queue_.empty()) return std::nullopt;
-    return queue_.top().due;
 }
 
 }  // namespace corvel

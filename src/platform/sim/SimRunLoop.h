@@ -29,13 +29,9 @@ class SimRunLoop : public RunLoop {
     // Runs everything due up to `seconds`, then leaves the clock there.
     void advanceTo(double seconds);
     void advanceBy(double seconds) { advanceTo(clock_.now() + seconds); }
-    // Runs until nothing is left but repeating timers or work later than `limit` from now.
-    void runUntilIdle(double limit = 60.0);
 
     std::size_t pendingCount() const { return queue_.size(); }
     std::size_t activeTimerCount() const;
-    // Time of the next piece of work, if any.
-    std::optional<double> nextDueTime() const;
 
   private:
     class SimTimer;

@@ -15,6 +15,7 @@
 
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
+#include "app/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -42,19 +43,16 @@ class QuietLog {
 };
 
 // The router wired to the simulated platform, with its tap installed on `events`.
-struct Router {
-    SimPlatform sim;
+struct Router : SimulatedApp {
     QuietLog log;
-    AppLanguage language{sim.userDefaults};
-    L10n l10n{language, sim.languages, std::make_shared<TranslationTables>()};
-    std::shared_ptr<AppState> state = std::make_shared<AppState>(
-        std::make_unique<PersistenceManager>(sim.fileSystem), sim.loginItems, l10n);
+    std::shared_ptr<AppState> state = makeState();
     std::shared_ptr<EventTapManager> manager;
 
     explicit Router(EventServices* events = nullptr)
         : manager(EventTapManager::create(
-              state, {events ? *events : sim.events, sim.clock, sim.runLoop, sim.accessibility,
-                      sim.workspace, sim.feedback, sim.screens})) {
+              state,
+              {events ? *events : platform.events, platform.clock, platform.runLoop,
+               platform.accessibility, platform.workspace, platform.feedback, platform.screens})) {
         state->isEnabled = true;
         manager->start();
     }
@@ -129,7 +127,7 @@ BENCHMARK(BM_BackButtonClick);
 // they reuse their storage instead of growing.
 void BM_BackButtonClickOnSim(benchmark::State& state) {
     Router router;
-    SimEventServices& events = router.sim.events;
+    SimEventServices& events = router.platform.events;
     const Event press = Event::mouse(EventType::otherMouseDown, {100, 100}, 4);
     const Event release = Event::mouse(EventType::otherMouseUp, {100, 100}, 4);
 
@@ -138,7 +136,7 @@ void BM_BackButtonClickOnSim(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(events.inject(press));
         benchmark::DoNotOptimize(events.inject(release));
-        router.sim.runLoop.runPending();
+        router.platform.runLoop.runPending();
         if (++n % 4096 == 0) events.clearRecords();
     }
     reportAllocations(state, before);
@@ -176,8 +174,8 @@ void BM_DecidingGestureMovement(benchmark::State& state) {
 
         state.PauseTiming();
         (void)events.callback->handleTappedEvent(release);
-        router.sim.runLoop.advanceBy(GestureManager::preparedGestureDelay);
-        router.sim.feedback.haptics.clear();  // keeps its storage
+        router.platform.runLoop.advanceBy(GestureManager::preparedGestureDelay);
+        router.platform.feedback.haptics.clear();  // keeps its storage
         state.ResumeTiming();
     }
     const double iterations = static_cast<double>(state.iterations());

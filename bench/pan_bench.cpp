@@ -14,6 +14,7 @@
 
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
+#include "app/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -30,17 +31,13 @@ using CountingEventServices = bench::CountingEventServices;
 constexpr Point holdPoint{100, 100};
 
 // The router on the simulated platform, its tap installed on the counting stub.
-struct Router {
+struct Router : SimulatedApp {
     CountingEventServices events;
-    SimPlatform sim;
     ScopedLogCapture log;  // keeps the gesture lines off the benchmark's output
-    AppLanguage language{sim.userDefaults};
-    L10n l10n{language, sim.languages, std::make_shared<TranslationTables>()};
-    std::shared_ptr<AppState> state = std::make_shared<AppState>(
-        std::make_unique<PersistenceManager>(sim.fileSystem), sim.loginItems, l10n);
-    std::shared_ptr<EventTapManager> manager =
-        EventTapManager::create(state, {events, sim.clock, sim.runLoop, sim.accessibility,
-                                        sim.workspace, sim.feedback, sim.screens});
+    std::shared_ptr<AppState> state = makeState();
+    std::shared_ptr<EventTapManager> manager = EventTapManager::create(
+        state, {events, platform.clock, platform.runLoop, platform.accessibility,
+                platform.workspace, platform.feedback, platform.screens});
 
     Router() {
         state->isEnabled = true;
@@ -54,7 +51,7 @@ struct Router {
     // Holds gesture button 2 past the hold delay and enters pan mode.
     void enterPanMode() {
         route(Event::mouse(EventType::otherMouseDown, holdPoint, 2));
-        sim.runLoop.advanceBy(0.2);
+        platform.runLoop.advanceBy(0.2);
         route(Event::mouse(EventType::otherMouseDragged, holdPoint, 2));
     }
     // A 40-point flick and its release: the coast starts at 4742 points per second, and its
@@ -63,7 +60,7 @@ struct Router {
         enterPanMode();
         route(Event::mouse(EventType::otherMouseDragged, {holdPoint.x, holdPoint.y + 40}, 2));
         route(Event::mouse(EventType::otherMouseUp, {holdPoint.x, holdPoint.y + 40}, 2));
-        sim.runLoop.runPending();
+        platform.runLoop.runPending();
         gestures().tickPanInertia();
     }
     double panSpeed() { return std::hypot(gestures().panVelocityX(), gestures().panVelocityY()); }

@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
+#include "app/SimulatedApp.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
@@ -67,12 +68,8 @@ Event notch(std::int64_t lines) {
     return event;
 }
 
-struct World {
-    SimPlatform sim;
-    AppLanguage language{sim.userDefaults};
-    L10n l10n{language, sim.languages, std::make_shared<TranslationTables>()};
-    std::shared_ptr<AppState> state = std::make_shared<AppState>(
-        std::make_unique<PersistenceManager>(sim.fileSystem), sim.loginItems, l10n);
+struct World : SimulatedApp {
+    std::shared_ptr<AppState> state = makeState();
     CountingEventServices events{pointer};
     OneScreen idleScreen;
     std::shared_ptr<ScrollEngine> engine;
@@ -85,9 +82,9 @@ struct World {
         profile.scrollPresetStrength = strength;
         profile.invertScrollDirection = false;
         state->updateProfile(profile, "");
-        Screens& screens = idleLinks ? static_cast<Screens&>(idleScreen) : sim.screens;
-        engine =
-            ScrollEngine::create(state, {sim.clock, sim.runLoop, screens, events, sim.workspace});
+        Screens& screens = idleLinks ? static_cast<Screens&>(idleScreen) : platform.screens;
+        engine = ScrollEngine::create(
+            state, {platform.clock, platform.runLoop, screens, events, platform.workspace});
     }
 };
 
@@ -155,7 +152,7 @@ void BM_FrameTickPostingOneEvent(benchmark::State& state) {
         t += frameSeconds;
         if (++frame == framesPerNotch) {
             frame = 0;
-            world.sim.clock.setNow(t);
+            world.platform.clock.setNow(t);
             world.engine->processScrollEvent(event);
             ++notches;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
+#include "app/SimulatedApp.h"
 #include "core/devices/DeviceManager.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
@@ -22,10 +23,7 @@ struct RecordingStatusBar : StatusBarControlling {
     void closePopover() override { calls.push_back("close popover"); }
 };
 
-struct AppDelegateTest : ::testing::Test {
-    SimPlatform platform;
-    AppLanguage language{platform.userDefaults};
-    L10n l10n{language, platform.languages, std::make_shared<TranslationTables>()};
+struct AppDelegateTest : ::testing::Test, SimulatedApp {
     std::shared_ptr<RecordingStatusBar> statusBar = std::make_shared<RecordingStatusBar>();
     std::shared_ptr<AppDelegate> delegate;
     int permissionNotifications = 0;
@@ -37,13 +35,7 @@ struct AppDelegateTest : ::testing::Test {
             factory = [this](const auto&, PermissionsManager&) { return statusBar; };
         }
         delegate = std::make_shared<AppDelegate>(
-            platform.services(), l10n,
-            [this] {
-                return std::make_shared<AppState>(
-                    std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems,
-                    l10n);
-            },
-            factory);
+            platform.services(), l10n, [this] { return makeState(); }, factory);
         subs.push_back(delegate->permissionsManager().hasInputMonitoringPermission.subscribe(
             [this](const bool&) { ++permissionNotifications; }));
         delegate->applicationDidFinishLaunching();
@@ -143,12 +135,7 @@ TEST_F(AppDelegateTest, MenuCommandLabelsFollowTheLanguageAndRunTheirActions) {
     tables->setTable("es", {{"Settings", "Ajustes"}, {"Open quick controls", "Abrir controles"}});
     L10n spanish{language, platform.languages, tables};
     auto local = std::make_shared<AppDelegate>(
-        platform.services(), spanish,
-        [this] {
-            return std::make_shared<AppState>(
-                std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems,
-                l10n);
-        },
+        platform.services(), spanish, [this] { return makeState(); },
         [this](const auto&, PermissionsManager&) { return statusBar; });
     local->applicationDidFinishLaunching();
     statusBar->calls.clear();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppDelegate.h"
+#include "app/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -16,14 +17,11 @@ namespace {
 
 // The whole program on the simulated platform, from launch to termination.
 TEST(WholeProgramTest, LaunchDiscoverGlideGestureEditAndTerminate) {
-    SimPlatform platform;
+    SimulatedApp app;
+    SimPlatform& platform = app.platform;
     ScopedLogCapture log;
-    AppLanguage language{platform.userDefaults};
-    L10n l10n{language, platform.languages, std::make_shared<TranslationTables>()};
-    auto delegate = std::make_shared<AppDelegate>(platform.services(), l10n, [&] {
-        return std::make_shared<AppState>(std::make_unique<PersistenceManager>(platform.fileSystem),
-                                          platform.loginItems, l10n);
-    });
+    auto delegate = std::make_shared<AppDelegate>(platform.services(), app.l10n,
+                                                  [&] { return app.makeState(); });
     delegate->applicationDidFinishLaunching();
     AppState& state = *delegate->appState();
     ASSERT_TRUE(state.isEventTapRunning.get());

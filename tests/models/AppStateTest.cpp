@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SimulatedApp.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
@@ -12,10 +13,7 @@
 namespace corvel {
 namespace {
 
-struct AppStateTest : ::testing::Test {
-    SimPlatform platform;
-    AppLanguage language{platform.userDefaults};
-    L10n l10n{language, platform.languages, std::make_shared<TranslationTables>()};
+struct AppStateTest : ::testing::Test, SimulatedApp {
     ScopedLogCapture log;
 
     std::filesystem::path file() const {
@@ -27,10 +25,6 @@ struct AppStateTest : ::testing::Test {
     }
     nlohmann::json readFile() const {
         return nlohmann::json::parse(platform.fileSystem.readFile(file()).value.value_or("null"));
-    }
-    std::unique_ptr<AppState> makeState() {
-        return std::make_unique<AppState>(std::make_unique<PersistenceManager>(platform.fileSystem),
-                                          platform.loginItems, l10n);
     }
     static MouseDevice mouse(std::string id, std::int64_t vendor, std::string name = "Mouse") {
         return {std::move(id), std::move(name), vendor, 1, "USB", true};

@@ -25,11 +25,7 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 }  // namespace
 
 ReplaySession::ReplaySession(ReplayTrace& trace, std::optional<std::string> settings)
-    : trace_(trace),
-      language_(std::make_unique<AppLanguage>(platform_.userDefaults)),
-      // Diagnostics are English; the trace shows no interface text that needs a table.
-      l10n_(std::make_unique<L10n>(*language_, platform_.languages,
-                                   std::make_shared<TranslationTables>())) {
+    : trace_(trace) {
     if (settings) {
         PersistenceManager locate(platform_.fileSystem);
         if (const auto location = locate.settingsURL()) {
@@ -75,10 +71,8 @@ ReplaySession::~ReplaySession() {
 
 void ReplaySession::launch() {
     launched_ = true;
-    delegate_ = std::make_shared<AppDelegate>(platform_.services(), *l10n_, [this] {
-        state_ =
-            std::make_shared<AppState>(std::make_unique<PersistenceManager>(platform_.fileSystem),
-                                       platform_.loginItems, *l10n_);
+    delegate_ = std::make_shared<AppDelegate>(platform_.services(), app_.l10n, [this] {
+        state_ = app_.makeState();
         // Notified before the value is stored: a difference is a start or a stop.
         tapObserver_ = state_->isEventTapRunning.subscribe([this](const bool& running) {
             if (running != state_->isEventTapRunning.get()) trace_.tap(now(), running);

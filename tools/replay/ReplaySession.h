@@ -7,14 +7,13 @@
 
 #include "ReplayCommand.h"
 #include "ReplayTrace.h"
+#include "app/SimulatedApp.h"
 #include "platform/Log.h"
 #include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 class AppDelegate;
-class AppLanguage;
 class AppState;
-class L10n;
 }  // namespace corvel
 
 namespace corvel::replay {
@@ -48,9 +47,9 @@ class ReplaySession {
     double now() const { return platform_.clock.now(); }
 
     ReplayTrace& trace_;
-    SimPlatform platform_;
-    std::unique_ptr<AppLanguage> language_;
-    std::unique_ptr<L10n> l10n_;
+    // Diagnostics are English; the trace shows no interface text that needs a table.
+    SimulatedApp app_;
+    SimPlatform& platform_ = app_.platform;
     std::shared_ptr<AppDelegate> delegate_;
     std::shared_ptr<AppState> state_;
     Subscription tapObserver_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/SimulatedApp.h"
 #include "core/devices/DeviceManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -15,12 +16,8 @@ Props mouse(std::int64_t vendor, std::int64_t product, std::string name, std::in
     return {vendor, product, std::move(name), std::string("Bluetooth"), location};
 }
 
-struct DeviceManagerTest : ::testing::Test {
-    SimPlatform platform;
-    AppLanguage language{platform.userDefaults};
-    L10n l10n{language, platform.languages, std::make_shared<TranslationTables>()};
-    std::shared_ptr<AppState> state = std::make_shared<AppState>(
-        std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n);
+struct DeviceManagerTest : ::testing::Test, SimulatedApp {
+    std::shared_ptr<AppState> state = makeState();
     std::shared_ptr<DeviceManager> manager =
         std::make_shared<DeviceManager>(state, platform.hid, platform.runLoop, platform.languages);
 

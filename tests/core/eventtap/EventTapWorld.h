@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -59,13 +60,9 @@ inline std::vector<Event> replayedClicks(std::int64_t button, Point at) {
 // A simulated world with the router wired and its tap installed, in a few lines. The world is
 // also the sink: posted events, log lines, haptics, launched processes and opened applications
 // are recorded; a test takes what it expects, and at the end nothing else may be left.
-struct EventTapWorld {
-    SimPlatform platform;
+struct EventTapWorld : SimulatedApp {
     ScopedLogCapture log;
-    AppLanguage language{platform.userDefaults};
-    L10n l10n{language, platform.languages, std::make_shared<TranslationTables>()};
-    std::shared_ptr<AppState> state = std::make_shared<AppState>(
-        std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n);
+    std::shared_ptr<AppState> state = makeState();
     std::shared_ptr<EventTapManager> manager = EventTapManager::create(
         state, {platform.events, platform.clock, platform.runLoop, platform.accessibility,
                 platform.workspace, platform.feedback, platform.screens});

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "app/SimulatedApp.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
@@ -48,22 +49,18 @@ Event trackpad(ScrollPhase scrollPhase, MomentumPhase momentumPhase) {
 
 // One simulated world with an engine behind a tap that routes wheel events to it, as the
 // router does.
-struct World : EventTapHandler {
+struct World : EventTapHandler, SimulatedApp {
     ScopedLogCapture log;
-    SimPlatform sim;
-    AppLanguage language{sim.userDefaults};
-    L10n l10n{language, sim.languages, std::make_shared<TranslationTables>()};
-    std::shared_ptr<AppState> state = std::make_shared<AppState>(
-        std::make_unique<PersistenceManager>(sim.fileSystem), sim.loginItems, l10n);
+    std::shared_ptr<AppState> state = makeState();
     std::shared_ptr<ScrollEngine> engine;
     std::unique_ptr<EventTap> tap;
 
     explicit World(int framesPerSecond = 60) {
-        sim.screens.setScreens({Screen{1u, Rect{{0, 0}, 1440, 900}, framesPerSecond}});
-        sim.events.setCursorLocation(pointer);
-        engine = ScrollEngine::create(
-            state, {sim.clock, sim.runLoop, sim.screens, sim.events, sim.workspace});
-        tap = sim.events.createSessionTap(eventMaskOf({EventType::scrollWheel}), *this);
+        platform.screens.setScreens({Screen{1u, Rect{{0, 0}, 1440, 900}, framesPerSecond}});
+        platform.events.setCursorLocation(pointer);
+        engine = ScrollEngine::create(state, {platform.clock, platform.runLoop, platform.screens,
+                                              platform.events, platform.workspace});
+        tap = platform.events.createSessionTap(eventMaskOf({EventType::scrollWheel}), *this);
     }
 
     std::optional<Event> handleTappedEvent(const Event& event) override {
@@ -80,23 +77,23 @@ struct World : EventTapHandler {
         state->updateProfile(profile, "");
     }
 
-    SimEventServices::Passage input(const Event& event) { return sim.events.inject(event); }
+    SimEventServices::Passage input(const Event& event) { return platform.events.inject(event); }
 
     std::vector<Event> posted() const {
         std::vector<Event> events;
-        for (const auto& p : sim.events.posts())
+        for (const auto& p : platform.events.posts())
             events.push_back(p.event);
         return events;
     }
     std::int64_t postedPixelsY() const {
         std::int64_t sum = 0;
-        for (const auto& p : sim.events.posts())
+        for (const auto& p : platform.events.posts())
             sum += p.event.verticalScroll.pointDelta;
         return sum;
     }
     std::int64_t postedPixelsX() const {
         std::int64_t sum = 0;
-        for (const auto& p : sim.events.posts())
+        for (const auto& p : platform.events.posts())
             sum += p.event.horizontalScroll.pointDelta;
         return sum;
     }
@@ -104,7 +101,7 @@ struct World : EventTapHandler {
     // refresh later).
     std::int64_t pixelsShownBy(double instant, int framesPerSecond) const {
         std::int64_t sum = 0;
-        for (const auto& p : sim.events.posts()) {
+        for (const auto& p : platform.events.posts()) {
             if (p.time + 1.0 / framesPerSecond <= instant + 1e-9) {
                 sum += p.event.verticalScroll.pointDelta;
             }
@@ -113,8 +110,8 @@ struct World : EventTapHandler {
     }
 
     bool idle() const {
-        return !engine->frameClock().isAnimating() && sim.runLoop.activeTimerCount() == 0 &&
-               sim.runLoop.pendingCount() == 0;
+        return !engine->frameClock().isAnimating() && platform.runLoop.activeTimerCount() == 0 &&
+               platform.runLoop.pendingCount() == 0;
     }
 };
 
@@ -135,7 +132,7 @@ TEST_F(ScrollEngineTest, OneNotchFromRestPlaysTheGoldenGlide) {
     EXPECT_EQ(passage.decision, SimEventServices::Decision::swallowed);
     EXPECT_NEAR(world.engine->responseTime(), 0.0397, 0.0001);
     EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, 48.0);
-    world.sim.runLoop.advanceTo(2.0);
+    world.platform.runLoop.advanceTo(2.0);
 
     struct Expected {
         int frame;
@@ -155,7 +152,7 @@ TEST_F(ScrollEngineTest, OneNotchFromRestPlaysTheGoldenGlide) {
         {12, 1, noPhase, continuing},       {14, 1, noPhase, continuing},
         {32, 1, noPhase, continuing},       {32, 0, noPhase, end},
     };
-    const auto& posts = world.sim.events.posts();
+    const auto& posts = world.platform.events.posts();
     ASSERT_EQ(posts.size(), stream.size());
     for (std::size_t i = 0; i < stream.size(); ++i) {
         SCOPED_TRACE(i);
@@ -176,7 +173,7 @@ TEST_F(ScrollEngineTest, OneNotchFromRestPlaysTheGoldenGlide) {
 
     // Everything posted came round through the tap and passed untouched.
     std::size_t cameRound = 0;
-    for (const auto& p : world.sim.events.passages()) {
+    for (const auto& p : world.platform.events.passages()) {
         if (p.origin != SimEventServices::Origin::posted) continue;
         ++cameRound;
         EXPECT_EQ(p.decision, SimEventServices::Decision::passed);
@@ -186,27 +183,27 @@ TEST_F(ScrollEngineTest, OneNotchFromRestPlaysTheGoldenGlide) {
 
     // Settled: the link is kept, paused, and nothing keeps firing.
     EXPECT_TRUE(world.idle());
-    ASSERT_EQ(world.sim.screens.links().size(), 1u);
-    const auto& link = world.sim.screens.links()[0];
+    ASSERT_EQ(world.platform.screens.links().size(), 1u);
+    const auto& link = world.platform.screens.links()[0];
     EXPECT_TRUE(link->isValid());
     EXPECT_TRUE(link->isPaused());
     EXPECT_EQ(link->fireCount(), 32);
-    world.sim.runLoop.advanceBy(1.0);
+    world.platform.runLoop.advanceBy(1.0);
     EXPECT_EQ(link->fireCount(), 32);
-    EXPECT_EQ(world.sim.events.posts().size(), stream.size());
+    EXPECT_EQ(world.platform.events.posts().size(), stream.size());
 }
 
 TEST_F(ScrollEngineTest, NextGlideOnTheSameScreenReusesThePausedLink) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(1));
-    world.sim.runLoop.advanceTo(1.0);
+    world.platform.runLoop.advanceTo(1.0);
     ASSERT_TRUE(world.idle());
-    world.sim.events.clearRecords();
+    world.platform.events.clearRecords();
 
     world.input(wheel(-1));
-    world.sim.runLoop.advanceTo(2.0);
-    ASSERT_EQ(world.sim.screens.links().size(), 1u);
-    const auto& link = world.sim.screens.links()[0];
+    world.platform.runLoop.advanceTo(2.0);
+    ASSERT_EQ(world.platform.screens.links().size(), 1u);
+    const auto& link = world.platform.screens.links()[0];
     EXPECT_EQ(world.engine->frameClock().displayLink(), link);
     EXPECT_TRUE(link->isValid());
     EXPECT_TRUE(link->isPaused());
@@ -218,11 +215,11 @@ TEST_F(ScrollEngineTest, NextGlideOnTheSameScreenReusesThePausedLink) {
 }
 
 TEST_F(ScrollEngineTest, SettledTimerGlideLeavesNothingRunning) {
-    world.sim.screens.linksAvailable = false;
+    world.platform.screens.linksAvailable = false;
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(1));
     EXPECT_TRUE(world.engine->frameClock().hasFallbackTimer());
-    world.sim.runLoop.advanceTo(2.0);
+    world.platform.runLoop.advanceTo(2.0);
     EXPECT_EQ(world.postedPixelsY(), 48);
     EXPECT_EQ(world.posted().back().momentumPhase, MomentumPhase::end);
     EXPECT_TRUE(world.idle());
@@ -301,8 +298,8 @@ TEST_F(ScrollEngineTest, DeltaSourcesInOrderOfPrecedence) {
 TEST_F(ScrollEngineTest, EventsWithoutMotionOrMarkedOursPassAndChangeNothing) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(1));
-    world.sim.runLoop.advanceBy(0.05);
-    const auto posts = world.sim.events.posts().size();
+    world.platform.runLoop.advanceBy(0.05);
+    const auto posts = world.platform.events.posts().size();
     const ScrollAxisDynamics vertical = world.engine->vertical();
     const ScrollSession session = world.engine->session();
 
@@ -314,7 +311,7 @@ TEST_F(ScrollEngineTest, EventsWithoutMotionOrMarkedOursPassAndChangeNothing) {
         EXPECT_EQ(world.engine->vertical(), vertical);
         EXPECT_EQ(world.engine->session(), session);
         EXPECT_EQ(world.engine->lastInputAttenuation(), 1.0);
-        EXPECT_EQ(world.sim.events.posts().size(), posts);
+        EXPECT_EQ(world.platform.events.posts().size(), posts);
     }
 }
 
@@ -325,15 +322,15 @@ TEST_F(ScrollEngineTest, DisabledOrWithoutStateEverythingPasses) {
 
     world.state->isEnabled = true;
     world.input(wheel(1));
-    world.sim.runLoop.advanceBy(0.05);
+    world.platform.runLoop.advanceBy(0.05);
     world.state.reset();
     EXPECT_EQ(world.input(wheel(1)).output, wheel(1));
     // The next frame finds the state gone and ends the glide with its closing phase.
-    world.sim.runLoop.advanceBy(0.1);
+    world.platform.runLoop.advanceBy(0.1);
     ASSERT_FALSE(world.posted().empty());
     EXPECT_EQ(world.posted().back().scrollPhase, ScrollPhase::cancelled);
     EXPECT_TRUE(world.engine->vertical().isAtRest());
-    world.sim.runLoop.advanceBy(1.0);
+    world.platform.runLoop.advanceBy(1.0);
     EXPECT_TRUE(world.idle());
 }
 
@@ -348,7 +345,7 @@ TEST_F(ScrollEngineTest, ShiftIsCarriedButDoesNotTurnTheAxis) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(1, 0, EventFlags::shift | capsLock | deviceBits));
     EXPECT_EQ(world.engine->activeEventFlags(), EventFlags::shift);
-    world.sim.runLoop.advanceTo(2.0);
+    world.platform.runLoop.advanceTo(2.0);
     EXPECT_EQ(world.postedPixelsY(), 48);
     EXPECT_EQ(world.postedPixelsX(), 0);
     for (const Event& e : world.posted())
@@ -365,7 +362,7 @@ TEST_F(ScrollEngineTest, PassthroughFlagsKeepOnlyTheModifiers) {
 TEST_F(ScrollEngineTest, OptionShrinksTheGlideAndReleasingItNeverEnlargesIt) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(1));
-    world.sim.runLoop.advanceBy(0.05);  // three frames in
+    world.platform.runLoop.advanceBy(0.05);  // three frames in
     const ScrollAxisDynamics before = world.engine->vertical();
     ASSERT_GT(before.remainingDistance, 10.0);
 
@@ -426,12 +423,12 @@ TEST_F(ScrollEngineTest, PhasedInputPassesAndCancelsTheGlideWithItsClosingEvent)
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.event.scrollPhase) << "/"
                                         << static_cast<int>(c.event.momentumPhase));
         world.input(wheel(1, 1, EventFlags::command));
-        world.sim.runLoop.advanceBy(c.glideSeconds);
-        world.sim.events.clearRecords();
+        world.platform.runLoop.advanceBy(c.glideSeconds);
+        world.platform.events.clearRecords();
 
         const auto passage = world.input(c.event);
         EXPECT_EQ(passage.output, c.event);
-        ASSERT_EQ(world.sim.events.posts().size(), 1u);
+        ASSERT_EQ(world.platform.events.posts().size(), 1u);
         const Event closing = world.posted()[0];
         EXPECT_EQ(closing.scrollPhase, c.closingScrollPhase);
         EXPECT_EQ(closing.momentumPhase, c.closingMomentumPhase);
@@ -444,13 +441,13 @@ TEST_F(ScrollEngineTest, PhasedInputPassesAndCancelsTheGlideWithItsClosingEvent)
         EXPECT_EQ(world.engine->session(), ScrollSession{});
         EXPECT_EQ(world.engine->activeEventFlags(), 0u);
         EXPECT_FALSE(world.engine->frameClock().displayLink()) << "link discarded";
-        world.sim.runLoop.advanceBy(1.0);
-        EXPECT_EQ(world.sim.events.posts().size(), 1u) << "nothing after the closing event";
+        world.platform.runLoop.advanceBy(1.0);
+        EXPECT_EQ(world.platform.events.posts().size(), 1u) << "nothing after the closing event";
         EXPECT_TRUE(world.idle());
     }
-    world.sim.events.clearRecords();
+    world.platform.events.clearRecords();
     EXPECT_EQ(world.input(cases[0].event).output, cases[0].event);
-    EXPECT_TRUE(world.sim.events.posts().empty()) << "nothing owed when idle";
+    EXPECT_TRUE(world.platform.events.posts().empty()) << "nothing owed when idle";
 }
 
 TEST_F(ScrollEngineTest, GlideSettlingWithinTheInputGapEndsTheGestureWithoutMomentum) {
@@ -461,13 +458,13 @@ TEST_F(ScrollEngineTest, GlideSettlingWithinTheInputGapEndsTheGestureWithoutMome
     Event fine = wheel(0);
     fine.verticalScroll.fixedPtDelta = Fixed16_16::fromRaw(1);  // 1/65536 of a line
     world.input(wheel(1));
-    world.sim.runLoop.advanceTo(0.09);
+    world.platform.runLoop.advanceTo(0.09);
     world.input(fine);
-    world.sim.runLoop.advanceTo(0.18);
+    world.platform.runLoop.advanceTo(0.18);
     world.input(fine);
-    world.sim.runLoop.advanceTo(1.0);
+    world.platform.runLoop.advanceTo(1.0);
 
-    const auto& posts = world.sim.events.posts();
+    const auto& posts = world.platform.events.posts();
     ASSERT_GE(posts.size(), 3u);
     EXPECT_LT(posts.back().time - 0.18, 0.14);
     EXPECT_EQ(posts.front().event.scrollPhase, ScrollPhase::began);
@@ -486,14 +483,14 @@ TEST_F(ScrollEngineTest, ScrollingAgainElsewhereDuringMomentumDropsTheOldGlide) 
     for (const bool moved : {false, true}) {
         SCOPED_TRACE(moved ? "elsewhere" : "same place");
         world.input(wheel(1));
-        world.sim.runLoop.advanceBy(0.3);
+        world.platform.runLoop.advanceBy(0.3);
         ASSERT_EQ(world.engine->session().stage, ScrollSession::Stage::momentum);
         const ScrollAxisDynamics old = world.engine->vertical();
         ASSERT_GT(old.remainingDistance, 1.0);
-        world.sim.events.clearRecords();
+        world.platform.events.clearRecords();
 
         world.input(wheel(1, 0, 0, moved ? elsewhere : pointer));
-        ASSERT_EQ(world.sim.events.posts().size(), 1u);
+        ASSERT_EQ(world.platform.events.posts().size(), 1u);
         EXPECT_EQ(world.posted()[0].momentumPhase, MomentumPhase::end);
         const ScrollAxisDynamics now = world.engine->vertical();
         if (moved) {
@@ -511,30 +508,31 @@ TEST_F(ScrollEngineTest, ScrollingAgainElsewhereDuringMomentumDropsTheOldGlide) 
 TEST_F(ScrollEngineTest, AnotherApplicationComingToTheFrontEndsTheGlide) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(3));
-    world.sim.runLoop.advanceBy(0.05);
-    world.sim.events.clearRecords();
+    world.platform.runLoop.advanceBy(0.05);
+    world.platform.events.clearRecords();
 
-    world.sim.workspace.activateOtherApplication();
-    ASSERT_EQ(world.sim.events.posts().size(), 1u);
+    world.platform.workspace.activateOtherApplication();
+    ASSERT_EQ(world.platform.events.posts().size(), 1u);
     EXPECT_EQ(world.posted()[0].scrollPhase, ScrollPhase::cancelled);
-    world.sim.runLoop.advanceBy(1.0);
-    EXPECT_EQ(world.sim.events.posts().size(), 1u);
+    world.platform.runLoop.advanceBy(1.0);
+    EXPECT_EQ(world.platform.events.posts().size(), 1u);
     EXPECT_TRUE(world.idle());
 }
 
 TEST_F(ScrollEngineTest, TeardownPostsTheClosingEventAndStopsListening) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(1));
-    world.sim.runLoop.advanceBy(0.3);  // in momentum
-    world.sim.events.clearRecords();
+    world.platform.runLoop.advanceBy(0.3);  // in momentum
+    world.platform.events.clearRecords();
 
     world.engine.reset();
-    ASSERT_EQ(world.sim.events.posts().size(), 1u);
+    ASSERT_EQ(world.platform.events.posts().size(), 1u);
     EXPECT_EQ(world.posted()[0].momentumPhase, MomentumPhase::end);
-    EXPECT_EQ(world.sim.workspace.applicationActivated().observerCount(), 0u);
-    world.sim.runLoop.advanceBy(1.0);
-    EXPECT_EQ(world.sim.events.posts().size(), 1u);
-    EXPECT_TRUE(world.sim.runLoop.pendingCount() == 0 && world.sim.runLoop.activeTimerCount() == 0);
+    EXPECT_EQ(world.platform.workspace.applicationActivated().observerCount(), 0u);
+    world.platform.runLoop.advanceBy(1.0);
+    EXPECT_EQ(world.platform.events.posts().size(), 1u);
+    EXPECT_TRUE(world.platform.runLoop.pendingCount() == 0 &&
+                world.platform.runLoop.activeTimerCount() == 0);
 }
 
 TEST(ScrollEngineRateTest, OneTwentyHertzFollowsTheSixtyHertzPathWithinAPixel) {
@@ -548,13 +546,13 @@ TEST(ScrollEngineRateTest, OneTwentyHertzFollowsTheSixtyHertzPathWithinAPixel) {
     // refresh earlier), the distance still to go agrees to rounding.
     for (int k = 1; k <= 25; ++k) {
         SCOPED_TRACE(k);
-        at60.sim.runLoop.advanceTo((k - 1) / 60.0 + 1e-6);
-        at120.sim.runLoop.advanceTo((2 * k - 1) / 120.0 + 1e-6);
+        at60.platform.runLoop.advanceTo((k - 1) / 60.0 + 1e-6);
+        at120.platform.runLoop.advanceTo((2 * k - 1) / 120.0 + 1e-6);
         EXPECT_NEAR(at60.engine->vertical().remainingDistance,
                     at120.engine->vertical().remainingDistance, 1e-9);
     }
     for (World* world : {&at60, &at120}) {
-        world->sim.runLoop.advanceTo(2.0);
+        world->platform.runLoop.advanceTo(2.0);
         EXPECT_EQ(world->postedPixelsY(), 48);
         EXPECT_TRUE(world->idle());
     }
@@ -625,9 +623,9 @@ TEST(ScrollEnginePropertyTest, PostedPixelsAccountForEveryQueuedDistance) {
             discardAll();
             world.engine->cancelScrolling();  // a click
         }
-        world.sim.runLoop.advanceBy(gap(random));
+        world.platform.runLoop.advanceBy(gap(random));
     }
-    world.sim.runLoop.advanceBy(5.0);
+    world.platform.runLoop.advanceBy(5.0);
     EXPECT_TRUE(world.idle());
     discardAll();  // the fractions left over
     world.engine->cancelScrolling();

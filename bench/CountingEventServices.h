@@ -35,6 +35,7 @@ class CountingEventServices : public EventServices {
         benchmark::DoNotOptimize(event);
     }
     Point cursorLocation() const override { return cursor_; }
+    bool isButtonDown(std::int64_t) const override { return false; }
     std::optional<EventSource> createEventSource(EventSourceState state) override {
         return EventSource{state};
     }

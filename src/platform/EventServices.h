@@ -66,6 +66,10 @@ class EventServices {
 
     virtual Point cursorLocation() const = 0;
 
+    // Whether the hardware holds `buttonNumber` down now (the HID system's state), whatever the
+    // taps did with its events. Asked when a release may have gone past a disabled tap.
+    virtual bool isButtonDown(std::int64_t buttonNumber) const = 0;
+
     // Nothing when the system cannot provide a source in that state.
     virtual std::optional<EventSource> createEventSource(EventSourceState state) = 0;
 };

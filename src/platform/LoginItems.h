@@ -18,7 +18,6 @@ class LoginItems {
     // A failure carries the system's localised description of the error.
     virtual Status registerItem() = 0;
     virtual Status unregisterItem() = 0;
-    virtual void openSystemSettings() = 0;
 };
 
 }  // namespace corvel

@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
+#include "platform/DesktopActions.h"
 #include "platform/EventServices.h"
 #include "platform/Feedback.h"
 #include "platform/FileSystem.h"
@@ -11,6 +12,7 @@
 #include "platform/PreferredLanguages.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
+#include "platform/SettingsLocations.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
@@ -32,6 +34,8 @@ struct PlatformServices {
     Screens& screens;
     HidService& hid;
     NotificationCenter& notifications;
+    DesktopActions& desktopActions;
+    SettingsLocations& settingsLocations;
 };
 
 }  // namespace corvel

@@ -42,6 +42,22 @@ bool movesPointer(EventType type) {
            type == EventType::rightMouseDragged || type == EventType::otherMouseDragged;
 }
 
+// +1 for a press, -1 for a release, 0 for anything else.
+int buttonTransition(EventType type) {
+    switch (type) {
+        case EventType::leftMouseDown:
+        case EventType::rightMouseDown:
+        case EventType::otherMouseDown:
+            return 1;
+        case EventType::leftMouseUp:
+        case EventType::rightMouseUp:
+        case EventType::otherMouseUp:
+            return -1;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 SimEventServices::SimEventServices(SimClock& clock, SimRunLoop& runLoop,
@@ -82,6 +98,11 @@ std::optional<EventSource> SimEventServices::createEventSource(EventSourceState 
         state == EventSourceState::hidSystem ? failHidSystemSource : failCombinedSessionSource;
     if (fail) return std::nullopt;
     return EventSource{state};
+}
+
+bool SimEventServices::isButtonDown(std::int64_t buttonNumber) const {
+    if (buttonNumber < 0 || buttonNumber > 63) return false;
+    return (heldButtons_ >> buttonNumber & 1U) != 0;
 }
 
 SimEventServices::Passage SimEventServices::inject(const Event& event) {
@@ -166,6 +187,15 @@ SimEventServices::Passage SimEventServices::deliver(const Event& event, Origin o
         }
     }
     passage.output = current;
+    // The hardware's state changes with the input itself, not with what taps made of it; a
+    // notice delivered before this event still saw the state before it.
+    if (origin == Origin::injected && event.buttonNumber >= 0 && event.buttonNumber <= 63) {
+        const std::uint64_t bit = std::uint64_t{1} << event.buttonNumber;
+        if (const int change = buttonTransition(event.type); change > 0)
+            heldButtons_ |= bit;
+        else if (change < 0)
+            heldButtons_ &= ~bit;
+    }
     if (keepRecords) {
         if (current) applicationEvents_.push_back({*current, clock_.now()});
         passages_.push_back(passage);

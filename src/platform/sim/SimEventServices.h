@@ -67,6 +67,8 @@ class SimEventServices : public EventServices {
     std::unique_ptr<EventTap> createSessionTap(EventMask mask, EventTapHandler& handler) override;
     void post(const Event& event) override;
     Point cursorLocation() const override { return cursor_; }
+    // The buttons held by injected input (the hardware); posted clicks do not count.
+    bool isButtonDown(std::int64_t buttonNumber) const override;
     std::optional<EventSource> createEventSource(EventSourceState state) override;
 
     // Input from the hardware. Posted events still waiting go first. Call it from the test or
@@ -130,6 +132,7 @@ class SimEventServices : public EventServices {
     bool deliveryScheduled_ = false;
     int deliveryDepth_ = 0;
     Point cursor_;
+    std::uint64_t heldButtons_ = 0;  // bit n: button n is down (buttons 0...63)
 
     std::vector<TimedEvent> posts_;
     std::vector<Passage> passages_;

@@ -14,7 +14,6 @@ class SimLoginItems : public LoginItems {
     int status() const override { return status_; }
     Status registerItem() override;
     Status unregisterItem() override;
-    void openSystemSettings() override { ++settingsOpened; }
 
     void setStatus(int status) { status_ = status; }
     // The status a successful registration leads to (enabled, or requiresApproval).
@@ -25,7 +24,6 @@ class SimLoginItems : public LoginItems {
 
     int registerCalls = 0;
     int unregisterCalls = 0;
-    int settingsOpened = 0;
 
   private:
     int status_ = LoginItems::notRegistered;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "platform/Platform.h"
 #include "platform/PlatformServices.h"
 
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktopActions.h"
 #include "platform/sim/SimEventServices.h"
 #include "platform/sim/SimFeedback.h"
 #include "platform/sim/SimFileSystem.h"
@@ -13,6 +15,7 @@
 #include "platform/sim/SimPreferredLanguages.h"
 #include "platform/sim/SimRunLoop.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimSettingsLocations.h"
 #include "platform/sim/SimUserDefaults.h"
 #include "platform/sim/SimWorkspace.h"
 
@@ -20,7 +23,7 @@ namespace corvel {
 
 // One simulated world: every platform service, deterministic and inspectable. Tests and the
 // replay tool build one of these and hand its services to the objects under test.
-struct SimPlatform {
+struct SimPlatform final : Platform {
     SimClock clock;
     SimRunLoop runLoop{clock};
     SimScreens screens{clock, runLoop};
@@ -34,12 +37,22 @@ struct SimPlatform {
     SimFeedback feedback;
     SimHidService hid{runLoop};
     NotificationCenter notifications;
+    SimDesktopActions desktopActions{workspace};
+    SimSettingsLocations settingsLocations{workspace};
 
-    PlatformServices services() {
-        return {clock,     runLoop,       fileSystem,   userDefaults, loginItems,
-                languages, accessibility, events,       workspace,    feedback,
-                screens,   hid,           notifications};
+    PlatformServices services() override {
+        return {clock,     runLoop,       fileSystem,    userDefaults,   loginItems,
+                languages, accessibility, events,        workspace,      feedback,
+                screens,   hid,           notifications, desktopActions, settingsLocations};
     }
+
+    // The simulated world has no main loop of its own: whoever drives it advances the clock.
+    // run() only does the work that is due now.
+    int run() override {
+        runLoop.runPending();
+        return 0;
+    }
+    void quit() override {}
 };
 
 }  // namespace corvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/DesktopActions.h"
 #include "platform/EventServices.h"
@@ -8,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/HidManager.h"
 #include "platform/LoginItems.h"
+#include "platform/MotionPreferences.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PreferredLanguages.h"
 #include "platform/RunLoop.h"
@@ -36,6 +38,8 @@ struct PlatformServices {
     NotificationCenter& notifications;
     DesktopActions& desktopActions;
     SettingsLocations& settingsLocations;
+    BundleInfo& bundle;
+    MotionPreferences& motion;
 };
 
 }  // namespace corvel

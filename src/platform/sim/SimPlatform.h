@@ -5,6 +5,7 @@
 #include "platform/PlatformServices.h"
 
 #include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimBundleInfo.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDesktopActions.h"
 #include "platform/sim/SimEventServices.h"
@@ -12,6 +13,7 @@
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimHidService.h"
 #include "platform/sim/SimLoginItems.h"
+#include "platform/sim/SimMotionPreferences.h"
 #include "platform/sim/SimPreferredLanguages.h"
 #include "platform/sim/SimRunLoop.h"
 #include "platform/sim/SimScreens.h"
@@ -39,11 +41,14 @@ struct SimPlatform final : Platform {
     NotificationCenter notifications;
     SimDesktopActions desktopActions{workspace};
     SimSettingsLocations settingsLocations{workspace};
+    SimBundleInfo bundle;
+    SimMotionPreferences motion;
 
     PlatformServices services() override {
         return {clock,     runLoop,       fileSystem,    userDefaults,   loginItems,
                 languages, accessibility, events,        workspace,      feedback,
-                screens,   hid,           notifications, desktopActions, settingsLocations};
+                screens,   hid,           notifications, desktopActions, settingsLocations,
+                bundle,    motion};
     }
 
     // The simulated world has no main loop of its own: whoever drives it advances the clock.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -18,22 +19,32 @@ enum class SettingsTab {
     about
 };
 
+// The three labelled groups of the sidebar, in order; the heading is the localisation key.
+inline constexpr std::array<std::string_view, 3> settingsSections{"WORKSPACE", "MAKE IT YOURS",
+                                                                  "APPLICATION"};
+
 struct SettingsTabInfo {
     SettingsTab tab;
     std::string_view rawValue;
-    std::string_view title;  // English; the localisation key
+    std::string_view title;   // English; the localisation key
+    std::string_view symbol;  // the symbol's name in the interface's symbol table
+    std::size_t section;      // index into settingsSections
 };
 
 inline constexpr std::array<SettingsTabInfo, 8> settingsTabs{{
-    {SettingsTab::general, "general", "Overview"},
-    {SettingsTab::devices, "devices", "Devices"},
-    {SettingsTab::scrolling, "scrolling", "Scrolling"},
-    {SettingsTab::gestures, "gestures", "Gestures"},
-    {SettingsTab::buttons, "buttons", "Buttons"},
-    {SettingsTab::preferences, "preferences", "Preferences"},
-    {SettingsTab::permissions, "permissions", "Permissions"},
-    {SettingsTab::about, "about", "About Corvel"},
+    {SettingsTab::general, "general", "Overview", "square.grid.2x2", 0},
+    {SettingsTab::devices, "devices", "Devices", "computermouse", 0},
+    {SettingsTab::scrolling, "scrolling", "Scrolling", "water.waves", 1},
+    {SettingsTab::gestures, "gestures", "Gestures", "hand.draw", 1},
+    {SettingsTab::buttons, "buttons", "Buttons", "cursorarrow.click", 1},
+    {SettingsTab::preferences, "preferences", "Preferences", "slider.horizontal.3", 2},
+    {SettingsTab::permissions, "permissions", "Permissions", "lock.shield", 2},
+    {SettingsTab::about, "about", "About Corvel", "info.circle", 2},
 }};
+
+constexpr const SettingsTabInfo& info(SettingsTab tab) {
+    return settingsTabs[static_cast<std::size_t>(tab)];
+}
 
 constexpr std::string_view rawValue(SettingsTab tab) {
     return settingsTabs[static_cast<std::size_t>(tab)].rawValue;

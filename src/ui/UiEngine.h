@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantMap>
+
+#include "platform/Signal.h"
+#include "ui/UiContext.h"
+
+class QTranslator;
+
+namespace corvel {
+
+class CorvelTheme;
+
+// The one QML engine of the interface. It looks every qsTr() text up in the current language
+// (and re-evaluates them all when the language changes), keeps the theme on the stored
+// appearance, and creates the interface's windows and components from the "Corvel" module.
+class UiEngine {
+  public:
+    explicit UiEngine(const UiContext& context);
+    ~UiEngine();
+    UiEngine(const UiEngine&) = delete;
+    UiEngine& operator=(const UiEngine&) = delete;
+
+    const UiContext& context() const { return context_; }
+    QQmlEngine& engine() { return *engine_; }
+    CorvelTheme& theme() { return *theme_; }
+
+    // A new object of the module's `file` ("SettingsWindow.qml") with its required
+    // properties set; null (with the errors logged) when it cannot be created.
+    std::unique_ptr<QObject> create(const QString& file, const QVariantMap& properties = {});
+
+  private:
+    class Translator;
+
+    void applyAppearance();
+
+    UiContext context_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<Translator> translator_;
+    CorvelTheme* theme_ = nullptr;  // owned by the engine
+    std::vector<Subscription> subscriptions_;
+};
+
+}  // namespace corvel

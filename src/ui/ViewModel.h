@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "platform/Signal.h"
+#include "ui/UiContext.h"
+
+namespace corvel {
+
+// The base of every view model: a QObject over the central state, the permissions, the
+// language and the appearance. Every property a page derives from them has `changed` as its
+// NOTIFY signal, which fires once the new value is stored, so QML re-reads it at once; a page
+// whose properties change separately declares its own signals.
+//
+// Edits follow one convention: read the profile in force, change one field, store the whole
+// profile for the selected mouse (or the shared profile when none is selected) — see
+// editActiveProfile. Anything else the page changes goes straight to its property of the state.
+class ViewModel : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit ViewModel(const UiContext& context, QObject* parent = nullptr);
+    ~ViewModel() override;
+
+  Q_SIGNALS:
+    void changed();
+
+  protected:
+    const UiContext& context() const { return context_; }
+    // The central state, or null once it is gone.
+    std::shared_ptr<AppState> state() const { return state_.lock(); }
+    // The text of an English key in the current language.
+    QString text(std::string_view key) const;
+
+    // Reads the profile in force, applies `edit` and stores it: one notification, one save.
+    void editActiveProfile(const std::function<void(DeviceProfile&)>& edit);
+
+    // Called after every stored change of what the view model observes, before `changed`.
+    virtual void stateDidChange() {}
+
+  private:
+    void notify();
+
+    UiContext context_;
+    std::weak_ptr<AppState> state_;
+    std::vector<Subscription> subscriptions_;
+};
+
+}  // namespace corvel

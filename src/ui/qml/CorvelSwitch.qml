@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvel
+
+// A switch drawn in the theme: accent track when on, a white knob.
+Switch {
+    id: control
+
+    // The small control size.
+    property bool small: false
+    readonly property real trackWidth: control.small ? 28 : 36
+    readonly property real trackHeight: control.small ? 16 : 20
+
+    padding: 0
+    spacing: 0
+    implicitWidth: control.trackWidth
+    implicitHeight: control.trackHeight
+    focusPolicy: Qt.TabFocus
+
+    indicator: Rectangle {
+        x: control.leftPadding
+        y: (control.height - control.trackHeight) / 2
+        width: control.trackWidth
+        height: control.trackHeight
+        radius: control.trackHeight / 2
+        color: control.checked ? CorvelTheme.accent : CorvelTheme.withOpacity(CorvelTheme.primary, 0.14)
+
+        Rectangle {
+            readonly property real inset: 2
+            x: control.checked ? parent.width - width - inset : inset
+            y: inset
+            width: parent.height - 2 * inset
+            height: width
+            radius: width / 2
+            color: "white"
+            border.width: 0.5
+            border.color: Qt.rgba(0, 0, 0, 0.12)
+        }
+    }
+    contentItem: Item {}
+}

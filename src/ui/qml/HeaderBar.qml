@@ -1,0 +1,45 @@
+import QtQuick
+import Corvel
+
+// The slim bar above every page: the tag line and the live service state.
+Item {
+    id: header
+
+    required property SettingsViewModel viewModel
+
+    implicitHeight: 48
+
+    Text {
+        anchors.left: parent.left
+        anchors.leftMargin: 30
+        anchors.verticalCenter: parent.verticalCenter
+        text: qsTr("YOUR MOUSE, REFINED")
+        font.family: CorvelTheme.monospacedFamily
+        font.pixelSize: 10
+        font.weight: Font.Medium
+        font.letterSpacing: 1.5
+        color: CorvelTheme.secondary
+    }
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 30
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+
+        Rectangle {
+            objectName: "serviceDot"
+            width: 6
+            height: 6
+            radius: 3
+            anchors.verticalCenter: parent.verticalCenter
+            color: header.viewModel.serviceActive ? CorvelTheme.accent : CorvelTheme.orange
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: header.viewModel.runtimeStatus
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: CorvelTheme.secondary
+        }
+    }
+}

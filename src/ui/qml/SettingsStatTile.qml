@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvel
+
+// One figure with its label, on a light accent tile that fills the width it is given.
+Rectangle {
+    id: tile
+
+    property string label
+    property string value
+
+    Layout.fillWidth: true
+    implicitWidth: Math.max(valueText.implicitWidth, labelText.implicitWidth) + 32
+    implicitHeight: column.implicitHeight + 32
+    radius: 12
+    color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.06)
+
+    Column {
+        id: column
+
+        x: 16
+        y: 16
+        width: tile.width - 32
+        spacing: 7
+
+        Text {
+            id: valueText
+
+            width: parent.width
+            text: tile.value
+            elide: Text.ElideRight
+            font.family: CorvelTheme.roundedFamily
+            font.pixelSize: 24
+            font.weight: Font.DemiBold
+            color: CorvelTheme.primary
+        }
+        Text {
+            id: labelText
+
+            width: parent.width
+            text: tile.label
+            wrapMode: Text.WordWrap
+            font.pixelSize: 11
+            color: CorvelTheme.secondary
+        }
+    }
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import Corvel
+
+// The settings window.
+Window {
+    id: window
+
+    required property SettingsViewModel viewModel
+
+    title: "Corvel"
+    width: 1040
+    height: 780
+    minimumWidth: 880
+    minimumHeight: 640
+    color: CorvelTheme.background
+
+    SettingsView {
+        objectName: "settingsView"
+        anchors.fill: parent
+        viewModel: window.viewModel
+    }
+}

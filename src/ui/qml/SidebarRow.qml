@@ -1,0 +1,66 @@
+import QtQuick
+import Corvel
+
+// One page in the sidebar: its symbol and title, the selected look, and for the Permissions
+// page an orange dot while a permission is missing.
+Rectangle {
+    id: row
+
+    property string title
+    property string symbol
+    property bool selected: false
+    property bool showsAttention: false
+
+    signal clicked()
+
+    implicitHeight: content.implicitHeight + 20
+    radius: 9
+    color: row.selected ? CorvelTheme.withOpacity(CorvelTheme.accent, 0.12) : "transparent"
+    Accessible.role: Accessible.Button
+    Accessible.name: row.title
+    Accessible.selected: row.selected
+    Accessible.onPressAction: row.clicked()
+
+    Row {
+        id: content
+
+        x: 11
+        width: row.width - 22
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 11
+
+        SymbolImage {
+            width: 20
+            anchors.verticalCenter: parent.verticalCenter
+            name: row.symbol
+            size: 14
+            color: row.selected ? CorvelTheme.accent : CorvelTheme.primary
+        }
+        Text {
+            width: content.width - 20 - content.spacing - (dot.visible ? dot.width + content.spacing : 0)
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.title
+            elide: Text.ElideRight
+            font.pixelSize: 13
+            font.weight: row.selected ? Font.DemiBold : Font.Normal
+            color: row.selected ? CorvelTheme.accent : CorvelTheme.primary
+        }
+        Rectangle {
+            id: dot
+
+            visible: row.showsAttention
+            width: 6
+            height: 6
+            radius: 3
+            anchors.verticalCenter: parent.verticalCenter
+            color: CorvelTheme.orange
+            Accessible.role: Accessible.Indicator
+            Accessible.name: qsTr("Permission needed")
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: row.clicked()
+    }
+}

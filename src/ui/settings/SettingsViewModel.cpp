@@ -1,0 +1,102 @@
+#include "ui/settings/SettingsViewModel.h"
+
+#include <QVariantMap>
+
+#include "app/SettingsNavigation.h"
+
+namespace corvel {
+namespace {
+
+QString qstring(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+SettingsViewModel::SettingsViewModel(const UiContext& context, QObject* parent)
+    : ViewModel(context, parent) {
+    subscriptions_.push_back(context.services.notifications.addObserver(
+        selectSettingsTabNotification, [this](const NotificationCenter::UserInfo& userInfo) {
+            // A malformed or unknown selection changes nothing.
+            if (auto tab = settingsTabFromUserInfo(userInfo)) select(*tab, !reduceMotion());
+        }));
+    subscriptions_.push_back(
+        context.services.motion.changed().subscribe([this] { Q_EMIT changed(); }));
+}
+
+SettingsViewModel::~SettingsViewModel() = default;
+
+void SettingsViewModel::select(SettingsTab tab, bool animated) {
+    selected_ = tab;
+    animates_ = animated;
+    Q_EMIT selectedTabChanged();
+}
+
+void SettingsViewModel::selectTab(const QString& rawValue) {
+    if (auto tab = settingsTabFromRawValue(rawValue.toStdString())) select(*tab, false);
+}
+
+void SettingsViewModel::appeared() {
+    // The input-monitoring answer is stored only when it differs, like every refresh.
+    context().permissions.checkAccessibilityPermission();
+    context().permissions.checkInputMonitoringPermission();
+}
+
+QString SettingsViewModel::selectedTab() const {
+    return qstring(rawValue(selected_));
+}
+
+QVariantList SettingsViewModel::tabs() const {
+    QVariantList list;
+    for (const auto& tab : settingsTabs) {
+        list.append(QVariantMap{{QStringLiteral("raw"), qstring(tab.rawValue)},
+                                {QStringLiteral("title"), text(tab.title)},
+                                {QStringLiteral("symbol"), qstring(tab.symbol)},
+                                {QStringLiteral("section"), static_cast<int>(tab.section)}});
+    }
+    return list;
+}
+
+QStringList SettingsViewModel::sections() const {
+    QStringList list;
+    for (auto heading : settingsSections)
+        list.append(text(heading));
+    return list;
+}
+
+bool SettingsViewModel::isEnabled() const {
+    auto current = state();
+    return current && current->isEnabled.get();
+}
+
+void SettingsViewModel::setEnabled(bool enabled) {
+    if (auto current = state()) current->isEnabled = enabled;
+}
+
+bool SettingsViewModel::serviceActive() const {
+    auto current = state();
+    return current && current->isEnabled.get() && current->isEventTapRunning.get();
+}
+
+QString SettingsViewModel::runtimeStatus() const {
+    auto current = state();
+    return current ? QString::fromStdString(current->runtimeStatus()) : text("Setup needed");
+}
+
+bool SettingsViewModel::permissionNeeded() const {
+    return !context().permissions.hasAccessibilityPermission.get();
+}
+
+QString SettingsViewModel::switchLabel() const {
+    return text(isEnabled() ? "Corvel enabled" : "Corvel paused");
+}
+
+bool SettingsViewModel::reduceMotion() const {
+    return context().services.motion.reduceMotion();
+}
+
+QString SettingsViewModel::languageCode() const {
+    return QString::fromStdString(context().l10n.resolvedCode());
+}
+
+}  // namespace corvel

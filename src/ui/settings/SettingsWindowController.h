@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QObject>
+#include <QRect>
+
+#include "app/SettingsTab.h"
+
+class QQuickWindow;
+
+namespace corvel {
+
+class SettingsViewModel;
+class UiEngine;
+
+// The settings window: built on the first request, then kept (closing only hides it, so the
+// page shown survives) and brought forward by later requests. Its frame is saved when it is
+// hidden or the program ends, and restored when it is built.
+class SettingsWindowController {
+  public:
+    static constexpr std::string_view frameKey = "CorvelSettingsWindow";
+    static constexpr int defaultWidth = 1040;
+    static constexpr int defaultHeight = 780;
+    static constexpr int minimumWidth = 880;
+    static constexpr int minimumHeight = 640;
+    // How long after presenting the requested page is selected.
+    static constexpr double selectionDelay = 0.03;  // seconds
+
+    explicit SettingsWindowController(UiEngine& ui);
+    ~SettingsWindowController();
+    SettingsWindowController(const SettingsWindowController&) = delete;
+    SettingsWindowController& operator=(const SettingsWindowController&) = delete;
+
+    // Opens or raises the window; with a tab, switches to it a moment later.
+    void present(std::optional<SettingsTab> tab);
+
+    // Null until first presented.
+    QQuickWindow* window() const { return window_.get(); }
+    SettingsViewModel* viewModel() const { return viewModel_.get(); }
+
+    // The stored frame "x y width height"; none when the text is not four whole numbers or the
+    // size is below the minimum.
+    static std::optional<QRect> parseFrame(std::string_view text);
+    static std::string formatFrame(const QRect& frame);
+
+  private:
+    void build();
+    void placeWindow();
+    void saveFrame();
+
+    UiEngine& ui_;
+    std::unique_ptr<SettingsViewModel> viewModel_;
+    std::unique_ptr<QQuickWindow> window_;
+    QObject context_;
+};
+
+}  // namespace corvel

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+
+#include "core/appearance/AppAppearance.h"
+
+namespace corvel {
+
+// The theme every view draws with: the four theme colours, the label colours, the typefaces
+// and the symbols. Colours resolve for the scheme in force: a forced light or dark scheme uses
+// the theme's own palette of that scheme, following the desktop uses the desktop's palette (and
+// is dark when its window colour is).
+class CorvelTheme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    Q_PROPERTY(QColor accent READ accent NOTIFY changed)
+    Q_PROPERTY(QColor background READ background NOTIFY changed)
+    Q_PROPERTY(QColor surface READ surface NOTIFY changed)
+    Q_PROPERTY(QColor border READ border NOTIFY changed)
+    Q_PROPERTY(QColor primary READ primary NOTIFY changed)
+    Q_PROPERTY(QColor secondary READ secondary NOTIFY changed)
+    Q_PROPERTY(QColor tertiary READ tertiary NOTIFY changed)
+    Q_PROPERTY(QColor separator READ separator NOTIFY changed)
+    Q_PROPERTY(QColor orange READ orange NOTIFY changed)
+    Q_PROPERTY(QColor sidebar READ sidebar NOTIFY changed)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(QString roundedFamily READ roundedFamily CONSTANT)
+    Q_PROPERTY(QString monospacedFamily READ monospacedFamily CONSTANT)
+    Q_PROPERTY(QString symbolFamily READ symbolFamily CONSTANT)
+
+  public:
+    explicit CorvelTheme(QObject* parent = nullptr);
+
+    // The accent of a light or a dark appearance.
+    static QColor accentColor(bool dark);
+
+    void setColorScheme(ColorScheme scheme);
+    ColorScheme colorScheme() const { return scheme_; }
+    // Re-reads the desktop's palette (it changed).
+    void refreshFromDesktop();
+
+    bool dark() const { return dark_; }
+    QColor accent() const { return accentColor(dark_); }
+    QColor background() const { return palette_.color(QPalette::Window); }
+    QColor surface() const { return palette_.color(QPalette::Base); }
+    QColor border() const { return withOpacity(primary(), 0.09); }
+    QColor primary() const { return palette_.color(QPalette::WindowText); }
+    QColor secondary() const { return withOpacity(primary(), dark_ ? 0.55 : 0.50); }
+    QColor tertiary() const { return withOpacity(primary(), dark_ ? 0.25 : 0.26); }
+    QColor separator() const { return withOpacity(primary(), dark_ ? 0.16 : 0.11); }
+    QColor orange() const;
+    // The translucent sidebar material over the window colour.
+    QColor sidebar() const;
+
+    QString fontFamily() const;
+    QString roundedFamily() const;
+    QString monospacedFamily() const;
+    QString symbolFamily() const;
+
+    // The glyph of a named symbol in the symbol font; a question mark glyph for an unknown name.
+    Q_INVOKABLE QString symbol(const QString& name) const;
+    // `color` at `opacity`, for the many "accent at 0.08" fills.
+    Q_INVOKABLE QColor withOpacity(const QColor& color, double opacity) const;
+
+  Q_SIGNALS:
+    void changed();
+
+  private:
+    void resolve();
+
+    ColorScheme scheme_ = ColorScheme::none;
+    bool dark_ = false;
+    QPalette palette_;
+};
+
+}  // namespace corvel

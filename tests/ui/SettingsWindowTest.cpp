@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "QmlWarningCapture.h"
+#include "UiWorld.h"
+#include "app/SettingsNavigation.h"
+#include "ui/ViewModel.h"
+#include "ui/theme/CorvelTheme.h"
+
+namespace corvel {
+namespace {
+
+using test::UiWorld;
+
+QString raw(SettingsTab tab) {
+    return QString::fromUtf8(rawValue(tab).data(), static_cast<qsizetype>(rawValue(tab).size()));
+}
+
+TEST(SettingsWindowTest, WindowIsBuiltOnceWithItsSizeTitleAndMinimum) {
+    UiWorld world;
+    QQuickWindow& window = world.open();
+    EXPECT_EQ(window.title(), "Corvel");
+    EXPECT_EQ(window.size(), QSize(1040, 780));
+    EXPECT_EQ(window.minimumSize(), QSize(880, 640));
+    window.close();
+    world.settings->present(std::nullopt);
+    EXPECT_EQ(world.settings->window(), &window);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(SettingsWindowTest, RequestedPageFollowsThreeHundredthsOfASecondLaterWithAnimation) {
+    UiWorld world;
+    world.open(SettingsTab::permissions);
+    EXPECT_EQ(world.model().selected(), SettingsTab::general);
+    world.sim.platform.runLoop.advanceBy(0.029);
+    EXPECT_EQ(world.model().selected(), SettingsTab::general);
+    world.sim.platform.runLoop.advanceBy(0.001);
+    EXPECT_EQ(world.model().selected(), SettingsTab::permissions);
+    EXPECT_TRUE(world.model().animatesPageChange());
+}
+
+TEST(SettingsWindowTest, ReducedMotionSwitchesWithoutAnimation) {
+    UiWorld world;
+    world.sim.platform.motion.setReduceMotion(true);
+    world.open(SettingsTab::scrolling);
+    world.sim.platform.runLoop.advanceBy(0.03);
+    EXPECT_EQ(world.model().selected(), SettingsTab::scrolling);
+    EXPECT_FALSE(world.model().animatesPageChange());
+}
+
+TEST(SettingsWindowTest, ReopeningKeepsThePageUnlessOneIsRequested) {
+    UiWorld world;
+    QQuickWindow& window = world.open();
+    world.model().selectTab("gestures");
+    window.close();
+    world.settings->present(std::nullopt);
+    world.sim.platform.runLoop.advanceBy(1.0);
+    EXPECT_EQ(world.model().selected(), SettingsTab::gestures);
+    window.close();
+    world.settings->present(SettingsTab::general);
+    EXPECT_EQ(world.model().selected(), SettingsTab::gestures);
+    world.sim.platform.runLoop.advanceBy(0.03);
+    EXPECT_EQ(world.model().selected(), SettingsTab::general);
+}
+
+TEST(SettingsWindowTest, OnlyAWellFormedSelectionSwitchesThePage) {
+    UiWorld world;
+    world.open();
+    struct Case {
+        NotificationCenter::UserInfo userInfo;
+        SettingsTab expected;
+    };
+    const Case cases[] = {
+        {{{"tab", "Devices"}}, SettingsTab::general},
+        {{}, SettingsTab::general},
+        {{{"page", "devices"}}, SettingsTab::general},
+        {{{"tab", ""}}, SettingsTab::general},
+        {{{"tab", "devices"}}, SettingsTab::devices},
+        {{{"tab", "about"}, {"extra", "x"}}, SettingsTab::about},
+    };
+    for (const Case& c : cases) {
+        world.model().selectTab("general");
+        world.sim.platform.notifications.post(selectSettingsTabNotification, c.userInfo);
+        EXPECT_EQ(world.model().selected(), c.expected);
+    }
+    navigateToSettings(world.sim.platform.notifications, SettingsTab::buttons);
+    EXPECT_EQ(world.model().selected(), SettingsTab::buttons);
+}
+
+TEST(SettingsWindowTest, SidebarClickSwitchesAtOnceWithoutAnimation) {
+    UiWorld world;
+    world.open();
+    world.model().selectTab("about");
+    EXPECT_EQ(world.model().selected(), SettingsTab::about);
+    EXPECT_FALSE(world.model().animatesPageChange());
+    world.model().selectTab("nonsense");
+    EXPECT_EQ(world.model().selected(), SettingsTab::about);
+}
+
+TEST(SettingsWindowTest, HeaderDotIsAccentOnlyWhileEnabledAndRunning) {
+    UiWorld world;
+    world.open();
+    struct Case {
+        bool enabled, running, active;
+        const char* status;
+    };
+    for (const Case& c :
+         {Case{true, true, true, "Active"}, Case{true, false, false, "Setup needed"},
+          Case{false, true, false, "Paused"}, Case{false, false, false, "Paused"}}) {
+        world.sim.state->isEnabled = c.enabled;
+        world.sim.state->isEventTapRunning = c.running;
+        EXPECT_EQ(world.model().serviceActive(), c.active);
+        EXPECT_EQ(world.model().runtimeStatus(), c.status);
+        QCoreApplication::processEvents();
+        auto* dot = world.find("serviceDot");
+        ASSERT_NE(dot, nullptr);
+        const QColor expected = c.active ? world.ui->theme().accent() : world.ui->theme().orange();
+        EXPECT_EQ(dot->property("color").value<QColor>(), expected);
+    }
+}
+
+TEST(SettingsWindowTest, PermissionDotFollowsTheNextRefresh) {
+    UiWorld world;
+    world.sim.platform.accessibility.trusted = false;
+    world.sim.permissions.checkPermissions();
+    world.open();
+    EXPECT_TRUE(world.model().permissionNeeded());
+    auto* row = world.find("sidebarRow-permissions");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->property("showsAttention").toBool());
+    world.sim.platform.accessibility.trusted = true;
+    EXPECT_TRUE(row->property("showsAttention").toBool());
+    world.sim.permissions.checkAccessibilityPermission();
+    EXPECT_FALSE(row->property("showsAttention").toBool());
+}
+
+TEST(SettingsWindowTest, ShowingTheWindowRefreshesThePermissions) {
+    UiWorld world;
+    world.sim.platform.accessibility.trusted = false;
+    world.sim.platform.accessibility.listenEventAccess = false;
+    world.open();
+    EXPECT_FALSE(world.sim.permissions.hasAccessibilityPermission.get());
+    EXPECT_FALSE(world.sim.permissions.hasInputMonitoringPermission.get());
+}
+
+TEST(SettingsWindowTest, EveryTextFollowsTheLanguageAtOnce) {
+    UiWorld world;
+    world.open();
+    QSignalSpy changed(&world.model(), &ViewModel::changed);
+    world.sim.language.choice = LanguageChoice::spanish;
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(world.model().tabs().front().toMap().value("title").toString(), "Resumen");
+    EXPECT_EQ(world.model().sections().front(), "ESPACIO DE TRABAJO");
+    EXPECT_EQ(world.model().switchLabel(), "Corvel activado");
+    QCoreApplication::processEvents();
+    // A qsTr() text of the QML files is re-evaluated as well.
+    auto* page = world.find("page");
+    ASSERT_NE(page, nullptr);
+    auto* item = page->property("item").value<QQuickItem*>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->property("title").toString(), "Siéntete como en casa.");
+}
+
+TEST(SettingsWindowTest, AppearanceChangesTheSchemeAtOnce) {
+    UiWorld world;
+    world.open();
+    world.sim.appearance.choice = "dark";
+    EXPECT_TRUE(world.ui->theme().dark());
+    world.sim.appearance.choice = "light";
+    EXPECT_FALSE(world.ui->theme().dark());
+    world.sim.appearance.choice = "anything";
+    EXPECT_FALSE(world.ui->theme().dark());
+    EXPECT_EQ(world.sim.platform.userDefaults.values().at("CorvelAppearance"), "anything");
+}
+
+TEST(SettingsWindowTest, FrameIsSavedOnCloseAndRestoredByTheNextWindow) {
+    UiWorld world;
+    QQuickWindow& window = world.open();
+    window.setGeometry(40, 50, 1000, 700);
+    window.close();
+    EXPECT_EQ(world.sim.platform.userDefaults.values().at("CorvelSettingsWindow"),
+              "40 50 1000 700");
+    SettingsWindowController second(*world.ui);
+    second.present(std::nullopt);
+    EXPECT_EQ(second.window()->geometry(), QRect(40, 50, 1000, 700));
+}
+
+// A page's view model edits through the one convention.
+class ProbeViewModel : public ViewModel {
+  public:
+    using ViewModel::editActiveProfile;
+    using ViewModel::ViewModel;
+};
+
+TEST(ViewModelTest, EditsGoToTheSelectedMouseOrTheSharedProfile) {
+    UiWorld world;
+    ProbeViewModel model(world.sim.context());
+    model.editActiveProfile([](DeviceProfile& p) { p.smoothness = 0.3; });
+    EXPECT_EQ(world.sim.state->deviceProfiles.get().count("__global"), 1u);
+
+    world.sim.state->applyToAllNonAppleMice = false;
+    world.sim.state->activeDeviceID = std::string("mouse-1");
+    model.editActiveProfile([](DeviceProfile& p) { p.smoothness = 0.9; });
+    const auto& profiles = world.sim.state->deviceProfiles.get();
+    ASSERT_EQ(profiles.count("mouse-1"), 1u);
+    EXPECT_DOUBLE_EQ(profiles.at("mouse-1").smoothness, 0.9);
+    EXPECT_DOUBLE_EQ(profiles.at("__global").smoothness, 0.3);
+}
+
+QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+TEST(SettingsWindowClickTest, SidebarRowsAndTheFooterSwitchRespondToClicks) {
+    test::QmlWarningCapture warnings;
+    UiWorld world;
+    QQuickWindow& window = world.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (const auto& tab : settingsTabs) {
+        auto* row = world.find(("sidebarRow-" + std::string(tab.rawValue)).c_str());
+        ASSERT_NE(row, nullptr) << tab.rawValue;
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(row));
+        EXPECT_EQ(world.model().selectedTab(), raw(tab.tab));
+        EXPECT_TRUE(row->property("selected").toBool());
+    }
+
+    auto* serviceSwitch = world.find("serviceSwitch");
+    ASSERT_NE(serviceSwitch, nullptr);
+    ASSERT_TRUE(world.sim.state->isEnabled.get());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(serviceSwitch));
+    EXPECT_FALSE(world.sim.state->isEnabled.get());
+    EXPECT_EQ(world.model().switchLabel(), "Corvel paused");
+    const auto file = world.sim.platform.fileSystem.readFile(
+        *world.sim.platform.fileSystem.applicationSupportDirectory() / "Corvel" / "settings.json");
+    ASSERT_TRUE(file.ok());
+    EXPECT_NE(file.value->find("\"isEnabled\": false"), std::string::npos) << *file.value;
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(serviceSwitch));
+    EXPECT_TRUE(world.sim.state->isEnabled.get());
+    EXPECT_EQ(world.model().switchLabel(), "Corvel enabled");
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
+}
+
+TEST(SettingsWindowIdleTest, ClosedWindowLeavesNoTimerAndNoAnimation) {
+    UiWorld world;
+    QQuickWindow& window = world.open(SettingsTab::about);
+    world.sim.platform.runLoop.advanceBy(1.0);
+    window.close();
+    world.sim.platform.runLoop.runPending();
+    EXPECT_EQ(world.sim.platform.runLoop.activeTimerCount(), 0u);
+    EXPECT_EQ(world.sim.platform.runLoop.pendingCount(), 0u);
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace corvel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "ui/SimulatedUi.h"
+#include "ui/UiEngine.h"
+#include "ui/settings/SettingsViewModel.h"
+#include "ui/settings/SettingsWindowController.h"
+
+namespace corvel::test {
+
+// A simulated world with the interface on top: its engine and the settings window.
+struct UiWorld {
+    SimulatedUi sim;
+    std::unique_ptr<UiEngine> ui;
+    std::unique_ptr<SettingsWindowController> settings;
+
+    UiWorld() {
+        sim.permissions.checkPermissions();
+        ui = std::make_unique<UiEngine>(sim.context());
+        settings = std::make_unique<SettingsWindowController>(*ui);
+    }
+
+    // Opens the window and lets it render its first frame.
+    QQuickWindow& open(std::optional<SettingsTab> tab = std::nullopt) {
+        settings->present(tab);
+        QCoreApplication::processEvents();
+        return *settings->window();
+    }
+
+    SettingsViewModel& model() { return *settings->viewModel(); }
+
+    // The item of that name anywhere in the window's visual tree (delegates included).
+    QQuickItem* find(const char* objectName) {
+        return find(settings->window()->contentItem(), objectName);
+    }
+
+    static QQuickItem* find(QQuickItem* item, const char* objectName) {
+        if (item->objectName() == QLatin1String(objectName)) return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = find(child, objectName)) return found;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace corvel::test

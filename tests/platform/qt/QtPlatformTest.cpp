@@ -26,6 +26,7 @@ namespace {
 // generous timeout), never for a duration.
 constexpr int patience = 5000;  // milliseconds
 
+// A zero delay takes its turn among the posts, as on the simulated loop.
 TEST(QtRunLoopTest, PostedWorkRunsOnALaterTurnInPostingOrder) {
     QtRunLoop loop;
     std::vector<int> order;
@@ -34,7 +35,7 @@ TEST(QtRunLoopTest, PostedWorkRunsOnALaterTurnInPostingOrder) {
     loop.post([&] { order.push_back(2); });
     EXPECT_TRUE(order.empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 3; }, patience));
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 2}));
 }
 
 TEST(QtRunLoopTest, RepeatingTimerFiresUntilInvalidatedEvenWithoutItsHandle) {

@@ -23,7 +23,7 @@ struct SimulatedUi {
     AppLanguage language{platform.userDefaults};
     L10n l10n{language, platform.languages, TranslationTables::load(PosixFileSystem{})};
     AppAppearance appearance{platform.userDefaults};
-    PermissionsManager permissions{platform.accessibility, platform.workspace};
+    PermissionsManager permissions{platform.accessibility, platform.settingsLocations};
     std::shared_ptr<AppState> state = std::make_shared<AppState>(
         std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n);
 

@@ -15,7 +15,6 @@ Switch {
     spacing: 0
     implicitWidth: control.trackWidth
     implicitHeight: control.trackHeight
-    focusPolicy: Qt.TabFocus
 
     indicator: Rectangle {
         x: control.leftPadding

@@ -1,4 +1,3 @@
-import QtQuick
 import Corvel
 
 // Until its controls are built, the page shows its title and subtitle only.

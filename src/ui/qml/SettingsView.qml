@@ -22,7 +22,6 @@ Rectangle {
     readonly property int sidebarWidth: 220
 
     color: CorvelTheme.background
-    Component.onCompleted: root.viewModel.appeared()
 
     Sidebar {
         id: sidebar
@@ -76,6 +75,7 @@ Rectangle {
         from: 0
         to: 1
         duration: 150
-        easing.type: Easing.InOutQuad
+        // The linter of Qt 6.4 does not know the easing group of animations.
+        easing.type: Easing.InOutQuad // qmllint disable
     }
 }

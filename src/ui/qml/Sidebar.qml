@@ -53,6 +53,9 @@ Rectangle {
             }
         }
 
+        // The delegates reach the sidebar by its id, which the linter of Qt 6.4 cannot follow into
+        // inline delegates.
+        // qmllint disable unqualified
         Repeater {
             model: sidebar.viewModel.sections
 
@@ -92,6 +95,8 @@ Rectangle {
                 }
             }
         }
+
+        // qmllint enable unqualified
 
         Item {
             Layout.fillHeight: true

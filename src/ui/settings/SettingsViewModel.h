@@ -55,8 +55,8 @@ class SettingsViewModel : public ViewModel {
 
     // A click on a sidebar row: switches at once, without animation. Unknown names do nothing.
     Q_INVOKABLE void selectTab(const QString& rawValue);
-    // The window's content appeared: refresh the permission answers.
-    Q_INVOKABLE void appeared();
+    // The window was shown: refresh the permission answers.
+    void appeared();
 
   Q_SIGNALS:
     void selectedTabChanged();

@@ -31,6 +31,7 @@ void SettingsWindowController::present(std::optional<SettingsTab> tab) {
     // Windows of the offscreen platform (pictures, tests) have no stacking order to change.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
     window_->requestActivate();
+    viewModel_->appeared();
     if (tab) {
         NotificationCenter& notifications = ui_.context().services.notifications;
         const SettingsTab requested = *tab;

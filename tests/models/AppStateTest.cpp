@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
@@ -123,7 +123,7 @@ TEST_F(AppStateTest, LoginItemAlignmentAndUpdates) {
     state->refreshLoginItemStatus();
     EXPECT_TRUE(state->launchAtLogin);
     EXPECT_EQ(state->loginItemMessage.get(),
-              "Allow Corvel in System Settings → General → Login Items.");
+              UserMessage("Allow Corvel in System Settings → General → Login Items."));
     EXPECT_EQ(items.registerCalls + items.unregisterCalls, 0) << "alignment pushes nothing back";
     EXPECT_EQ(readFile()["launchAtLogin"], true);
 
@@ -148,8 +148,8 @@ TEST_F(AppStateTest, LoginItemAlignmentAndUpdates) {
     EXPECT_EQ(platform.fileSystem.writeCount() - writes, 1) << "no extra save on the failure path";
     EXPECT_EQ(items.registerCalls, 1);
     EXPECT_FALSE(state->launchAtLogin);
-    EXPECT_EQ(state->loginItemMessage.get(),
-              "Could not update login item: The operation couldn’t be completed.");
+    EXPECT_EQ(state->loginItemMessage.get(), UserMessage("Could not update login item: %@",
+                                                         {"The operation couldn’t be completed."}));
     EXPECT_EQ(readFile()["launchAtLogin"], false);
 }
 

@@ -68,7 +68,7 @@ void EventTapManager::start() {
     if (!eventTap_) {
         // Usually the Accessibility permission is missing; the next start tries again.
         state->isEventTapRunning = false;
-        state->runtimeMessage = std::string(tapUnavailableMessage);
+        state->runtimeMessage = UserMessage(std::string(tapUnavailableMessage));
         return;
     }
     eventTap_->setEnabled(true);

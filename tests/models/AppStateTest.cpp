@@ -202,9 +202,11 @@ TEST_F(AppStateTest, UnreadableFileIsKeptBesideTheDefaultsWrittenAtStart) {
     writeFile(R"({"isEnabled": "yes"})");
     auto state = makeState();
     EXPECT_TRUE(state->isEnabled);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].rfind("Failed to load settings: isEnabled: expected true or false", 0),
-              0u);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0],
+              "Failed to load settings: isEnabled: expected true or false, found a string");
+    EXPECT_EQ(log.lines()[1],
+              "The unreadable settings file was kept as " + file().string() + ".unreadable");
     EXPECT_EQ(readFile(), AppSettings::defaults().toJson());
     EXPECT_EQ(platform.fileSystem.readFile(file().string() + ".unreadable").value,
               R"({"isEnabled": "yes"})");

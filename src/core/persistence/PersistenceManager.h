@@ -32,7 +32,7 @@ class PersistenceManager : public SettingsStore {
     std::optional<std::filesystem::path> settingsURL();
 
   private:
-    void keepUnreadableFile(const std::filesystem::path& location, std::string& message);
+    void keepUnreadableFile(const std::filesystem::path& location);
 
     FileSystem& fileManager_;
     std::optional<std::filesystem::path> customSettingsURL_;

@@ -21,7 +21,7 @@ namespace corvel {
 struct SimulatedUi {
     SimPlatform platform;
     AppLanguage language{platform.userDefaults};
-    L10n l10n{language, platform.languages, TranslationTables::load(PosixFileSystem{})};
+    L10n l10n{language, platform.languages, TranslationTables::loadShipped(PosixFileSystem{})};
     AppAppearance appearance{platform.userDefaults};
     PermissionsManager permissions{platform.accessibility, platform.settingsLocations};
     std::shared_ptr<AppState> state = std::make_shared<AppState>(

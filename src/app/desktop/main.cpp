@@ -9,15 +9,10 @@
 
 #include <QApplication>
 
-#include "app/AppDelegate.h"
+#include "app/AppContext.h"
+#include "app/CorvelApp.h"
 #include "app/desktop/DesktopPlatform.h"
 #include "core/appearance/AppAppearance.h"
-#include "core/localization/AppLanguage.h"
-#include "core/localization/L10n.h"
-#include "core/localization/TranslationTables.h"
-#include "core/persistence/PersistenceManager.h"
-#include "models/AppState.h"
-#include "platform/Log.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
 #include "ui/screenshots/Screenshots.h"
@@ -65,26 +60,20 @@ int main(int argc, char** argv) {
 
     auto platform = desktop::makePlatform(argc, argv);
     PlatformServices services = platform->services();
-    AppLanguage& language = AppLanguage::shared(&services.userDefaults);
-    const L10n& l10n =
-        L10n::shared(&services.languages, TranslationTables::load(services.fileSystem));
     AppAppearance appearance(services.userDefaults);
-
     std::unique_ptr<UiEngine> ui;
-    auto makeState = [&services, &l10n] {
-        return AppState::createShared(std::make_unique<PersistenceManager>(services.fileSystem),
-                                      services.loginItems, l10n);
-    };
-    auto makeStatusBar =
-        [&](const std::shared_ptr<AppState>& state,
-            PermissionsManager& permissions) -> std::shared_ptr<StatusBarControlling> {
-        ui = std::make_unique<UiEngine>(
-            UiContext{services, language, l10n, state, permissions, appearance});
+
+    CorvelApp::Options options;
+    options.registerShared = true;
+    options.makeStatusBar =
+        [&](const AppContext& context) -> std::shared_ptr<StatusBarControlling> {
+        ui = std::make_unique<UiEngine>(UiContext{context.services, context.language, context.l10n,
+                                                  context.state, context.permissions, appearance});
         return std::make_shared<StatusBarController>(*ui, [&platform] { platform->quit(); });
     };
-    auto delegate = std::make_shared<AppDelegate>(services, l10n, makeState, makeStatusBar);
-    delegate->applicationDidFinishLaunching();
+    CorvelApp app(services, std::move(options));
+    app.launch();
     const int status = platform->run();
-    delegate->applicationWillTerminate();
+    app.terminate();
     return status;
 }

@@ -28,6 +28,20 @@ void renderFrame(QQuickWindow& window) {
     benchmark::DoNotOptimize(window.grabWindow());
 }
 
+// The first window of the process: the engine, the fonts and the QML module load on the way.
+// Registered first, so it runs before anything else has warmed the process up.
+void BM_SettingsWindowFirstFrameCold(benchmark::State& state) {
+    for (auto _ : state) {
+        SimulatedUi world;
+        UiEngine ui(world.context());
+        SettingsWindowController settings(ui);
+        settings.present(std::nullopt);
+        renderFrame(*settings.window());
+    }
+}
+BENCHMARK(BM_SettingsWindowFirstFrameCold)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every later window: the engine exists (the program makes it at launch).
 void BM_SettingsWindowFirstFrame(benchmark::State& state) {
     SimulatedUi world;
     UiEngine ui(world.context());

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <ostream>
+
 #include <QDir>
 #include <QImage>
 
@@ -14,6 +16,10 @@ struct Look {
     LanguageChoice language;
     const char* name;
 };
+
+void PrintTo(const Look& look, std::ostream* out) {
+    *out << look.name;
+}
 
 class RenderTest : public ::testing::TestWithParam<Look> {
   protected:

@@ -8,6 +8,8 @@
 #include <string>
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
 #include "app/AppContext.h"
 #include "app/CorvelApp.h"
@@ -16,6 +18,7 @@
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
 #include "ui/screenshots/Screenshots.h"
+#include "ui/theme/CorvelMark.h"
 
 namespace {
 
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
     }
 
     auto platform = desktop::makePlatform(argc, argv);
+    // The program's icon: the logo, drawn from the same mark as the tray image.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(CorvelMark::logoImage(256))));
     PlatformServices services = platform->services();
     AppAppearance appearance(services.userDefaults);
     std::unique_ptr<UiEngine> ui;

@@ -9,7 +9,10 @@ Rectangle {
     property string label
     property string value
 
+    // Tiles side by side share the width equally, whatever their texts.
     Layout.fillWidth: true
+    Layout.preferredWidth: 1
+    Layout.minimumWidth: 0
     implicitWidth: Math.max(valueText.implicitWidth, labelText.implicitWidth) + 32
     implicitHeight: column.implicitHeight + 32
     radius: 12
@@ -28,7 +31,9 @@ Rectangle {
 
             width: parent.width
             text: tile.value
-            elide: Text.ElideRight
+            // A long value shrinks to fit rather than being cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 14
             font.family: CorvelTheme.roundedFamily
             font.pixelSize: 24
             font.weight: Font.DemiBold

@@ -6,8 +6,8 @@ namespace corvel {
 
 namespace {
 
-constexpr std::array<std::uint16_t, 8> buttonCodes{BTN_LEFT,    BTN_RIGHT,   BTN_MIDDLE, BTN_SIDE,
-                                                   BTN_EXTRA,   BTN_FORWARD, BTN_BACK,   BTN_TASK};
+constexpr std::array<std::uint16_t, 8> buttonCodes{BTN_LEFT,  BTN_RIGHT,   BTN_MIDDLE, BTN_SIDE,
+                                                   BTN_EXTRA, BTN_FORWARD, BTN_BACK,   BTN_TASK};
 
 constexpr std::int32_t unitsPerNotch = 120;
 

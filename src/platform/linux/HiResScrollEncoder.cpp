@@ -6,8 +6,8 @@
 namespace corvel {
 
 HiResScrollEncoder::HiResScrollEncoder(double pixelsPerNotch)
-    : unitsPerPixel_(unitsPerNotch / (pixelsPerNotch > 0.0 ? pixelsPerNotch
-                                                           : defaultPixelsPerNotch)) {}
+    : unitsPerPixel_(unitsPerNotch /
+                     (pixelsPerNotch > 0.0 ? pixelsPerNotch : defaultPixelsPerNotch)) {}
 
 HiResScrollEncoder::Frame HiResScrollEncoder::encode(double verticalPixels,
                                                      double horizontalPixels) {

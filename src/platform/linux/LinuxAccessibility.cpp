@@ -26,7 +26,8 @@ bool LinuxAccessibility::isTrusted(bool prompt) {
     }
     if (prompt && !trusted) {
         Log::line(
-            "⚠️ Linux has no permission prompt: install Corvel's udev rule to give it the mouse "
+            "⚠️ Linux has no permission prompt: install Corvel's udev rule to give it the "
+            "mouse "
             "and uinput (see docs/linux-permissions.md)");
     }
     return trusted;

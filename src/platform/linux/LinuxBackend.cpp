@@ -13,7 +13,8 @@ LinuxBackend::LinuxBackend(RunLoop& runLoop, const Clock& clock, const Screens& 
     : clock_(clock), screens_(screens) {
     if (::geteuid() == 0) {
         Log::line(
-            "⚠️ Corvel is running as root. It needs no root: install its udev rule and run it as "
+            "⚠️ Corvel is running as root. It needs no root: install its udev rule and run it "
+            "as "
             "yourself (see docs/linux-permissions.md)");
     }
     mice_ = std::make_unique<UdevMice>(watcher);
@@ -27,8 +28,8 @@ LinuxBackend::LinuxBackend(RunLoop& runLoop, const Clock& clock, const Screens& 
 
     const std::filesystem::path autostart = config.autostartDirectory.value_or(
         XdgLoginItems::defaultAutostartDirectory().value_or(".config/autostart"));
-    loginItems_ = std::make_unique<XdgLoginItems>(fileSystem, autostart,
-                                                  XdgLoginItems::currentExecutable());
+    loginItems_ =
+        std::make_unique<XdgLoginItems>(fileSystem, autostart, XdgLoginItems::currentExecutable());
 
     const char* environmentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
     const std::string desktopName =

@@ -13,8 +13,7 @@ namespace corvel {
 
 LinuxDesktopActions::LinuxDesktopActions(DesktopBindings::Desktop desktop,
                                          DesktopBindings::Overrides overrides,
-                                         BindingReader readBinding,
-                                         ShortcutInvoker invokeShortcut,
+                                         BindingReader readBinding, ShortcutInvoker invokeShortcut,
                                          MediaKeyPresser pressMediaKey)
     : desktop_(desktop),
       overrides_(std::move(overrides)),
@@ -49,7 +48,8 @@ Status LinuxDesktopActions::performNative(DesktopAction action) {
         return unavailable(action, "there is no virtual keyboard to press the media key with");
     }
     if (desktop_ == DesktopBindings::Desktop::kde) {
-        if (const auto shortcut = DesktopBindings::kdeShortcut(action); shortcut && invokeShortcut_) {
+        if (const auto shortcut = DesktopBindings::kdeShortcut(action);
+            shortcut && invokeShortcut_) {
             Status invoked = invokeShortcut_(shortcut->component, shortcut->name);
             if (invoked.ok()) return invoked;
             return unavailable(action, invoked.error);
@@ -58,8 +58,7 @@ Status LinuxDesktopActions::performNative(DesktopAction action) {
     return unavailable(action, "this desktop has no key binding for it");
 }
 
-Status LinuxDesktopActions::pressKeyWithoutPosting(std::uint16_t,
-                                                   std::span<const std::uint64_t>) {
+Status LinuxDesktopActions::pressKeyWithoutPosting(std::uint16_t, std::span<const std::uint64_t>) {
     constexpr std::string_view reason =
         "not available here: Linux has no scripting host that presses keys, and the virtual "
         "keyboard is not available";

@@ -26,7 +26,8 @@ class LinuxDesktopActions : public DesktopActions {
     using BindingReader =
         std::function<std::vector<std::string>(std::string_view schema, std::string_view key)>;
     // Invokes a Plasma global shortcut (component, name).
-    using ShortcutInvoker = std::function<Status(std::string_view component, std::string_view name)>;
+    using ShortcutInvoker =
+        std::function<Status(std::string_view component, std::string_view name)>;
     // Presses and releases a Linux key on the virtual keyboard; false without one.
     using MediaKeyPresser = std::function<bool(std::uint16_t linuxCode)>;
 

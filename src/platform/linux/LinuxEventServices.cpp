@@ -31,7 +31,9 @@ input_event makeEvent(std::uint16_t type, std::uint16_t code, std::int32_t value
     return ev;
 }
 
-bool isSynReport(const input_event& ev) { return ev.type == EV_SYN && ev.code == SYN_REPORT; }
+bool isSynReport(const input_event& ev) {
+    return ev.type == EV_SYN && ev.code == SYN_REPORT;
+}
 
 double secondsOf(const input_event& ev) {
     return static_cast<double>(ev.input_event_sec) +
@@ -214,7 +216,7 @@ void LinuxEventServices::setTapEnabled(bool enabled) {
 
 void LinuxEventServices::attachNode(const MouseNode& node) {
     const auto known = std::find_if(mice_.begin(), mice_.end(),
-                                     [&](const auto& m) { return m->node.syspath == node.syspath; });
+                                    [&](const auto& m) { return m->node.syspath == node.syspath; });
     if (known != mice_.end()) return;
     const int fd = ::open(node.devnode.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -227,7 +229,8 @@ void LinuxEventServices::attachNode(const MouseNode& node) {
 bool LinuxEventServices::adoptMouse(int fd, const MouseNode& node) {
     libevdev* dev = nullptr;
     if (const int rc = libevdev_new_from_fd(fd, &dev); rc < 0) {
-        Log::line("⚠️ " + node.devnode + " is not a usable input device: " + std::strerror(-rc));
+        Log::line("⚠️ " + node.devnode +
+                  " is not a usable input device: " + std::strerror(-rc));
         ::close(fd);
         return false;
     }
@@ -243,8 +246,7 @@ bool LinuxEventServices::adoptMouse(int fd, const MouseNode& node) {
 
     const int uinputFd = ::open(config_.uinputPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (uinputFd < 0) {
-        Log::line("❌ Cannot make a virtual copy of " + node.devnode + ": " +
-                  std::strerror(errno));
+        Log::line("❌ Cannot make a virtual copy of " + node.devnode + ": " + std::strerror(errno));
         libevdev_free(dev);
         ::close(fd);
         return false;
@@ -415,8 +417,8 @@ void LinuxEventServices::drain(Mouse& mouse) {
             if (rc == -ENODEV) {
                 Log::line("⚠️ The mouse at " + mouse.node.devnode + " is gone");
             } else {
-                Log::line("⚠️ Reading the mouse at " + mouse.node.devnode + " failed: " +
-                          std::strerror(-rc));
+                Log::line("⚠️ Reading the mouse at " + mouse.node.devnode +
+                          " failed: " + std::strerror(-rc));
             }
             detachNode(mouse.node);
             break;
@@ -480,9 +482,8 @@ void LinuxEventServices::writeFiltered(Mouse& mouse, std::span<const input_event
         const input_event& ev = frame[i];
         if (isSynReport(ev)) continue;
         const std::uint8_t owner = out.owner[i];
-        const bool keep = owner == EvdevFrameTranslator::wholeFrame
-                              ? anyPassed
-                              : (swallowed >> owner & 1U) == 0;
+        const bool keep =
+            owner == EvdevFrameTranslator::wholeFrame ? anyPassed : (swallowed >> owner & 1U) == 0;
         if (!keep) continue;
         outFrame_[n++] = ev;
         if (ev.type == EV_REL && owner != EvdevFrameTranslator::wholeFrame) {
@@ -521,7 +522,8 @@ void LinuxEventServices::handleTrip() {
     // The router hears what the system would tell it: the tap was switched off for a slow
     // callback. It switches it back on; the grabs return once no button is down.
     if (handler_)
-        (void)handler_->handleTappedEvent(Event::tapDisabledNotice(EventType::tapDisabledByTimeout));
+        (void)handler_->handleTappedEvent(
+            Event::tapDisabledNotice(EventType::tapDisabledByTimeout));
 }
 
 // MARK: - Posting
@@ -551,7 +553,8 @@ void LinuxEventServices::post(const Event& event) {
             }
             std::array<input_event, 5> frame{};
             std::size_t n = 0;
-            if (units.wheelHiRes) frame[n++] = makeEvent(EV_REL, REL_WHEEL_HI_RES, units.wheelHiRes);
+            if (units.wheelHiRes)
+                frame[n++] = makeEvent(EV_REL, REL_WHEEL_HI_RES, units.wheelHiRes);
             if (units.wheel) frame[n++] = makeEvent(EV_REL, REL_WHEEL, units.wheel);
             if (units.hwheelHiRes)
                 frame[n++] = makeEvent(EV_REL, REL_HWHEEL_HI_RES, units.hwheelHiRes);

@@ -153,7 +153,9 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::span<const LinuxKeyCodes::Entry> LinuxKeyCodes::table() { return entries; }
+std::span<const LinuxKeyCodes::Entry> LinuxKeyCodes::table() {
+    return entries;
+}
 
 std::optional<std::uint16_t> LinuxKeyCodes::toLinux(std::uint16_t keyCode) {
     for (const Entry& entry : entries) {

@@ -58,8 +58,7 @@ std::string LinuxSettingsLocations::fileUri(const std::filesystem::path& path) {
 
 bool LinuxSettingsLocations::openWithXdgOpen(const std::string& uri) {
     // Everything the child needs is made before fork, which leaves only exec and _exit to it.
-    std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(uri.c_str()),
-                            nullptr};
+    std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(uri.c_str()), nullptr};
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {

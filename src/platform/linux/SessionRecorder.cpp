@@ -71,8 +71,8 @@ Result<std::unique_ptr<SessionRecorder>> SessionRecorder::open(const std::string
                                                                const Screens& screens) {
     std::FILE* out = std::fopen(path.c_str(), "we");
     if (!out) {
-        return Result<std::unique_ptr<SessionRecorder>>::failure(
-            "cannot write " + path + ": " + std::strerror(errno));
+        return Result<std::unique_ptr<SessionRecorder>>::failure("cannot write " + path + ": " +
+                                                                 std::strerror(errno));
     }
     return Result<std::unique_ptr<SessionRecorder>>::success(
         std::make_unique<SessionRecorder>(out, clock, screens));
@@ -124,7 +124,8 @@ void SessionRecorder::writeScreens() {
 void SessionRecorder::recordPlug(const MouseNode& node) {
     std::fprintf(out_, "{\"t\":%.6f,\"plug\":{\"name\":", now());
     writeString(out_, handleOf(node));
-    if (node.vendorID) std::fprintf(out_, ",\"vendorID\":%lld", static_cast<long long>(*node.vendorID));
+    if (node.vendorID)
+        std::fprintf(out_, ",\"vendorID\":%lld", static_cast<long long>(*node.vendorID));
     if (node.productID)
         std::fprintf(out_, ",\"productID\":%lld", static_cast<long long>(*node.productID));
     if (!node.name.empty()) {
@@ -145,8 +146,8 @@ void SessionRecorder::recordUnplug(const MouseNode& node) {
 void SessionRecorder::recordEvent(const Event& event) {
     const char* type = typeName(event.type);
     if (!type) return;
-    std::fprintf(out_, "{\"t\":%.6f,\"event\":{\"type\":\"%s\",\"x\":%.17g,\"y\":%.17g", now(), type,
-                 event.location.x, event.location.y);
+    std::fprintf(out_, "{\"t\":%.6f,\"event\":{\"type\":\"%s\",\"x\":%.17g,\"y\":%.17g", now(),
+                 type, event.location.x, event.location.y);
     if (event.flags != 0)
         std::fprintf(out_, ",\"flags\":%llu", static_cast<unsigned long long>(event.flags));
     if (event.type == EventType::scrollWheel) {
@@ -162,6 +163,8 @@ void SessionRecorder::recordEvent(const Event& event) {
     std::fprintf(out_, "}}\n");
 }
 
-void SessionRecorder::flush() { std::fflush(out_); }
+void SessionRecorder::flush() {
+    std::fflush(out_);
+}
 
 }  // namespace corvel

@@ -9,15 +9,14 @@
 
 namespace corvel {
 
-StallSupervisor::StallSupervisor()
-    : StallSupervisor(monotonicNow, pollReadable, ungrab) {}
+StallSupervisor::StallSupervisor() : StallSupervisor(monotonicNow, pollReadable, ungrab) {}
 
 StallSupervisor::StallSupervisor(Now now, InputWaiting inputWaiting, Release release)
-    : now_(std::move(now)),
-      inputWaiting_(std::move(inputWaiting)),
-      release_(std::move(release)) {}
+    : now_(std::move(now)), inputWaiting_(std::move(inputWaiting)), release_(std::move(release)) {}
 
-StallSupervisor::~StallSupervisor() { stop(); }
+StallSupervisor::~StallSupervisor() {
+    stop();
+}
 
 double StallSupervisor::monotonicNow() {
     timespec ts{};
@@ -71,7 +70,9 @@ void StallSupervisor::run() {
     }
 }
 
-void StallSupervisor::setGrabbed(std::vector<int> fds) { grabbed_ = std::move(fds); }
+void StallSupervisor::setGrabbed(std::vector<int> fds) {
+    grabbed_ = std::move(fds);
+}
 
 bool StallSupervisor::check() {
     std::lock_guard guard(mutex_);

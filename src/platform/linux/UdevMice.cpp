@@ -14,7 +14,9 @@ namespace corvel {
 
 namespace {
 
-std::string_view orEmpty(const char* text) { return text ? std::string_view(text) : ""; }
+std::string_view orEmpty(const char* text) {
+    return text ? std::string_view(text) : "";
+}
 
 std::optional<std::int64_t> hexAttribute(udev_device* device, const char* name) {
     const std::string_view text = orEmpty(udev_device_get_sysattr_value(device, name));
@@ -53,7 +55,8 @@ UdevMice::UdevMice(DescriptorWatcher& watcher) {
     }
     // The monitor first, then the scan: a mouse plugged in between shows up in one or both.
     monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-    if (monitor_ && udev_monitor_filter_add_match_subsystem_devtype(monitor_, "input", nullptr) >= 0 &&
+    if (monitor_ &&
+        udev_monitor_filter_add_match_subsystem_devtype(monitor_, "input", nullptr) >= 0 &&
         udev_monitor_enable_receiving(monitor_) >= 0) {
         watch_ = watcher.watchReadable(udev_monitor_get_fd(monitor_),
                                        [this] { processMonitorEvents(); });
@@ -77,8 +80,9 @@ std::optional<MouseNode> UdevMice::describe(udev_device* device) {
     if (!devnode || sysname.substr(0, 5) != "event") return std::nullopt;
     if (orEmpty(udev_device_get_property_value(device, "ID_INPUT_MOUSE")) != "1")
         return std::nullopt;
-    // Virtual devices include every uinput device, ours too: never touch them.
-    if (syspath.find("/devices/virtual/") != std::string_view::npos) return std::nullopt;
+    // Every uinput device, ours too, lives there: never touch one. (Bluetooth LE mice come
+    // through uhid, elsewhere under /devices/virtual: they are real mice.)
+    if (syspath.find("/devices/virtual/input/") != std::string_view::npos) return std::nullopt;
 
     MouseNode node;
     node.syspath = std::string(syspath);

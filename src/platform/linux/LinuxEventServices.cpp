@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 #include "platform/Log.h"
@@ -89,7 +90,6 @@ struct LinuxEventServices::Mouse {
     bool monotonicStamps = false;  // the device stamps events with the monotonic clock
     double grabbedAt = never;      // frames stamped before it reached the desktop already
     double passUntil = never;      // frames stamped up to it came while grabbed, before a stall
-    bool syncing = false;
     bool dropped = false;
     std::array<input_event, EvdevFrameTranslator::maxFrameEvents> frame{};
     std::size_t frameLength = 0;
@@ -392,44 +392,71 @@ void LinuxEventServices::heartbeat() {
     }
 }
 
-// Runs for every readable mouse: reads whole frames until the descriptor would block.
+// Runs for every readable mouse: reads whole frames until the kernel has no more. Frames are
+// read in one system call each batch, straight into a buffer; libevdev keeps the key state
+// (every button change is told to it) and brings the state back after the kernel dropped
+// events (SYN_DROPPED).
 void LinuxEventServices::drain(Mouse& mouse) {
     if (mouse.dropped) return;
     if (supervisor_) supervisor_->beat();
     handleTrip();
-    input_event ev{};
     while (!mouse.dropped) {
-        const unsigned flag = mouse.syncing ? LIBEVDEV_READ_FLAG_SYNC : LIBEVDEV_READ_FLAG_NORMAL;
-        const int rc = libevdev_next_event(mouse.dev, flag, &ev);
-        if (rc == -EAGAIN) {
-            if (!mouse.syncing) break;
-            mouse.syncing = false;  // the resync is complete; back to the stream
-            continue;
-        }
-        if (rc == LIBEVDEV_READ_STATUS_SYNC && !mouse.syncing) {
-            // SYN_DROPPED: the kernel lost events. The frame read so far is incomplete and
-            // is dropped; libevdev then reports the difference to the device's state.
-            mouse.syncing = true;
-            mouse.frameLength = 0;
-            continue;
-        }
-        if (rc < 0) {
-            if (rc == -ENODEV) {
+        const ssize_t got = ::read(mouse.fd, readBuffer_.data(), sizeof readBuffer_);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) break;
+            if (errno == ENODEV) {
                 Log::line("⚠️ The mouse at " + mouse.node.devnode + " is gone");
             } else {
                 Log::line("⚠️ Reading the mouse at " + mouse.node.devnode +
-                          " failed: " + std::strerror(-rc));
+                          " failed: " + std::strerror(errno));
             }
             detachNode(mouse.node);
             break;
         }
-        mouse.frame[mouse.frameLength++] = ev;
-        if (isSynReport(ev) || mouse.frameLength == mouse.frame.size()) {
-            handleFrame(mouse, {mouse.frame.data(), mouse.frameLength});
-            mouse.frameLength = 0;
+        const std::size_t count = static_cast<std::size_t>(got) / sizeof(input_event);
+        for (std::size_t i = 0; i < count && !mouse.dropped; ++i) {
+            const input_event& ev = readBuffer_[i];
+            if (ev.type == EV_SYN && ev.code == SYN_DROPPED) {
+                resync(mouse);
+                break;  // what followed in this batch is part of the loss
+            }
+            if (ev.type == EV_KEY && ev.value != 2)
+                (void)libevdev_set_event_value(mouse.dev, EV_KEY, ev.code, ev.value);
+            appendToFrame(mouse, ev);
         }
+        // A short read means the kernel had nothing more: no need to ask again.
+        if (count < readBuffer_.size()) break;
     }
     if (!mouse.dropped && mouse.state != Mouse::State::grabbed) maybeGrab(mouse);
+}
+
+void LinuxEventServices::appendToFrame(Mouse& mouse, const input_event& ev) {
+    mouse.frame[mouse.frameLength++] = ev;
+    if (isSynReport(ev) || mouse.frameLength == mouse.frame.size()) {
+        handleFrame(mouse, {mouse.frame.data(), mouse.frameLength});
+        mouse.frameLength = 0;
+    }
+}
+
+// The kernel lost events: the frame under way is incomplete and dropped, and libevdev reports
+// how the device's state differs from what was last seen (a button that went down meanwhile).
+void LinuxEventServices::resync(Mouse& mouse) {
+    mouse.frameLength = 0;
+    input_event ev{};
+    if (libevdev_next_event(mouse.dev, LIBEVDEV_READ_FLAG_FORCE_SYNC, &ev) !=
+        LIBEVDEV_READ_STATUS_SYNC)
+        return;
+    // The differences are news of now, whatever time libevdev gives them.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    while (!mouse.dropped && libevdev_next_event(mouse.dev, LIBEVDEV_READ_FLAG_SYNC, &ev) ==
+                                 LIBEVDEV_READ_STATUS_SYNC) {
+        ev.input_event_sec = now.tv_sec;
+        ev.input_event_usec = now.tv_nsec / 1000;
+        appendToFrame(mouse, ev);
+    }
+    mouse.frameLength = 0;
 }
 
 void LinuxEventServices::handleFrame(Mouse& mouse, std::span<const input_event> frame) {

@@ -101,6 +101,8 @@ class LinuxEventServices : public EventServices {
     void attachNode(const MouseNode& node);
     void detachNode(const MouseNode& node);
     void drain(Mouse& mouse);
+    void appendToFrame(Mouse& mouse, const input_event& ev);
+    void resync(Mouse& mouse);
     void handleFrame(Mouse& mouse, std::span<const input_event> frame);
     void routeFrame(Mouse& mouse, std::span<const input_event> frame);
     void writeFiltered(Mouse& mouse, std::span<const input_event> frame, std::uint32_t swallowed);
@@ -143,6 +145,7 @@ class LinuxEventServices : public EventServices {
     // Scratch space of the frame path, so that it allocates nothing.
     EvdevFrameTranslator::Output translated_;
     std::array<input_event, EvdevFrameTranslator::maxFrameEvents + 4> outFrame_{};
+    std::array<input_event, 64> readBuffer_{};
 
     bool warnedNoMouse_ = false;
     bool warnedKey_ = false;

@@ -29,7 +29,7 @@ AppState::AppState(std::unique_ptr<PersistenceManager> persistence, LoginItems& 
 AppState::AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& persistence,
                    LoginItems& loginItems, const L10n& l10n)
     : isEnabled(
-          loaded.isEnabled, [this] { saveSettings(); }, &objectWillChange),
+          loaded.isEnabled, [this] { saveSettings(); }, &objectWillChange, &objectDidChange),
       launchAtLogin(
           loaded.launchAtLogin,
           [this] {
@@ -38,17 +38,18 @@ AppState::AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& per
               updateLoginItem();
               saveSettings();
           },
-          &objectWillChange),
-      loginItemMessage(std::nullopt, {}, &objectWillChange),
+          &objectWillChange, &objectDidChange),
+      loginItemMessage(std::nullopt, {}, &objectWillChange, &objectDidChange),
       applyToAllNonAppleMice(
-          loaded.applyToAllNonAppleMice, [this] { saveSettings(); }, &objectWillChange),
-      devices({}, {}, &objectWillChange),
+          loaded.applyToAllNonAppleMice, [this] { saveSettings(); }, &objectWillChange,
+          &objectDidChange),
+      devices({}, {}, &objectWillChange, &objectDidChange),
       activeDeviceID(
-          std::nullopt, [this] { saveSettings(); }, &objectWillChange),
+          std::nullopt, [this] { saveSettings(); }, &objectWillChange, &objectDidChange),
       deviceProfiles(
-          {}, [this] { saveSettings(); }, &objectWillChange),
-      isEventTapRunning(false, {}, &objectWillChange),
-      runtimeMessage(std::nullopt, {}, &objectWillChange),
+          {}, [this] { saveSettings(); }, &objectWillChange, &objectDidChange),
+      isEventTapRunning(false, {}, &objectWillChange, &objectDidChange),
+      runtimeMessage(std::nullopt, {}, &objectWillChange, &objectDidChange),
       persistence_(std::move(persistence)),
       loginItems_(loginItems),
       l10n_(l10n) {

@@ -32,8 +32,9 @@ class AppState {
     static std::shared_ptr<AppState> createShared(std::unique_ptr<PersistenceManager> persistence,
                                                   LoginItems& loginItems, const L10n& l10n);
 
-    // Fires before any property below changes.
+    // Fire before any property below changes, and after the new value is stored.
     Signal<> objectWillChange;
+    Signal<> objectDidChange;
 
     Observable<bool> isEnabled;
     Observable<bool> launchAtLogin;

@@ -176,8 +176,9 @@ void BM_LinuxBackendAgainstBareCopy(benchmark::State& state) {
         auto appState = app.makeState();
         appState->isEnabled = true;
         auto manager = EventTapManager::create(
-            appState, {events, platform.clock, platform.runLoop, platform.accessibility,
-                       platform.workspace, platform.feedback, platform.screens});
+            appState, {{events, platform.clock, platform.runLoop, platform.accessibility,
+                        platform.workspace, platform.feedback, platform.desktopActions},
+                       platform.screens});
         manager->start();
         MouseNode node;
         node.syspath = "/bench";

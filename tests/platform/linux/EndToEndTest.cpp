@@ -56,11 +56,13 @@ TEST(LinuxEndToEnd, AGestureButtonHeldAndMovedPressesTheDesktopActionsKeys) {
     w.pump();
     w.platform.runLoop.advanceBy(0.1);
 
-    // Next space: Control and Right Arrow, pressed on the virtual keyboard.
-    const std::vector<RawEvent> keys{{EV_KEY, KEY_LEFTCTRL, 1}, {EV_SYN, SYN_REPORT, 0},
-                                     {EV_KEY, KEY_RIGHT, 1},    {EV_SYN, SYN_REPORT, 0},
-                                     {EV_KEY, KEY_RIGHT, 0},    {EV_SYN, SYN_REPORT, 0},
-                                     {EV_KEY, KEY_LEFTCTRL, 0}, {EV_SYN, SYN_REPORT, 0}};
+    // Next space on a desktop without known bindings: Ctrl+Alt+Right, pressed on the virtual
+    // keyboard.
+    const std::vector<RawEvent> keys{
+        {EV_KEY, KEY_LEFTCTRL, 1}, {EV_SYN, SYN_REPORT, 0},   {EV_KEY, KEY_LEFTALT, 1},
+        {EV_SYN, SYN_REPORT, 0},   {EV_KEY, KEY_RIGHT, 1},    {EV_SYN, SYN_REPORT, 0},
+        {EV_KEY, KEY_RIGHT, 0},    {EV_SYN, SYN_REPORT, 0},   {EV_KEY, KEY_LEFTALT, 0},
+        {EV_SYN, SYN_REPORT, 0},   {EV_KEY, KEY_LEFTCTRL, 0}, {EV_SYN, SYN_REPORT, 0}};
     EXPECT_EQ(w.cloneEvents("Corvel virtual keyboard"), keys);
     // The gesture button's press and release never reached the desktop.
     EXPECT_EQ(sum(w.cloneEvents("Test Wheel Mouse"), EV_KEY, BTN_MIDDLE), 0);

@@ -151,9 +151,19 @@ TEST(LinuxEventServices, HotPluggedMiceJoinAndRemovingTheTapLetsGo) {
     EXPECT_EQ(w.events->grabbedMouseCount(), 2u);
     EXPECT_EQ(w.watcher.watchCount(), 3u);  // the monitor and two mice
 
+    // Unplugged and back (as after a suspend, when a mouse comes back as a new device): taken
+    // again.
+    w.input.removeMouse(second);
+    w.pump();
+    EXPECT_EQ(w.events->mouseCount(), 1u);
+    auto back = w.addMouse({.name = "Second Mouse"}, 10, true);
+    w.pump();
+    EXPECT_TRUE(back.node->grabbed());
+    EXPECT_EQ(w.events->grabbedMouseCount(), 2u);
+
     tap.reset();
     EXPECT_FALSE(first.node->grabbed());
-    EXPECT_FALSE(second.node->grabbed());
+    EXPECT_FALSE(back.node->grabbed());
     EXPECT_EQ(w.events->mouseCount(), 0u);
     EXPECT_EQ(w.watcher.watchCount(), 1u);
     for (const auto& device : w.input.uinput().devices())

@@ -11,6 +11,7 @@
 #include "models/AppState.h"
 #include "platform/EventServices.h"
 #include "platform/Log.h"
+#include "platform/linux/LinuxDesktopActions.h"
 #include "platform/linux/LinuxEventServices.h"
 #include "platform/linux/UdevMice.h"
 
@@ -99,17 +100,24 @@ struct RoutedLinuxWorld : LinuxWorld {
     explicit RoutedLinuxWorld(bool withUinput = true) : LinuxWorld(withUinput) {}
 
     std::unique_ptr<PostSpy> spy;
+    std::unique_ptr<LinuxDesktopActions> desktopActions;
     std::shared_ptr<AppState> state;
     std::shared_ptr<EventTapManager> manager;
 
+    // The router on the services started by start() (or here, when not yet started).
     void startRouting(std::unique_ptr<StallSupervisor> supervisor = nullptr) {
-        start(std::move(supervisor));
+        if (!events) start(std::move(supervisor));
         spy = std::make_unique<PostSpy>(*events);
+        // A desktop without known bindings: the default table of chords.
+        desktopActions = std::make_unique<LinuxDesktopActions>(
+            DesktopBindings::Desktop::other, DesktopBindings::Overrides{}, nullptr, nullptr,
+            [this](std::uint16_t code) { return events->pressLinuxKey(code); });
         state = app.makeState();
         state->isEnabled = true;
         manager = EventTapManager::create(
-            state, {*spy, platform.clock, platform.runLoop, platform.accessibility,
-                    platform.workspace, platform.feedback, platform.screens});
+            state, {{*spy, platform.clock, platform.runLoop, platform.accessibility,
+                     platform.workspace, platform.feedback, *desktopActions},
+                    platform.screens});
         manager->start();
     }
 

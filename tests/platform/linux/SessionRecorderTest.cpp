@@ -42,13 +42,7 @@ TEST(SessionRecorder, ARecordedSessionReplaysToTheSameOutput) {
         auto recorder = SessionRecorder::open(file.string(), w.platform.clock, w.platform.screens);
         ASSERT_TRUE(recorder.ok()) << recorder.error;
         (*recorder.value)->attach(*w.events, w.mice.get());
-        w.spy = std::make_unique<PostSpy>(*w.events);
-        w.state = w.app.makeState();
-        w.state->isEnabled = true;
-        w.manager = EventTapManager::create(
-            w.state, {*w.spy, w.platform.clock, w.platform.runLoop, w.platform.accessibility,
-                      w.platform.workspace, w.platform.feedback, w.platform.screens});
-        w.manager->start();
+        w.startRouting();
 
         const std::vector<std::vector<RawEvent>> session{
             {{EV_REL, REL_X, 12}, {EV_REL, REL_Y, -3}},

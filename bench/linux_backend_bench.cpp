@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "models/AppState.h"
 #include "platform/Log.h"

@@ -14,7 +14,7 @@
 
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"

@@ -90,6 +90,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
         std::weak_ptr<EventTapManager> manager;
     };
 
+    void endHoldIfReleaseWasMissed();
     std::optional<Event> routeMovement(const Event& event);
     std::optional<Event> routeButtonDown(const AppState& state, const Event& event);
     std::optional<Event> routeButtonUp(const Event& event);

@@ -279,6 +279,7 @@ void LinuxEventServices::detachNode(const MouseNode& node) {
     // The router has no word for a vanished device. Buttons the program saw go down will never
     // come up: a notice drops the holds and the actions waiting for them. A left press is what
     // stops a glide; it is made here only for the router and reaches no application.
+    mouse.dropped = true;  // from here on none of its buttons is down
     if (tapEnabled_ && handler_ && mouse.state == Mouse::State::grabbed) {
         if (mouse.translator.heldButtons() != 0) {
             (void)handler_->handleTappedEvent(
@@ -289,7 +290,6 @@ void LinuxEventServices::detachNode(const MouseNode& node) {
                 Event::mouse(EventType::leftMouseDown, pointer_.location(), 0));
         }
     }
-    mouse.dropped = true;
     scheduleSweep();
 }
 
@@ -320,9 +320,15 @@ void LinuxEventServices::maybeGrab(Mouse& mouse) {
         scheduleSweep();
         return;
     }
+    const bool wasReleased = mouse.state == Mouse::State::released;
     mouse.state = Mouse::State::grabbed;
     mouse.grabbedAt = mouse.monotonicStamps ? StallSupervisor::monotonicNow() : never;
     updateSupervised();
+    // Until now its input went past the router, releases included: to the router the tap was
+    // off all along, and it hears so again, now that no button is down.
+    if (wasReleased && handler_)
+        (void)handler_->handleTappedEvent(
+            Event::tapDisabledNotice(EventType::tapDisabledByTimeout));
 }
 
 void LinuxEventServices::letGo(Mouse& mouse) {

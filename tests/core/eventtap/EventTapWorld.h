@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"

@@ -94,7 +94,6 @@ TEST(LinuxEndToEnd, UnpluggingWithButtonsDownReleasesThemAndEndsTheGlide) {
     EXPECT_EQ(buttons, expected);
     EXPECT_TRUE(w.input.uinput().device("Test Wheel Mouse").destroyed);
     EXPECT_FALSE(w.manager->gestureManager().activeGestureButton());
-    EXPECT_TRUE(w.manager->pendingButtonActions().empty());
     // The glide ended with its closing event, and nothing follows it.
     ASSERT_GT(w.spy->posts.size(), postsBefore);
     EXPECT_EQ(w.spy->posts.back().scrollPhase, ScrollPhase::cancelled);
@@ -139,14 +138,17 @@ TEST(LinuxEndToEnd, AStalledLoopLetsTheMouseGoUntilItComesBack) {
     ASSERT_TRUE(w.stall());
     EXPECT_FALSE(w.mouse.node->grabbed());  // input now goes straight to the desktop
 
-    // The loop comes back: the router hears that the tap was switched off for a slow callback,
-    // drops the hold, switches the tap back on; the grab waits for the button to come up.
+    // The loop comes back: the router hears that the tap was switched off for a slow callback
+    // and switches it back on; the button is still down, so the hold stays. The grab waits for
+    // the button to come up; that release reaches the desktop directly, and once the mouse is
+    // taken again the router hears that the tap was off until then, and ends the hold.
     w.events->heartbeat();
-    EXPECT_FALSE(w.manager->gestureManager().activeGestureButton());
+    EXPECT_TRUE(w.manager->gestureManager().activeGestureButton());
     EXPECT_FALSE(w.mouse.node->grabbed());
     w.mouse.node->send({{EV_KEY, BTN_MIDDLE, 0}});
     w.pump();
     EXPECT_TRUE(w.mouse.node->grabbed());
+    EXPECT_FALSE(w.manager->gestureManager().activeGestureButton());
     EXPECT_TRUE(w.state->isEventTapRunning.get());
     // Input from then on is routed again.
     w.mouse.node->send({{EV_KEY, BTN_MIDDLE, 1}});

@@ -6,7 +6,7 @@
 
 #include "FakeDescriptorWatcher.h"
 #include "MockInput.h"
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "models/AppState.h"
 #include "platform/EventServices.h"

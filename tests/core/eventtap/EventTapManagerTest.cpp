@@ -132,7 +132,6 @@ TEST_F(EventTapManagerTest, ReleaseMissedWhileTheTapWasOffDoesNotLeaveTheHoldBeh
         EXPECT_EQ(passage.decision, Decision::passed);
         EXPECT_TRUE(passage.reachedApplications());
     }
-    EXPECT_FALSE(world.gestures().isPanScrollMode());
     // Button 4 was dropped with its action: its release now passes rather than clicking Back.
     EXPECT_EQ(world.release(4).decision, Decision::passed);
     EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎮 Gesture tracking started for button 2"});

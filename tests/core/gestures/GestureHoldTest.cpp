@@ -1,4 +1,4 @@
-#include "core/gestures/GestureManager.h"
+#include "core/gestures/GestureHold.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/eventtap/EventTapWorld.h"
+#include "core/gestures/GestureManager.h"
 
 namespace corvel {
 namespace {

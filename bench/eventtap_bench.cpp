@@ -15,7 +15,7 @@
 
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -50,9 +50,10 @@ struct Router : SimulatedApp {
 
     explicit Router(EventServices* events = nullptr)
         : manager(EventTapManager::create(
-              state,
-              {events ? *events : platform.events, platform.clock, platform.runLoop,
-               platform.accessibility, platform.workspace, platform.feedback, platform.screens})) {
+              state, {{events ? *events : platform.events, platform.clock, platform.runLoop,
+                       platform.accessibility, platform.workspace, platform.feedback,
+                       platform.desktopActions},
+                      platform.screens})) {
         state->isEnabled = true;
         manager->start();
     }

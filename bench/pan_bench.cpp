@@ -13,7 +13,7 @@
 
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -35,8 +35,9 @@ struct Router : SimulatedApp {
     ScopedLogCapture log;  // keeps the gesture lines off the benchmark's output
     std::shared_ptr<AppState> state = makeState();
     std::shared_ptr<EventTapManager> manager = EventTapManager::create(
-        state, {events, platform.clock, platform.runLoop, platform.accessibility,
-                platform.workspace, platform.feedback, platform.screens});
+        state, {{events, platform.clock, platform.runLoop, platform.accessibility,
+                 platform.workspace, platform.feedback, platform.desktopActions},
+                platform.screens});
 
     Router() {
         state->isEnabled = true;

@@ -11,7 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"

@@ -16,7 +16,7 @@ AppDelegate::AppDelegate(PlatformServices services, const L10n& l10n, StateFacto
       l10n_(l10n),
       makeState_(std::move(makeState)),
       makeStatusBar_(std::move(makeStatusBar)),
-      permissionsManager_(services.accessibility, services.workspace) {}
+      permissionsManager_(services.accessibility, services.settingsLocations) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
     // The triggers hold the delegate weakly; without an owner they would never fire.
@@ -35,9 +35,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     deviceManager_->setupHIDManager();
 
     // 4. The router with its two engines, no tap yet.
-    eventTapManager_ = EventTapManager::create(
-        appState_, {services_.events, services_.clock, services_.runLoop, services_.accessibility,
-                    services_.workspace, services_.feedback, services_.screens});
+    eventTapManager_ = EventTapManager::create(appState_, EventTapManager::Services::of(services_));
 
     // 5. List the mice already connected.
     if (auto* hid = deviceManager_->hidManager()) {

@@ -1,7 +1,5 @@
 #include "models/AppState.h"
 
-#include "core/localization/L10n.h"
-
 namespace corvel {
 
 namespace {
@@ -15,21 +13,21 @@ std::shared_ptr<AppState> AppState::shared() {
     return sharedInstance();
 }
 
-std::shared_ptr<AppState> AppState::createShared(std::unique_ptr<PersistenceManager> persistence,
-                                                 LoginItems& loginItems, const L10n& l10n) {
+std::shared_ptr<AppState> AppState::createShared(std::unique_ptr<SettingsStore> persistence,
+                                                 LoginItems& loginItems, const TextLookup& texts) {
     auto& instance = sharedInstance();
-    if (!instance) instance = std::make_shared<AppState>(std::move(persistence), loginItems, l10n);
+    if (!instance) instance = std::make_shared<AppState>(std::move(persistence), loginItems, texts);
     return instance;
 }
 
-AppState::AppState(std::unique_ptr<PersistenceManager> persistence, LoginItems& loginItems,
-                   const L10n& l10n)
-    : AppState(persistence->loadSettings(), std::move(persistence), loginItems, l10n) {}
+AppState::AppState(std::unique_ptr<SettingsStore> persistence, LoginItems& loginItems,
+                   const TextLookup& texts)
+    : AppState(persistence->loadSettings(), std::move(persistence), loginItems, texts) {}
 
-AppState::AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& persistence,
-                   LoginItems& loginItems, const L10n& l10n)
+AppState::AppState(AppSettings loaded, std::unique_ptr<SettingsStore>&& persistence,
+                   LoginItems& loginItems, const TextLookup& texts)
     : isEnabled(
-          loaded.isEnabled, [this] { saveSettings(); }, &objectWillChange),
+          loaded.isEnabled, [this] { saveSettings(); }, &objectWillChange, &objectDidChange),
       launchAtLogin(
           loaded.launchAtLogin,
           [this] {
@@ -38,20 +36,21 @@ AppState::AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& per
               updateLoginItem();
               saveSettings();
           },
-          &objectWillChange),
-      loginItemMessage(std::nullopt, {}, &objectWillChange),
+          &objectWillChange, &objectDidChange),
+      loginItemMessage(std::nullopt, {}, &objectWillChange, &objectDidChange),
       applyToAllNonAppleMice(
-          loaded.applyToAllNonAppleMice, [this] { saveSettings(); }, &objectWillChange),
-      devices({}, {}, &objectWillChange),
+          loaded.applyToAllNonAppleMice, [this] { saveSettings(); }, &objectWillChange,
+          &objectDidChange),
+      devices({}, {}, &objectWillChange, &objectDidChange),
       activeDeviceID(
-          std::nullopt, [this] { saveSettings(); }, &objectWillChange),
+          std::nullopt, [this] { saveSettings(); }, &objectWillChange, &objectDidChange),
       deviceProfiles(
-          {}, [this] { saveSettings(); }, &objectWillChange),
-      isEventTapRunning(false, {}, &objectWillChange),
-      runtimeMessage(std::nullopt, {}, &objectWillChange),
+          {}, [this] { saveSettings(); }, &objectWillChange, &objectDidChange),
+      isEventTapRunning(false, {}, &objectWillChange, &objectDidChange),
+      runtimeMessage(std::nullopt, {}, &objectWillChange, &objectDidChange),
       persistence_(std::move(persistence)),
       loginItems_(loginItems),
-      l10n_(l10n) {
+      texts_(texts) {
     // Each assignment rewrites the file in the current format: this is how old records migrate.
     deviceProfiles = std::move(loaded.deviceProfiles);
     activeDeviceID = std::move(loaded.activeDeviceID);
@@ -89,7 +88,7 @@ int AppState::alignLaunchAtLoginWithSystem() {
 void AppState::refreshLoginItemStatus() {
     const int status = alignLaunchAtLoginWithSystem();
     loginItemMessage = status == LoginItems::requiresApproval
-                           ? std::optional<std::string>(l10n_.text(
+                           ? std::optional<UserMessage>(UserMessage(
                                  "Allow Corvel in System Settings → General → Login Items."))
                            : std::nullopt;
     saveSettings();
@@ -111,7 +110,7 @@ void AppState::updateLoginItem() {
         return;
     }
     alignLaunchAtLoginWithSystem();
-    loginItemMessage = l10n_.format("Could not update login item: %@", {result.error});
+    loginItemMessage = UserMessage("Could not update login item: %@", {result.error});
 }
 
 void AppState::resetAllSettings() {
@@ -140,18 +139,18 @@ void AppState::saveSettings() {
 }
 
 std::string AppState::runtimeStatus() const {
-    if (!isEnabled.get()) return l10n_.text("Paused");
-    return l10n_.text(isEventTapRunning.get() ? "Active" : "Setup needed");
+    if (!isEnabled.get()) return texts_.text("Paused");
+    return texts_.text(isEventTapRunning.get() ? "Active" : "Setup needed");
 }
 
 std::string AppState::profileTargetName() const {
-    if (applyToAllNonAppleMice.get()) return l10n_.text("Shared mouse profile");
+    if (applyToAllNonAppleMice.get()) return texts_.text("Shared mouse profile");
     if (const auto& active = activeDeviceID.get()) {
         for (const auto& device : devices.get()) {
             if (device.id == *active) return device.name;
         }
     }
-    return l10n_.text("Default mouse profile");
+    return texts_.text("Default mouse profile");
 }
 
 }  // namespace corvel

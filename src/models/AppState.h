@@ -5,45 +5,49 @@
 #include <string>
 #include <vector>
 
-#include "core/persistence/PersistenceManager.h"
 #include "models/AppSettings.h"
 #include "models/DeviceProfile.h"
 #include "models/MouseDevice.h"
+#include "models/SettingsStore.h"
+#include "models/TextLookup.h"
+#include "models/UserMessage.h"
 #include "platform/LoginItems.h"
 #include "platform/Observable.h"
 #include "platform/Signal.h"
 
 namespace corvel {
 
-class L10n;
-
 // The one central, observable state: master switch, login item, shared or per-mouse
 // profiles, the detected mice and the tap's runtime status. Every persistent change rewrites
 // the settings file at once.
 class AppState {
   public:
-    AppState(std::unique_ptr<PersistenceManager> persistence, LoginItems& loginItems,
-             const L10n& l10n);
+    // `persistence` is the settings file in the program (PersistenceManager); `texts` finds
+    // the derived texts in the language chosen now.
+    AppState(std::unique_ptr<SettingsStore> persistence, LoginItems& loginItems,
+             const TextLookup& texts);
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
     // The app's single instance, created by createShared during launch.
     static std::shared_ptr<AppState> shared();
-    static std::shared_ptr<AppState> createShared(std::unique_ptr<PersistenceManager> persistence,
-                                                  LoginItems& loginItems, const L10n& l10n);
+    static std::shared_ptr<AppState> createShared(std::unique_ptr<SettingsStore> persistence,
+                                                  LoginItems& loginItems, const TextLookup& texts);
 
-    // Fires before any property below changes.
+    // Fire before any property below changes, and after the new value is stored.
     Signal<> objectWillChange;
+    Signal<> objectDidChange;
 
     Observable<bool> isEnabled;
     Observable<bool> launchAtLogin;
-    Observable<std::optional<std::string>> loginItemMessage;
+    // Kept untranslated: the interface translates them when it shows them.
+    Observable<std::optional<UserMessage>> loginItemMessage;
     Observable<bool> applyToAllNonAppleMice;
     Observable<std::vector<MouseDevice>> devices;
     Observable<std::optional<std::string>> activeDeviceID;
     Observable<DeviceProfileMap> deviceProfiles;
     Observable<bool> isEventTapRunning;
-    Observable<std::optional<std::string>> runtimeMessage;
+    Observable<std::optional<UserMessage>> runtimeMessage;
 
     // The profile in force. The reference stays valid until `deviceProfiles` is next assigned;
     // read it when needed, never keep it.
@@ -57,17 +61,17 @@ class AppState {
     std::string profileTargetName() const;
 
   private:
-    AppState(AppSettings loaded, std::unique_ptr<PersistenceManager>&& persistence,
-             LoginItems& loginItems, const L10n& l10n);
+    AppState(AppSettings loaded, std::unique_ptr<SettingsStore>&& persistence,
+             LoginItems& loginItems, const TextLookup& texts);
 
     void updateLoginItem();
     void saveSettings();
     // Sets launchAtLogin from the system's status without pushing it back; returns the status.
     int alignLaunchAtLoginWithSystem();
 
-    std::unique_ptr<PersistenceManager> persistence_;
+    std::unique_ptr<SettingsStore> persistence_;
     LoginItems& loginItems_;
-    const L10n& l10n_;
+    const TextLookup& texts_;
     bool syncingLoginItem_ = false;
 };
 

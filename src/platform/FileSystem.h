@@ -15,6 +15,10 @@ class FileSystem {
 
     // The user's per-application data folder (Application Support or its equivalent).
     virtual std::optional<std::filesystem::path> applicationSupportDirectory() const = 0;
+    // The program's read-only resources (translation tables): where they were installed with
+    // the program, or the source tree for a build that was never installed; none when neither
+    // is there.
+    virtual std::optional<std::filesystem::path> resourcesDirectory() const = 0;
     virtual bool exists(const std::filesystem::path& path) const = 0;
     virtual Status createDirectories(const std::filesystem::path& path) = 0;
     virtual Result<std::string> readFile(const std::filesystem::path& path) const = 0;

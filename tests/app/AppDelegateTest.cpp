@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/devices/DeviceManager.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"

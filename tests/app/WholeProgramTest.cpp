@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppDelegate.h"
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"

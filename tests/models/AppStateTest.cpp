@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
@@ -123,7 +123,7 @@ TEST_F(AppStateTest, LoginItemAlignmentAndUpdates) {
     state->refreshLoginItemStatus();
     EXPECT_TRUE(state->launchAtLogin);
     EXPECT_EQ(state->loginItemMessage.get(),
-              "Allow Corvel in System Settings → General → Login Items.");
+              UserMessage("Allow Corvel in System Settings → General → Login Items."));
     EXPECT_EQ(items.registerCalls + items.unregisterCalls, 0) << "alignment pushes nothing back";
     EXPECT_EQ(readFile()["launchAtLogin"], true);
 
@@ -148,8 +148,8 @@ TEST_F(AppStateTest, LoginItemAlignmentAndUpdates) {
     EXPECT_EQ(platform.fileSystem.writeCount() - writes, 1) << "no extra save on the failure path";
     EXPECT_EQ(items.registerCalls, 1);
     EXPECT_FALSE(state->launchAtLogin);
-    EXPECT_EQ(state->loginItemMessage.get(),
-              "Could not update login item: The operation couldn’t be completed.");
+    EXPECT_EQ(state->loginItemMessage.get(), UserMessage("Could not update login item: %@",
+                                                         {"The operation couldn’t be completed."}));
     EXPECT_EQ(readFile()["launchAtLogin"], false);
 }
 
@@ -202,9 +202,11 @@ TEST_F(AppStateTest, UnreadableFileIsKeptBesideTheDefaultsWrittenAtStart) {
     writeFile(R"({"isEnabled": "yes"})");
     auto state = makeState();
     EXPECT_TRUE(state->isEnabled);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].rfind("Failed to load settings: isEnabled: expected true or false", 0),
-              0u);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0],
+              "Failed to load settings: isEnabled: expected true or false, found a string");
+    EXPECT_EQ(log.lines()[1],
+              "The unreadable settings file was kept as " + file().string() + ".unreadable");
     EXPECT_EQ(readFile(), AppSettings::defaults().toJson());
     EXPECT_EQ(platform.fileSystem.readFile(file().string() + ".unreadable").value,
               R"({"isEnabled": "yes"})");

@@ -8,6 +8,7 @@
 
 #include "platform/Event.h"
 #include "platform/Screen.h"
+#include "platform/sim/SimEventServices.h"
 #include "platform/sim/SimHidService.h"
 
 namespace corvel::replay {
@@ -46,13 +47,18 @@ struct DefineScreens {
     std::vector<Screen> screens;
     std::size_t mainIndex = 0;
 };
+// The system switches the tap off, as it does after a slow callback or for user input.
+struct DisableTap {
+    SimEventServices::DisabledBy reason = SimEventServices::DisabledBy::timeout;
+};
 struct ActivateOtherApplication {};
 struct ActivateCorvel {};
 struct EndSession {};
 
-using Command = std::variant<InjectEvent, SetAccessibility, SetInputMonitoring, SetEnabled,
-                             SetSharedProfile, SelectMouse, EditProfile, PlugMouse, UnplugMouse,
-                             DefineScreens, ActivateOtherApplication, ActivateCorvel, EndSession>;
+using Command =
+    std::variant<InjectEvent, SetAccessibility, SetInputMonitoring, SetEnabled, SetSharedProfile,
+                 SelectMouse, EditProfile, PlugMouse, UnplugMouse, DefineScreens, DisableTap,
+                 ActivateOtherApplication, ActivateCorvel, EndSession>;
 
 // Lines that shape the world rather than the program: at time 0 they are applied before the
 // program launches.

@@ -264,6 +264,12 @@ Command parseCommand(std::string_view verb, od::value value, LineParser& p) {
     if (verb == "plug") return parsePlug(p.object(value, verb), p);
     if (verb == "unplug") return UnplugMouse{std::string(p.string(value, verb))};
     if (verb == "screens") return parseScreens(value, p);
+    if (verb == "tapDisabled") {
+        const std::string_view reason = p.string(value, verb);
+        if (reason == "timeout") return DisableTap{SimEventServices::DisabledBy::timeout};
+        if (reason == "userInput") return DisableTap{SimEventServices::DisabledBy::userInput};
+        p.fail("\"tapDisabled\" must be \"timeout\" or \"userInput\"");
+    }
     if (verb == "activate") {
         const std::string_view which = p.string(value, verb);
         if (which == "other") return ActivateOtherApplication{};

@@ -7,12 +7,11 @@
 
 #include "ReplayCommand.h"
 #include "ReplayTrace.h"
-#include "app/SimulatedApp.h"
+#include "app/CorvelApp.h"
 #include "platform/Log.h"
 #include "platform/sim/SimPlatform.h"
 
 namespace corvel {
-class AppDelegate;
 class AppState;
 }  // namespace corvel
 
@@ -37,20 +36,19 @@ class ReplaySession {
     void finish();
     bool ended() const { return ended_; }
 
-    SimPlatform& platform() { return platform_; }
+    SimPlatform& platform() { return *platform_; }
 
   private:
     void launch();
     void terminate();
     void applyToWorld(const Command& command, std::size_t lineNumber);
     void applyToProgram(const Command& command, std::size_t lineNumber);
-    double now() const { return platform_.clock.now(); }
+    double now() const { return platform_->clock.now(); }
 
     ReplayTrace& trace_;
-    // Diagnostics are English; the trace shows no interface text that needs a table.
-    SimulatedApp app_;
-    SimPlatform& platform_ = app_.platform;
-    std::shared_ptr<AppDelegate> delegate_;
+    std::unique_ptr<SimPlatform> platform_;
+    // Started at launch, the way the desktop program starts.
+    std::unique_ptr<CorvelApp> app_;
     std::shared_ptr<AppState> state_;
     Subscription tapObserver_;
     std::map<std::string, std::shared_ptr<SimHidDevice>, std::less<>> mice_;

@@ -295,6 +295,16 @@ void ReplayTrace::tap(double time, bool running) {
     end();
 }
 
+void ReplayTrace::tapDisabled(double time, bool byTimeout) {
+    if (!begin(time, "tap")) return;
+    if (format_ == Format::json) {
+        text(byTimeout ? "\"disabledByTimeout\"" : "\"disabledByUserInput\"");
+    } else {
+        text(byTimeout ? "disabled by timeout" : "disabled by user input");
+    }
+    end();
+}
+
 void ReplayTrace::settingsWritten(double time, std::string_view contents) {
     if (!begin(time, "settings")) return;
     // The file as written, on one line; an unparsable file (never expected) is shown as text.

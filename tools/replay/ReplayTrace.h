@@ -40,6 +40,8 @@ class ReplayTrace {
     void openedLocation(double time, std::string_view location);
     void openedApplication(double time, std::string_view bundleIdentifier);
     void tap(double time, bool running);
+    // The system switched the tap off (the recording said so); the program hears of it next.
+    void tapDisabled(double time, bool byTimeout);
     void settingsWritten(double time, std::string_view contents);
     void terminated(double time);
 

@@ -68,7 +68,7 @@ void EventTapManager::start() {
     if (!eventTap_) {
         // Usually the Accessibility permission is missing; the next start tries again.
         state->isEventTapRunning = false;
-        state->runtimeMessage = std::string(tapUnavailableMessage);
+        state->runtimeMessage = UserMessage(std::string(tapUnavailableMessage));
         return;
     }
     eventTap_->setEnabled(true);
@@ -94,12 +94,7 @@ std::optional<Event> EventTapManager::handleEvent(const Event& event) {
     if (isTapDisabledNotice(event.type)) {
         // The system switched the tap off (slow callback, or user input): switch it back on.
         if (eventTap_) eventTap_->setEnabled(true);
-        // While the tap was off, events went past it: a held button's release may have been
-        // among them. A hold left tracked would take the pointer over (in pan mode it swallows
-        // every movement) until that button is clicked again, so held buttons are dropped as
-        // stop() drops them. Scrolling is left alone.
-        if (gestureManager_->activeGestureButton()) gestureManager_->stop();
-        pendingButtonActions_.clear();
+        endHoldIfReleaseWasMissed();
         return event;
     }
     const std::shared_ptr<AppState> state = appState_.lock();
@@ -125,6 +120,17 @@ std::optional<Event> EventTapManager::handleEvent(const Event& event) {
     }
 }
 
+// While the tap was off, events went past it, and the held gesture button's release may have
+// been among them. A hold left tracked would take the pointer over (in pan mode it swallows
+// every movement) until that button is clicked again, so it ends when the hardware says the
+// button is up. A hold whose button is still down goes on: its release is still to come.
+// Pending button actions are kept either way: dropping one would let its button's release pass
+// on its own and lose the action, while a stale entry is replaced by the button's next press.
+void EventTapManager::endHoldIfReleaseWasMissed() {
+    const std::optional<std::int64_t> held = gestureManager_->activeGestureButton();
+    if (held && !services_.events.isButtonDown(*held)) gestureManager_->stop();
+}
+
 std::optional<Event> EventTapManager::routeMovement(const Event& event) {
     if (!gestureManager_->activeGestureButton()) return event;
     if (gestureManager_->handleMouseMove(event)) return std::nullopt;
@@ -139,7 +145,12 @@ std::optional<Event> EventTapManager::routeButtonDown(const AppState& state, con
     const ButtonAction action = actionForButton(state.getActiveProfile(), button);
     // Called for every press, so a new gesture press restarts tracking whatever the action.
     const bool tracked = gestureManager_->handleButtonDown(event, button);
-    if (!tracked && action == ButtonAction::systemDefault) return event;
+    if (!tracked && action == ButtonAction::systemDefault) {
+        // An entry left from a release that went past a disabled tap must not swallow this
+        // press's release: applications saw the press.
+        (void)pendingButtonActions_.take(button);
+        return event;
+    }
     // Tracked and remapped buttons are all below 32, so the entry always fits; should one
     // ever not, the press passes rather than leaving its release to pass alone.
     if (!pendingButtonActions_.store(button, action)) return event;

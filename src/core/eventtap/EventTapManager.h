@@ -12,6 +12,7 @@
 #include "platform/Event.h"
 #include "platform/EventServices.h"
 #include "platform/Feedback.h"
+#include "platform/PlatformServices.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
@@ -38,6 +39,12 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     // What the gestures need, and the screens the scroll engine paces its frames on.
     struct Services : GestureManager::Services {
         Screens& screens;
+
+        static Services of(const PlatformServices& platform) {
+            return {{platform.events, platform.clock, platform.runLoop, platform.accessibility,
+                     platform.workspace, platform.feedback, platform.desktopActions},
+                    platform.screens};
+        }
     };
 
     // Left and right presses, pointer moves, wheel, other-button presses, releases and drags.
@@ -83,6 +90,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
         std::weak_ptr<EventTapManager> manager;
     };
 
+    void endHoldIfReleaseWasMissed();
     std::optional<Event> routeMovement(const Event& event);
     std::optional<Event> routeButtonDown(const AppState& state, const Event& event);
     std::optional<Event> routeButtonUp(const Event& event);

@@ -20,34 +20,16 @@ namespace corvel {
 
 namespace {
 
-namespace KeyCode {
-constexpr std::uint16_t f8 = 100;
-constexpr std::uint16_t f11 = 103;
-constexpr std::uint16_t leftArrow = 123;
-constexpr std::uint16_t rightArrow = 124;
-constexpr std::uint16_t downArrow = 125;
-constexpr std::uint16_t upArrow = 126;
-}  // namespace KeyCode
-
-constexpr std::string_view launchpadBundleIdentifier = "com.apple.launchpad.launcher";
-constexpr std::string_view scriptingHost = "/usr/bin/osascript";
-
-// The desktop shortcuts are Control with an arrow key; the arrows carry the Fn flag, as the
-// keyboard's own arrow keys do.
-constexpr std::array<std::uint64_t, 2> controlArrow{EventFlags::control, EventFlags::secondaryFn};
-
 struct ModifierKey {
     std::uint64_t flag;
     std::uint16_t keyCode;
-    std::string_view scriptWord;
 };
 
-// In the order the scripting fallback lists its words.
 constexpr std::array<ModifierKey, 4> modifierKeys{{
-    {EventFlags::control, 59, "control down"},
-    {EventFlags::shift, 56, "shift down"},
-    {EventFlags::option, 58, "option down"},
-    {EventFlags::command, 55, "command down"},
+    {EventFlags::control, 59},
+    {EventFlags::shift, 56},
+    {EventFlags::option, 58},
+    {EventFlags::command, 55},
 }};
 
 // Only an element that is exactly one modifier flag presses a key; the Fn flag, or several
@@ -75,13 +57,13 @@ void GestureManager::performButtonAction(ButtonAction action, std::int64_t sourc
             postMouseButtonClick(4);
             break;
         case ButtonAction::missionControl:
-            postKeyPress(KeyCode::upArrow, controlArrow);
+            performDesktopAction(DesktopAction::missionControl);
             break;
         case ButtonAction::appExpose:
-            postKeyPress(KeyCode::downArrow, controlArrow);
+            performDesktopAction(DesktopAction::appExpose);
             break;
         case ButtonAction::playPause:
-            postKeyPress(KeyCode::f8, {});  // an ordinary key, not a media key
+            performDesktopAction(DesktopAction::playPause);
             break;
         case ButtonAction::customShortcut:
             postCustomShortcut(sourceButton);
@@ -120,24 +102,34 @@ void GestureManager::triggerGesture(GestureAction action) {
         case GestureAction::panScroll:  // pan mode is entered by the hold, never from here
             break;
         case GestureAction::nextSpace:
-            postKeyPress(KeyCode::rightArrow, controlArrow);
+            performDesktopAction(DesktopAction::nextSpace);
             break;
         case GestureAction::previousSpace:
-            postKeyPress(KeyCode::leftArrow, controlArrow);
+            performDesktopAction(DesktopAction::previousSpace);
             break;
         case GestureAction::missionControl:
-            postKeyPress(KeyCode::upArrow, controlArrow);
+            performDesktopAction(DesktopAction::missionControl);
             break;
         case GestureAction::appExpose:
-            postKeyPress(KeyCode::downArrow, controlArrow);
+            performDesktopAction(DesktopAction::appExpose);
             break;
         case GestureAction::showDesktop:
-            postKeyPress(KeyCode::f11, {});
+            performDesktopAction(DesktopAction::showDesktop);
             break;
         case GestureAction::launchpad:
             activateLaunchpad();
             break;
     }
+}
+
+void GestureManager::performDesktopAction(DesktopAction action) {
+    if (const std::optional<KeyChord> chord = services_.desktopActions.chordFor(action)) {
+        postKeyPress(chord->keyCode, std::span<const std::uint64_t>(chord->modifiers.begin(),
+                                                                    chord->modifiers.size()));
+        return;
+    }
+    // A native call that fails has no remedy here; the platform reports its own failures.
+    (void)services_.desktopActions.performNative(action);
 }
 
 void GestureManager::postKeyPress(std::uint16_t keyCode, std::span<const std::uint64_t> modifiers) {
@@ -206,7 +198,7 @@ void GestureManager::postMouseButtonClick(std::int64_t buttonNumber) {
 }
 
 void GestureManager::activateLaunchpad() {
-    (void)services_.workspace.openApplication(launchpadBundleIdentifier);
+    performDesktopAction(DesktopAction::launchpad);
 }
 
 void GestureManager::handleMissingAccessibilityPermission() {
@@ -217,20 +209,10 @@ void GestureManager::handleMissingAccessibilityPermission() {
 }
 
 void GestureManager::runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers) {
-    std::string words;
-    for (std::uint64_t element : modifiers) {
-        for (const ModifierKey& key : modifierKeys) {
-            if ((element & key.flag) == 0) continue;
-            if (!words.empty()) words += ", ";
-            words += key.scriptWord;
-        }
-    }
-    std::string script =
-        "tell application \"System Events\" to key code " + std::to_string(keyCode);
-    if (!words.empty()) script += " using {" + words + "}";
-    // Arguments go to the process as they are, with no shell to reinterpret them. The process
-    // is not waited for, and a failure to start it has no remedy here.
-    (void)services_.workspace.launchProcess(std::string(scriptingHost), {"-e", script});
+    if (keyCode < 0 || keyCode > 0xFFFF) return;  // not a key any keyboard has
+    // Not waited for; a failure to press the key this way has no remedy here.
+    (void)services_.desktopActions.pressKeyWithoutPosting(static_cast<std::uint16_t>(keyCode),
+                                                          modifiers);
 }
 
 }  // namespace corvel

@@ -13,6 +13,7 @@
 #include "models/GestureAction.h"
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
+#include "platform/DesktopActions.h"
 #include "platform/Event.h"
 #include "platform/EventServices.h"
 #include "platform/Feedback.h"
@@ -47,6 +48,7 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
         Accessibility& accessibility;
         Workspace& workspace;
         Feedback& feedback;
+        DesktopActions& desktopActions;
     };
 
     // Squared travel a gesture needs: more than 24 points from the press.
@@ -121,10 +123,12 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     void postKeyPress(std::uint16_t keyCode, std::span<const std::uint64_t> modifiers);
     // A press and release of `buttonNumber` at the pointer, marked as a replayed click.
     void postMouseButtonClick(std::int64_t buttonNumber);
+    // Opens the application launcher, the way the platform does it.
     void activateLaunchpad();
     // Warns and asks the system for its permission prompt, once in this manager's life.
     void handleMissingAccessibilityPermission();
-    // Presses the key through the system's scripting host instead of posting events.
+    // Presses the key without posting events, through whatever the platform has for it (a
+    // scripting host); the outcome is not waited for.
     void runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers);
 
   private:
@@ -146,6 +150,8 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
 
     // GestureActions.cpp
     void postCustomShortcut(std::int64_t sourceButton);
+    // A desktop function: the platform's chord pressed like any shortcut, or its native call.
+    void performDesktopAction(DesktopAction action);
     std::optional<EventSourceState> createEventSource();
     void postKey(std::uint16_t keyCode, bool down, std::uint64_t flags, EventSourceState source);
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "core/localization/LanguageChoice.h"
 #include "core/localization/LocalizedFormat.h"
@@ -35,9 +36,19 @@ std::string L10n::text(std::string_view key) const {
 }
 
 std::string L10n::format(std::string_view key, std::initializer_list<FormatArg> args) const {
+    return format(key, std::span<const FormatArg>(args.begin(), args.size()));
+}
+
+std::string L10n::format(std::string_view key, std::span<const FormatArg> args) const {
     // One resolution for both steps, so the table and the number style always agree.
     const std::string code = resolvedCode();
     return localizedFormat(tables_->lookup(code, key), code, args);
+}
+
+std::string L10n::message(const UserMessage& message) const {
+    if (message.arguments.empty()) return text(message.key);
+    const std::vector<FormatArg> args(message.arguments.begin(), message.arguments.end());
+    return format(message.key, args);
 }
 
 }  // namespace corvel

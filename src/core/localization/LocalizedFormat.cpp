@@ -1,12 +1,15 @@
 #include "core/localization/LocalizedFormat.h"
 
+#include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/unistr.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <optional>
+#include <system_error>
 
 namespace corvel {
 
@@ -135,17 +138,38 @@ std::string integerText(const FormatArg::Value& value, int base, bool upper) {
     return text;
 }
 
+// The digits are printf's in the C locale: the exact binary value, rounded half to even only
+// on an exact tie (2.345 is stored slightly above and gives "2.35"; 0.125 gives "0.12"). ICU
+// would round the shortest decimal form instead ("2.34"). Only the decimal separator is the
+// language's, and there is no grouping.
 std::optional<std::string> floatingText(double value, int decimals, const icu::Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString formatted =
-        icu::number::NumberFormatter::withLocale(locale)
-            .precision(icu::number::Precision::fixedFraction(decimals))
-            .grouping(UNUM_GROUPING_OFF)
-            .formatDouble(value, status)
-            .toString(status);
+    if (!std::isfinite(value)) {
+        // Not a number and infinity have no digits to round; ICU names them per language.
+        const icu::UnicodeString formatted = icu::number::NumberFormatter::withLocale(locale)
+                                                 .grouping(UNUM_GROUPING_OFF)
+                                                 .formatDouble(value, status)
+                                                 .toString(status);
+        if (U_FAILURE(status)) return std::nullopt;
+        std::string text;
+        formatted.toUTF8String(text);
+        return text;
+    }
+    const icu::DecimalFormatSymbols symbols(locale, status);
     if (U_FAILURE(status)) return std::nullopt;
-    std::string text;
-    formatted.toUTF8String(text);
+    std::string separator;
+    symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol)
+        .toUTF8String(separator);
+
+    // The largest double has 309 integer digits; a sign and a point come on top.
+    std::string text(static_cast<std::size_t>(decimals) + 320, '\0');
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value,
+                                       std::chars_format::fixed, decimals);
+    if (written.ec != std::errc()) return std::nullopt;
+    text.resize(static_cast<std::size_t>(written.ptr - text.data()));
+    if (const auto point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, separator);
+    }
     return text;
 }
 

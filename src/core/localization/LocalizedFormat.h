@@ -9,7 +9,9 @@
 namespace corvel {
 
 // Fills the printf-style placeholders of `format` with `args`, writing floating-point numbers
-// for the language `languageCode` ("es" gives "2,35", "en" gives "2.35"; no grouping).
+// for the language `languageCode` ("es" gives "2,35", "en" gives "2.35"; no grouping). The
+// digits are always printf's ("%.2f" of 2.345 gives 2.35 and of 0.125 gives 0.12, the exact
+// binary value rounded); only the decimal separator changes with the language.
 //
 // Placeholders: "%@" a text; "%d", "%i", "%u" an integer (length modifiers such as "l" and "ll"
 // are accepted and ignored, the full value is always used); "%x", "%X" an integer in

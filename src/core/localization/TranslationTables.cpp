@@ -3,21 +3,36 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-namespace corvel {
+#include "platform/Log.h"
 
-std::filesystem::path TranslationTables::defaultDirectory() {
-    return std::filesystem::path(CORVEL_RESOURCE_DIR) / "l10n";
-}
+namespace corvel {
 
 std::shared_ptr<const TranslationTables> TranslationTables::load(
     const FileSystem& files, const std::filesystem::path& directory) {
     auto tables = std::make_shared<TranslationTables>();
     for (std::string_view code : codes) {
-        const auto text = files.readFile(directory / (std::string(code) + ".json"));
-        if (!text.ok()) continue;
-        if (auto table = parse(*text.value)) tables->setTable(std::string(code), std::move(*table));
+        const auto path = directory / (std::string(code) + ".json");
+        const auto text = files.readFile(path);
+        std::optional<Table> table;
+        if (text.ok()) table = parse(*text.value);
+        if (!table) {
+            Log::line("Translation table " + path.string() +
+                      (text.ok() ? " is not a JSON object" : " could not be read: " + text.error) +
+                      "; its texts show in English");
+            continue;
+        }
+        tables->setTable(std::string(code), std::move(*table));
     }
     return tables;
+}
+
+std::shared_ptr<const TranslationTables> TranslationTables::loadShipped(const FileSystem& files) {
+    const auto resources = files.resourcesDirectory();
+    if (!resources) {
+        Log::line("No translation tables were installed with the program; texts show in English");
+        return std::make_shared<const TranslationTables>();
+    }
+    return load(files, *resources / "l10n");
 }
 
 std::optional<TranslationTables::Table> TranslationTables::parse(std::string_view json) {

@@ -25,14 +25,14 @@ class TranslationTables {
     // No tables: every text shows its English key.
     TranslationTables() = default;
 
-    // The tables shipped with the program: the "l10n" folder of the resource directory.
-    static std::filesystem::path defaultDirectory();
-
     // Reads "<code>.json" for every code from `directory`. A table that is missing, unreadable
     // or not a JSON object stays empty, so its language falls back to the English keys instead
-    // of failing the program.
-    static std::shared_ptr<const TranslationTables> load(
-        const FileSystem& files, const std::filesystem::path& directory = defaultDirectory());
+    // of failing the program; each such table is named on one diagnostic line.
+    static std::shared_ptr<const TranslationTables> load(const FileSystem& files,
+                                                         const std::filesystem::path& directory);
+
+    // The tables shipped with the program: the "l10n" folder of its resources.
+    static std::shared_ptr<const TranslationTables> loadShipped(const FileSystem& files);
 
     // One table from JSON text; none when the text is not a JSON object. Members whose value is
     // not a non-empty string are skipped (the key then shows in English), the rest are kept.

@@ -9,8 +9,8 @@ void assignIfChanged(Observable<bool>& property, bool answer) {
 
 }  // namespace
 
-PermissionsManager::PermissionsManager(Accessibility& accessibility, Workspace& workspace)
-    : accessibility_(accessibility), workspace_(workspace) {}
+PermissionsManager::PermissionsManager(Accessibility& accessibility, SettingsLocations& settings)
+    : accessibility_(accessibility), settings_(settings) {}
 
 void PermissionsManager::checkAccessibilityPermission() {
     assignIfChanged(hasAccessibilityPermission, accessibility_.isTrusted(/*prompt=*/false));
@@ -26,11 +26,11 @@ void PermissionsManager::checkPermissions() {
 }
 
 void PermissionsManager::openAccessibilitySettings() {
-    (void)workspace_.openLocation(accessibilitySettingsLocation);
+    (void)settings_.open(SettingsLocation::accessibility);
 }
 
 void PermissionsManager::openInputMonitoringSettings() {
-    (void)workspace_.openLocation(inputMonitoringSettingsLocation);
+    (void)settings_.open(SettingsLocation::inputMonitoring);
 }
 
 }  // namespace corvel

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include "platform/Accessibility.h"
 #include "platform/Observable.h"
-#include "platform/Workspace.h"
+#include "platform/SettingsLocations.h"
 
 namespace corvel {
 
@@ -12,12 +10,7 @@ namespace corvel {
 // prompts the user; only the Accessibility answer decides anything (whether the tap runs).
 class PermissionsManager {
   public:
-    static constexpr std::string_view accessibilitySettingsLocation =
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
-    static constexpr std::string_view inputMonitoringSettingsLocation =
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
-
-    PermissionsManager(Accessibility& accessibility, Workspace& workspace);
+    PermissionsManager(Accessibility& accessibility, SettingsLocations& settings);
     PermissionsManager(const PermissionsManager&) = delete;
     PermissionsManager& operator=(const PermissionsManager&) = delete;
 
@@ -29,14 +22,14 @@ class PermissionsManager {
     void checkInputMonitoringPermission();
     void checkPermissions();
 
-    // Open the matching list of the system's privacy settings. A location the system does not
-    // know does nothing and reports nothing.
+    // Open the place in the system's settings where the permission is granted. A location the
+    // system does not know does nothing and reports nothing.
     void openAccessibilitySettings();
     void openInputMonitoringSettings();
 
   private:
     Accessibility& accessibility_;
-    Workspace& workspace_;
+    SettingsLocations& settings_;
 };
 
 }  // namespace corvel

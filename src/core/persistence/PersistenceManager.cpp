@@ -37,16 +37,16 @@ AppSettings PersistenceManager::loadSettings() {
             message = e.what();
         }
     }
-    keepUnreadableFile(*location, message);
     Log::line("Failed to load settings: " + message);
+    keepUnreadableFile(*location);
     return AppSettings::defaults();
 }
 
 // The defaults are saved right after loading, which would overwrite the user's file; moving it
 // aside first keeps it for the user to repair. A copy kept earlier is never replaced: the next
-// free name (settings.json.unreadable, then .unreadable-2, -3, ...) is taken.
-void PersistenceManager::keepUnreadableFile(const std::filesystem::path& location,
-                                            std::string& message) {
+// free name (settings.json.unreadable, then .unreadable-2, -3, ...) is taken. Where it went is
+// a line of its own, so the failure line stays exactly the failure and its error.
+void PersistenceManager::keepUnreadableFile(const std::filesystem::path& location) {
     std::filesystem::path aside;
     for (int n = 1; n <= maxKeptUnreadableFiles; ++n) {
         aside = location;
@@ -55,9 +55,9 @@ void PersistenceManager::keepUnreadableFile(const std::filesystem::path& locatio
         if (!fileManager_.exists(aside)) break;
     }
     if (const auto moved = fileManager_.rename(location, aside); moved.ok()) {
-        message += " (the file was kept as " + aside.filename().string() + ")";
+        Log::line("The unreadable settings file was kept as " + aside.string());
     } else {
-        message += " (the file could not be kept aside: " + moved.error + ")";
+        Log::line("The unreadable settings file could not be kept aside: " + moved.error);
     }
 }
 

@@ -4,13 +4,14 @@
 #include <optional>
 
 #include "models/AppSettings.h"
+#include "models/SettingsStore.h"
 #include "platform/FileSystem.h"
 
 namespace corvel {
 
 // Reads the settings file once at start and rewrites it whole, atomically, after every change.
 // Neither operation reports failure to the caller: problems are printed as one diagnostic line.
-class PersistenceManager {
+class PersistenceManager : public SettingsStore {
   public:
     static constexpr std::string_view folderName = "Corvel";
     static constexpr std::string_view fileName = "settings.json";
@@ -23,15 +24,15 @@ class PersistenceManager {
                                 std::optional<std::filesystem::path> customSettingsURL = {});
 
     // The stored settings, or the defaults when the file is missing or unreadable.
-    AppSettings loadSettings();
-    void saveSettings(const AppSettings& settings);
+    AppSettings loadSettings() override;
+    void saveSettings(const AppSettings& settings) override;
 
     // The file's location, creating the folder when needed; none when the system offers no
     // per-user data folder.
     std::optional<std::filesystem::path> settingsURL();
 
   private:
-    void keepUnreadableFile(const std::filesystem::path& location, std::string& message);
+    void keepUnreadableFile(const std::filesystem::path& location);
 
     FileSystem& fileManager_;
     std::optional<std::filesystem::path> customSettingsURL_;

@@ -46,6 +46,25 @@ mode_t currentUmask() {
 PosixFileSystem::PosixFileSystem(std::optional<std::filesystem::path> dataDirectory)
     : dataDirectory_(std::move(dataDirectory)) {}
 
+std::optional<std::filesystem::path> PosixFileSystem::resourcesDirectory() const {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return resourcesDirectoryFor(error ? std::filesystem::path() : program,
+                                 CORVEL_INSTALLED_RESOURCE_DIR, CORVEL_SOURCE_RESOURCE_DIR);
+}
+
+std::optional<std::filesystem::path> PosixFileSystem::resourcesDirectoryFor(
+    const std::filesystem::path& program, const std::filesystem::path& installedRelative,
+    const std::filesystem::path& source) {
+    std::error_code error;
+    if (!program.empty()) {
+        const auto installed = (program.parent_path() / installedRelative).lexically_normal();
+        if (std::filesystem::is_directory(installed, error)) return installed;
+    }
+    if (std::filesystem::is_directory(source, error)) return source;
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> PosixFileSystem::applicationSupportDirectory() const {
     if (dataDirectory_) return dataDirectory_;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {

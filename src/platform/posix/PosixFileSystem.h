@@ -15,6 +15,15 @@ class PosixFileSystem : public FileSystem {
     explicit PosixFileSystem(std::optional<std::filesystem::path> dataDirectory);
 
     std::optional<std::filesystem::path> applicationSupportDirectory() const override;
+    // Where the program was installed with its resources, else the source tree's "resources".
+    std::optional<std::filesystem::path> resourcesDirectory() const override;
+
+    // The resources of the program at `program`: `installedRelative` (the resource folder as
+    // seen from the folder programs are installed in) when that folder exists, else `source`
+    // when it exists, else none.
+    static std::optional<std::filesystem::path> resourcesDirectoryFor(
+        const std::filesystem::path& program, const std::filesystem::path& installedRelative,
+        const std::filesystem::path& source);
     bool exists(const std::filesystem::path& path) const override;
     Status createDirectories(const std::filesystem::path& path) override;
     Result<std::string> readFile(const std::filesystem::path& path) const override;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/devices/DeviceManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"

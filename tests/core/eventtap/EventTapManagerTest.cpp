@@ -28,7 +28,7 @@ struct EventTapManagerTest : EventTapTest {
 
 TEST_F(EventTapManagerTest, StartInstallsOneTapForTheSevenTypesAndPublishesRunning) {
     EventTapWorld fresh(false);
-    fresh.state->runtimeMessage = std::string("stale");
+    fresh.state->runtimeMessage = UserMessage("stale");
     fresh.manager->start();
     fresh.manager->start();
     EXPECT_EQ(fresh.platform.events.tapCount(), 1u);
@@ -46,7 +46,7 @@ TEST_F(EventTapManagerTest, RefusedTapPublishesTheMessageAndTheNextStartRetries)
     EXPECT_FALSE(fresh.manager->isTapInstalled());
     EXPECT_FALSE(fresh.state->isEventTapRunning.get());
     EXPECT_EQ(fresh.state->runtimeMessage.get(),
-              "Allow Accessibility access to start enhancing your mouse.");
+              UserMessage("Allow Accessibility access to start enhancing your mouse."));
     EXPECT_EQ(fresh.press(4).decision, Decision::untapped) << "routing never runs";
 
     fresh.platform.accessibility.trusted = true;
@@ -60,7 +60,7 @@ TEST_F(EventTapManagerTest, RefusedTapPublishesTheMessageAndTheNextStartRetries)
 TEST_F(EventTapManagerTest, StopWithoutStartStillResetsAndPublishesNotRunning) {
     EventTapWorld fresh(false);
     fresh.state->isEventTapRunning = true;
-    fresh.state->runtimeMessage = std::string("kept");
+    fresh.state->runtimeMessage = UserMessage("kept");
     // A hold and a glide begun without the tap (routing called directly) end all the same.
     const Event press = Event::mouse(EventType::otherMouseDown, {10, 10}, 2);
     EXPECT_EQ(fresh.manager->handleEvent(press), std::nullopt);
@@ -70,7 +70,7 @@ TEST_F(EventTapManagerTest, StopWithoutStartStillResetsAndPublishesNotRunning) {
     ASSERT_TRUE(fresh.gestures().activeGestureButton());
     fresh.manager->stop();
     EXPECT_FALSE(fresh.state->isEventTapRunning.get());
-    EXPECT_EQ(fresh.state->runtimeMessage.get(), "kept");
+    EXPECT_EQ(fresh.state->runtimeMessage.get(), UserMessage("kept"));
     const auto closing = fresh.takePosts();
     ASSERT_EQ(closing.size(), 1u);
     EXPECT_EQ(closing[0].scrollPhase, ScrollPhase::cancelled);
@@ -114,9 +114,10 @@ TEST_F(EventTapManagerTest, DisabledTapIsSwitchedBackOnByTheNotice) {
 }
 
 // On the real system the notice arrives through the run loop and input meanwhile goes past the
-// disabled tap, the release of a held gesture button included. The hold must not outlive it:
-// with hold-to-pan the next movement would enter pan mode and freeze the pointer.
-TEST_F(EventTapManagerTest, ReleaseMissedWhileTheTapWasOffDoesNotLeaveTheHoldBehind) {
+// disabled tap, the release of a held gesture button included. That hold must not outlive it:
+// with hold-to-pan the next movement would enter pan mode and freeze the pointer. A button
+// still held keeps its action: its release comes to the re-enabled tap and runs it.
+TEST_F(EventTapManagerTest, ReleaseMissedWhileTheTapWasOffEndsTheHoldAndHeldButtonsKeepActions) {
     world.platform.events.noticeDelivery = SimEventServices::NoticeDelivery::onRunLoop;
     EXPECT_EQ(world.press(2, {100, 100}).decision, Decision::swallowed);
     EXPECT_EQ(world.press(4, {100, 100}).decision, Decision::swallowed);  // back
@@ -126,15 +127,46 @@ TEST_F(EventTapManagerTest, ReleaseMissedWhileTheTapWasOffDoesNotLeaveTheHoldBeh
 
     EXPECT_TRUE(world.platform.events.tapEnabled());
     EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
-    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
     for (Point to : {Point{101, 100}, Point{140, 100}, Point{140, 160}}) {
         const Passage passage = world.move(to);
         EXPECT_EQ(passage.decision, Decision::passed);
         EXPECT_TRUE(passage.reachedApplications());
     }
-    // Button 4 was dropped with its action: its release now passes rather than clicking Back.
-    EXPECT_EQ(world.release(4).decision, Decision::passed);
+    EXPECT_EQ(world.release(4).decision, Decision::swallowed);
+    EXPECT_EQ(world.takePosts(), replayedClicks(3, {140, 160}));
     EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎮 Gesture tracking started for button 2"});
+}
+
+TEST_F(EventTapManagerTest, HoldWhoseButtonIsStillDownOutlivesTheNotice) {
+    world.platform.events.noticeDelivery = SimEventServices::NoticeDelivery::onRunLoop;
+    EXPECT_EQ(world.press(2, {100, 100}).decision, Decision::swallowed);
+    world.platform.events.disableTap(SimEventServices::DisabledBy::userInput);
+    world.advance(0.05);  // the notice, within the hold delay
+
+    EXPECT_EQ(world.move({160, 100}).decision, Decision::swallowed) << "the swipe decides";
+    EXPECT_EQ(world.release(2).decision, Decision::swallowed);
+    EXPECT_EQ(world.takePosts().size(), 4u) << "Control and Right Arrow, down and up";
+    EXPECT_EQ(world.takeLog(), (std::vector<std::string>{
+                                   "🎮 Gesture tracking started for button 2",
+                                   "🎯 Executing gesture: Next Space",
+                                   "🎯 Space gesture executed (single step)",
+                               }));
+    world.takeHaptics();
+}
+
+// A release that went past the disabled tap leaves its button's entry behind. When that button
+// is next pressed and the press passes (the profile changed meanwhile), the entry must not
+// swallow the release: applications would see half a click.
+TEST_F(EventTapManagerTest, StaleEntryNeverSwallowsTheReleaseOfAPressThatPassed) {
+    world.platform.events.noticeDelivery = SimEventServices::NoticeDelivery::onRunLoop;
+    EXPECT_EQ(world.press(4).decision, Decision::swallowed);  // back
+    world.platform.events.disableTap(SimEventServices::DisabledBy::timeout);
+    EXPECT_EQ(world.release(4).decision, Decision::untapped);
+    world.advance();
+    world.editProfile([](DeviceProfile& p) { p.button4Action = ButtonAction::systemDefault; });
+
+    EXPECT_EQ(world.press(4).decision, Decision::passed);
+    EXPECT_EQ(world.release(4).decision, Decision::passed);
 }
 
 // The switch lets events through, but it must not keep the tap from being switched back on.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -63,15 +63,15 @@ inline std::vector<Event> replayedClicks(std::int64_t button, Point at) {
 struct EventTapWorld : SimulatedApp {
     ScopedLogCapture log;
     std::shared_ptr<AppState> state = makeState();
-    std::shared_ptr<EventTapManager> manager = EventTapManager::create(
-        state, {platform.events, platform.clock, platform.runLoop, platform.accessibility,
-                platform.workspace, platform.feedback, platform.screens});
+    std::shared_ptr<EventTapManager> manager =
+        EventTapManager::create(state, EventTapManager::Services::of(platform.services()));
 
     std::size_t postsTaken = 0;
     std::size_t logTaken = 0;
     std::size_t hapticsTaken = 0;
     std::size_t launchesTaken = 0;
     std::size_t appsTaken = 0;
+    std::size_t locationsTaken = 0;
 
     explicit EventTapWorld(bool startTap = true) {
         state->isEnabled = true;
@@ -128,6 +128,9 @@ struct EventTapWorld : SimulatedApp {
     std::vector<std::string> takeOpenedApplications() {
         return takeFrom(platform.workspace.openedApplications, appsTaken);
     }
+    std::vector<std::string> takeOpenedLocations() {
+        return takeFrom(platform.workspace.openedLocations, locationsTaken);
+    }
 
     // Nothing was emitted beyond what the test took.
     void expectNothingElse() {
@@ -136,6 +139,7 @@ struct EventTapWorld : SimulatedApp {
         EXPECT_TRUE(takeHaptics().empty()) << "unexpected haptics";
         EXPECT_TRUE(takeLaunches().empty()) << "unexpected processes";
         EXPECT_TRUE(takeOpenedApplications().empty()) << "unexpected applications";
+        EXPECT_TRUE(takeOpenedLocations().empty()) << "unexpected locations";
     }
 
   private:

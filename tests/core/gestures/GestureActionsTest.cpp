@@ -140,7 +140,11 @@ TEST_F(GestureActionsTest, GestureActions) {
 
 TEST_F(GestureActionsTest, MissingLaunchpadDoesNothing) {
     world.platform.workspace.missingApplications.insert("com.apple.launchpad.launcher");
-    gestures.activateLaunchpad();
+    gestures.triggerGesture(GestureAction::launchpad);
+    EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Executing gesture: Launchpad"});
+    EXPECT_TRUE(world.takeOpenedApplications().empty());
+    EXPECT_TRUE(world.takePosts().empty());
+    EXPECT_TRUE(world.takeLaunches().empty()) << "no fallback for a missing launcher";
 }
 
 TEST_F(GestureActionsTest, WithoutTrustKeysGoThroughTheScriptAndTheWarningComesOnce) {
@@ -214,6 +218,12 @@ TEST_F(GestureActionsTest, ClickWithoutAnyEventSourceIsSilentlyDropped) {
     world.platform.events.failCombinedSessionSource = true;
     gestures.performButtonAction(ButtonAction::back, 3);
     gestures.postMouseButtonClick(2);
+    EXPECT_TRUE(world.takePosts().empty());
+    EXPECT_TRUE(world.takeLog().empty()) << "a click fails silently, unlike a key";
+    EXPECT_EQ(world.platform.events.sourceRequests(),
+              (std::vector<EventSourceState>{
+                  EventSourceState::hidSystem, EventSourceState::combinedSession,
+                  EventSourceState::hidSystem, EventSourceState::combinedSession}));
 }
 
 TEST_F(GestureActionsTest, ClickOfAnyButtonNumberCarriesThatNumber) {

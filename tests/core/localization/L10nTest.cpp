@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "models/ScrollPreset.h"
 #include "platform/sim/SimPlatform.h"
 
 namespace corvel {
@@ -48,6 +49,31 @@ TEST_F(L10nTest, EveryLookupReadsTheChoiceAndTheSystemLanguagesAnew) {
     language.choice = LanguageChoice::spanish;
     EXPECT_EQ(l10n.text("Paused"), "En pausa");
     EXPECT_EQ(l10n.text("Active"), "Active") << "an entry missing from the table shows the key";
+}
+
+// Messages are stored untranslated, so one shown after a language switch is in the new language.
+TEST_F(L10nTest, StoredMessagesAreTranslatedWhenShown) {
+    const UserMessage failed("Could not update login item: %@", {"Disk full"});
+    language.choice = LanguageChoice::english;
+    EXPECT_EQ(l10n.message(failed), "Could not update login item: Disk full");
+    EXPECT_EQ(l10n.message(UserMessage("Paused")), "Paused");
+    language.choice = LanguageChoice::spanish;
+    EXPECT_EQ(l10n.message(failed), "No se pudo actualizar el ítem de inicio: Disk full");
+    EXPECT_EQ(l10n.message(UserMessage("Paused")), "En pausa");
+    EXPECT_EQ(l10n.message(UserMessage("Vendor %@ · Product %@", {"0x046D", "0xC077"})),
+              "Producto 0xC077 del fabricante 0x046D");
+}
+
+TEST_F(L10nTest, EnumerationNamesAreShownInTheCurrentLanguage) {
+    auto tables = std::make_shared<TranslationTables>();
+    tables->setTable("es", {{"Precise", "Preciso"}, {"Short, controlled movements.", "Corto."}});
+    const L10n spanish(language, platform.languages, tables);
+    language.choice = LanguageChoice::spanish;
+    EXPECT_EQ(spanish.displayName(ScrollPreset::balanced), "Preciso");
+    EXPECT_EQ(spanish.detail(ScrollPreset::balanced), "Corto.");
+    EXPECT_EQ(storedText(ScrollPreset::balanced), "Balanced") << "files keep the English text";
+    language.choice = LanguageChoice::english;
+    EXPECT_EQ(spanish.displayName(ScrollPreset::balanced), "Precise");
 }
 
 TEST_F(L10nTest, SpanishWithoutItsTableShowsTheEnglishKeys) {

@@ -36,7 +36,7 @@ std::vector<std::pair<int, char>> placeholders(const std::string& text) {
 
 TEST(ShippedTranslationsTest, TablesParseAndSpanishKeepsEveryPlaceholderAndKnownKey) {
     PosixFileSystem files;
-    const auto tables = TranslationTables::load(files);
+    const auto tables = TranslationTables::loadShipped(files);
     ASSERT_NE(tables->table("en"), nullptr) << "en.json must parse";
     const TranslationTables::Table* spanish = tables->table("es");
     ASSERT_NE(spanish, nullptr) << "es.json must parse";

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/Log.h"
 #include "platform/sim/SimFileSystem.h"
 
 namespace corvel {
@@ -31,16 +33,27 @@ TEST_F(TranslationTablesTest, LooksUpByLanguageAndFallsBackToTheKey) {
     EXPECT_EQ(tables->lookup("fr", "Paused"), "Paused");
 }
 
-TEST_F(TranslationTablesTest, BrokenOrMissingTablesShowTheKeys) {
+TEST_F(TranslationTablesTest, BrokenOrMissingTablesShowTheKeysAndSaySoOnce) {
+    ScopedLogCapture log;
     write("es.json", R"({"Paused": "En pausa",)");  // cut short
     write("en.json", R"(["Paused"])");              // not an object
     const auto broken = TranslationTables::load(files, directory);
     EXPECT_EQ(broken->lookup("es", "Paused"), "Paused");
     EXPECT_EQ(broken->lookup("en", "Paused"), "Paused");
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"Translation table " + (directory / "es.json").string() +
+                                            " is not a JSON object; its texts show in English",
+                                        "Translation table " + (directory / "en.json").string() +
+                                            " is not a JSON object; its texts show in English"}));
 
+    log.clear();
     const auto absent = TranslationTables::load(files, files.root() / "no-such-folder");
     EXPECT_EQ(absent->table("es"), nullptr);
     EXPECT_EQ(absent->lookup("es", "Paused"), "Paused");
+    ASSERT_EQ(log.lines().size(), 2u) << "one line per table, not per lookup";
+    EXPECT_TRUE(log.lines()[0].starts_with("Translation table " +
+                                           (files.root() / "no-such-folder/es.json").string() +
+                                           " could not be read: "));
 
     write("es.json", R"({"Paused": "En pausa"})");
     files.failReads = true;

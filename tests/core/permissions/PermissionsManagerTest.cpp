@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimSettingsLocations.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace corvel {
@@ -14,7 +15,8 @@ namespace {
 struct PermissionsManagerTest : ::testing::Test {
     SimAccessibility accessibility;
     SimWorkspace workspace;
-    PermissionsManager permissions{accessibility, workspace};
+    SimSettingsLocations settings{workspace};
+    PermissionsManager permissions{accessibility, settings};
     std::vector<std::string> notifications;
     Subscription accessibilitySub = permissions.hasAccessibilityPermission.subscribe(
         [this](const bool& v) { notifications.push_back(v ? "ax:true" : "ax:false"); });

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "core/persistence/PersistenceManager.h"
@@ -65,7 +68,7 @@ TEST_F(PersistenceManagerTest, AcceptsMinimalRecordsNullsAndUnknownMembers) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(PersistenceManagerTest, UnreadableFileYieldsDefaultsWithOneLineAndIsKeptAside) {
+TEST_F(PersistenceManagerTest, UnreadableFileYieldsDefaultsAFailureLineAndIsKeptAside) {
     const struct {
         const char* text;
         const char* reason;
@@ -77,21 +80,40 @@ TEST_F(PersistenceManagerTest, UnreadableFileYieldsDefaultsWithOneLineAndIsKeptA
          "deviceProfiles[\"__global\"].button3Action: \"Paste\" is not a ButtonAction value"},
         {"{ not json", "parse error"},
     };
-    for (const auto& c : cases) {
+    const char* keptAs[] = {"settings.json.unreadable", "settings.json.unreadable-2",
+                            "settings.json.unreadable-3"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         log.clear();
-        writeFile(c.text);
+        writeFile(cases[i].text);
         EXPECT_EQ(persistence.loadSettings(), AppSettings::defaults());
-        ASSERT_EQ(log.lines().size(), 1u);
+        // The failure line is the error alone; where the file went is a line of its own.
+        ASSERT_EQ(log.lines().size(), 2u);
         EXPECT_EQ(log.lines()[0].rfind("Failed to load settings: ", 0), 0u);
-        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(cases[i].reason), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(log.lines()[0].find("kept"), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(log.lines()[1],
+                  "The unreadable settings file was kept as " + (folder() / keptAs[i]).string());
         // The defaults saved next must not destroy what the user had, nor an earlier copy.
         persistence.saveSettings(AppSettings::defaults());
+        EXPECT_EQ(fs.readFile(folder() / keptAs[i]).value, cases[i].text);
     }
-    EXPECT_EQ(fs.readFile(folder() / "settings.json.unreadable").value, cases[0].text);
-    EXPECT_EQ(fs.readFile(folder() / "settings.json.unreadable-2").value, cases[1].text);
-    EXPECT_EQ(fs.readFile(folder() / "settings.json.unreadable-3").value, cases[2].text);
-    EXPECT_NE(log.lines()[0].find("(the file was kept as settings.json.unreadable-3)"),
-              std::string::npos);
+}
+
+TEST_F(PersistenceManagerTest, FileThatCannotBeKeptAsideIsReportedOnItsOwnLine) {
+    // Every name for a kept copy is taken by a folder that a rename cannot replace.
+    for (int n = 1; n <= PersistenceManager::maxKeptUnreadableFiles; ++n) {
+        const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
+        ASSERT_TRUE(
+            fs.createDirectories(folder() / ("settings.json.unreadable" + suffix) / "x").ok());
+    }
+    writeFile("{ not json");
+    EXPECT_EQ(persistence.loadSettings(), AppSettings::defaults());
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0].rfind("Failed to load settings: ", 0), 0u);
+    EXPECT_EQ(log.lines()[1].rfind(
+                  "The unreadable settings file could not be kept aside: could not rename ", 0),
+              0u)
+        << log.lines()[1];
 }
 
 TEST_F(PersistenceManagerTest, ReplacementThatFailsLateLeavesTheOldFileAndNoTemporaryFile) {
@@ -118,8 +140,8 @@ TEST_F(PersistenceManagerTest, ReadFailureIsReported) {
     writeFile("{}");
     fs.failReads = true;
     EXPECT_EQ(persistence.loadSettings(), AppSettings::defaults());
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("Failed to load settings: could not read"), std::string::npos);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0].rfind("Failed to load settings: could not read ", 0), 0u);
 }
 
 TEST_F(PersistenceManagerTest, FailedWriteLeavesThePreviousFileAndReports) {

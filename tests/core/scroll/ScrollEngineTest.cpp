@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "app/SimulatedApp.h"
+#include "app/sim/SimulatedApp.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"

@@ -103,6 +103,8 @@ TEST(ReplayRecordingTest, MalformedLinesNameTheLineAndTheProblem) {
         {"{\"t\": 1, \"event\": {\"type\": \"mouseMoved\", \"x\": 3}}",
          "line 1: an event location needs both \"x\" and \"y\""},
         {"{\"t\": 1e300, \"end\": true}", "line 1: \"t\" must be from 0 to 1000000 seconds"},
+        {"{\"t\": 1, \"tapDisabled\": \"slow\"}",
+         "line 1: \"tapDisabled\" must be \"timeout\" or \"userInput\""},
     };
     for (const auto& c : cases) {
         try {

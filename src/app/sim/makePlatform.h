@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/sim/SimPlatform.h"
+
+namespace corvel::sim {
+
+// The simulated back end: a deterministic world on virtual time, driven by whoever holds it
+// (a test, a benchmark, the replay tool).
+std::unique_ptr<SimPlatform> makePlatform();
+
+}  // namespace corvel::sim

@@ -1,0 +1,4 @@
+#include <unistd.h>
+#include <vector>
+#include "platform/sim/SimClock.h"
+#include "models/AppState.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "core/persistence/PersistenceManager.h"
+#include <QObject>

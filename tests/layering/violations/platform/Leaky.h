@@ -1,0 +1,4 @@
+#pragma once
+
+#include "platform/Event.h"
+#include <linux/input.h>

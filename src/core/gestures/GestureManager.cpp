@@ -43,117 +43,115 @@ bool GestureManager::handleButtonDown(const Event& event, std::int64_t buttonNum
     if (!state) return false;
     const DeviceProfile& profile = state->getActiveProfile();
     if (!profile.gesturesEnabled || !isGestureButtonOf(profile, buttonNumber)) return false;
-
-    stopPanInertia(true);
-    panTuningHoldDelay_ = DeviceProfile::holdToPanDelayRange.clamp(profile.holdToPanDelay);
-    panTuningSensitivity_ = DeviceProfile::panSensitivityRange.clamp(profile.panSensitivity);
-    panTuningInertiaDuration_ =
-        DeviceProfile::panInertiaDurationRange.clamp(profile.panInertiaDuration);
-    const auto actions = profile.gestureActionsByButton.find(static_cast<int>(buttonNumber));
-    activeGestureActions_ = actions != profile.gestureActionsByButton.end()
-                                ? actions->second
-                                : ButtonGestureActions::standardSwipeSet();
-    activeHoldToPanEnabled_ = profile.holdToPanEnabled;
-
-    activeGestureButton_ = buttonNumber;
-    gestureStartPoint_ = event.location;
-    lastPanPoint_ = event.location;
-    lastPanSampleTime_ = now();
-    buttonDownTimestamp_ = lastPanSampleTime_;
-    hasTriggeredGesture_ = false;
-    pendingAction_.reset();
-    isPanScrollMode_ = false;
-
-    logLine("🎮 Gesture tracking started for button ", buttonNumber);
-    return true;
+    const GestureHold pressed = GestureHold::pressed(profile, buttonNumber, event.location, now());
+    return advanceHold(HoldInput::press, event.location, &pressed);
 }
 
 // Runs for every pointer movement of a hold: before the decision it costs at most one clock
 // read and a squared-distance comparison, and allocates nothing.
 bool GestureManager::handleMouseMove(const Event& event) {
-    if (!activeGestureButton_ || !gestureStartPoint_) return false;
-    const Point location = event.location;
-
-    if (isPanScrollMode_) {
-        processPanScrollMovement(location);
-        return true;
-    }
-    // Before the distance test: once the delay has passed, any movement at all starts panning.
-    if (activeHoldToPanEnabled_ && !hasTriggeredGesture_ &&
-        now() - buttonDownTimestamp_ >= panTuningHoldDelay_) {
-        enterPanMode(location);
-        return true;
-    }
-
-    const double dx = location.x - gestureStartPoint_->x;
-    const double dy = location.y - gestureStartPoint_->y;
-    if (dx * dx + dy * dy <= gestureThresholdSquared) return false;
-    if (hasTriggeredGesture_) return false;  // one decision per hold
-
-    decideGesture(dx, dy, location);
-    return true;
-}
-
-void GestureManager::decideGesture(double dx, double dy, Point location) {
-    // Equal magnitudes count as vertical. y grows downward, so moving down the screen selects
-    // the swipe-up action.
-    const bool horizontal = std::abs(dx) > std::abs(dy);
-    const GestureAction action = horizontal ? (dx > 0 ? activeGestureActions_.swipeRightAction
-                                                      : activeGestureActions_.swipeLeftAction)
-                                            : (dy > 0 ? activeGestureActions_.swipeUpAction
-                                                      : activeGestureActions_.swipeDownAction);
-
-    if (action == GestureAction::panScroll) {
-        enterPanMode(location);
-        return;
-    }
-    if (horizontal &&
-        (action == GestureAction::nextSpace || action == GestureAction::previousSpace)) {
-        // Space steps run during the hold so the desktop follows the hand.
-        hasTriggeredGesture_ = true;
-        pendingAction_.reset();
-        triggerGesture(action);
-        Log::line("🎯 Space gesture executed (single step)");
-    } else {
-        pendingAction_ = action;
-        hasTriggeredGesture_ = true;
-        logLine("🎯 Prepared gesture: ", enumText(action).display);
-    }
-    playHapticFeedback();
+    if (!hold_.isHeld()) return false;
+    return advanceHold(hold_.movementInput(event.location, services_.clock), event.location);
 }
 
 ButtonUpOutcome GestureManager::handleButtonUp(const Event& /*event*/, std::int64_t buttonNumber) {
-    if (!activeGestureButton_ || *activeGestureButton_ != buttonNumber) return {};
-
-    const bool triggered = hasTriggeredGesture_;
-    const std::optional<GestureAction> prepared = pendingAction_;
-    const bool wasPanning = isPanScrollMode_;
-
-    // Movement gathered but not yet scrolled still counts toward the release velocity.
-    if (wasPanning && (std::abs(panPendingRawX_) > 0.001 || std::abs(panPendingRawY_) > 0.001)) {
-        emitPendingPanSample(now());
-    }
-
-    // Velocity, carries and the pan settings stay: the inertia uses them.
-    activeGestureButton_.reset();
-    gestureStartPoint_.reset();
-    lastPanPoint_.reset();
-    lastPanSampleTime_ = 0.0;
-    buttonDownTimestamp_ = 0.0;
-    hasTriggeredGesture_ = false;
-    pendingAction_.reset();
-    activeGestureActions_ = ButtonGestureActions::standardSwipeSet();
-    activeHoldToPanEnabled_ = false;
-    isPanScrollMode_ = false;
-
-    if (wasPanning) startPanInertiaIfNeeded();
-    if (prepared) {
-        // The task keeps the manager alive until it has run its own checks.
-        services_.runLoop.postAfter(
-            preparedGestureDelay,
-            [self = shared_from_this(), action = *prepared] { self->runPreparedGesture(action); });
-    }
+    // Another button's release leaves the hold alone.
+    if (!hold_.isHeld() || hold_.button != buttonNumber) return {};
+    const bool triggered = hold_.hasTriggeredGesture();
+    advanceHold(HoldInput::release, {});
     return {true, triggered};
+}
+
+void GestureManager::stop() {
+    advanceHold(HoldInput::stop, {});
+}
+
+bool GestureManager::advanceHold(HoldInput input, Point location, const GestureHold* pressed) {
+    using Stage = GestureHold::Stage;
+
+    // In every stage a press begins a new hold, dropping whatever the old one had prepared or
+    // panned, and stop ends the hold. Both end a coast and clear its motion.
+    if (input == HoldInput::press) {
+        stopPanInertia(true);
+        hold_ = *pressed;
+        logLine("🎮 Gesture tracking started for button ", hold_.button);
+        return true;
+    }
+    if (input == HoldInput::stop) {
+        stopPanInertia(true);
+        hold_ = GestureHold{};
+        return true;
+    }
+
+    switch (hold_.stage) {
+        case Stage::idle:
+            return false;  // nothing is held: movements pass, a release is someone else's
+
+        case Stage::tracking:
+            switch (input) {
+                case HoldInput::movementBelowThreshold:
+                    return false;
+                case HoldInput::movementAfterHoldDelay:
+                    hold_.stage = Stage::pan;
+                    enterPanMode(location);
+                    return true;
+                case HoldInput::movementOverThreshold:
+                    break;
+                case HoldInput::release:  // no gesture: the caller runs the button's own action
+                    hold_ = GestureHold{};
+                    return true;
+                case HoldInput::press:
+                case HoldInput::stop:
+                    return true;  // handled above for every stage
+            }
+            // The one decision of the hold: the direction's action.
+            if (const auto [action, horizontal] = hold_.directionTo(location);
+                action == GestureAction::panScroll) {
+                hold_.stage = Stage::pan;
+                enterPanMode(location);
+            } else if (horizontal && (action == GestureAction::nextSpace ||
+                                      action == GestureAction::previousSpace)) {
+                // Space steps run during the hold so the desktop follows the hand.
+                hold_.stage = Stage::executed;
+                triggerGesture(action);
+                Log::line("🎯 Space gesture executed (single step)");
+                playHapticFeedback();
+            } else {
+                hold_.stage = Stage::prepared;
+                hold_.preparedAction = action;
+                logLine("🎯 Prepared gesture: ", enumText(action).display);
+                playHapticFeedback();
+            }
+            return true;
+
+        case Stage::executed:
+        case Stage::prepared:
+            if (input != HoldInput::release) return false;  // decided: movements pass again
+            if (hold_.stage == Stage::prepared) {
+                // The task keeps the manager alive until it has run its own checks.
+                services_.runLoop.postAfter(preparedGestureDelay, [self = shared_from_this(),
+                                                                   action = hold_.preparedAction] {
+                    self->runPreparedGesture(action);
+                });
+            }
+            hold_ = GestureHold{};
+            return true;
+
+        case Stage::pan:
+            if (input != HoldInput::release) {
+                processPanScrollMovement(location);
+                return true;
+            }
+            // Movement gathered but not yet scrolled still counts toward the release velocity.
+            if (std::abs(panPendingRawX_) > PanTuning::pendingFloor ||
+                std::abs(panPendingRawY_) > PanTuning::pendingFloor) {
+                emitPendingPanSample(now());
+            }
+            startPanInertiaIfNeeded();
+            hold_ = GestureHold{};
+            return true;
+    }
+    return false;
 }
 
 // A prepared gesture comes due after its release; by then the switch may be off or the tap
@@ -162,17 +160,6 @@ void GestureManager::runPreparedGesture(GestureAction action) {
     const std::shared_ptr<AppState> state = appState_.lock();
     if (!state || !state->isEnabled.get() || !state->isEventTapRunning.get()) return;
     triggerGesture(action);
-}
-
-void GestureManager::stop() {
-    stopPanInertia(true);
-    activeGestureButton_.reset();
-    gestureStartPoint_.reset();
-    lastPanPoint_.reset();
-    hasTriggeredGesture_ = false;
-    pendingAction_.reset();
-    activeHoldToPanEnabled_ = false;
-    isPanScrollMode_ = false;
 }
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "core/gestures/ButtonUpOutcome.h"
+#include "core/gestures/GestureHold.h"
 #include "core/gestures/PanTuning.h"
 #include "models/ButtonAction.h"
-#include "models/ButtonGestureActions.h"
 #include "models/GestureAction.h"
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
@@ -30,8 +30,9 @@ class AppState;
 // the button is held long enough, and carries out button and gesture actions by posting
 // clicks and key presses.
 //
-// The behaviour is split over files: GestureManager.cpp (press, movement, release, stop),
-// GestureActions.cpp (actions and key injection), GesturePan.cpp (pan mode and inertia).
+// The behaviour is split over files: GestureManager.cpp (the hold: press, movement, release,
+// stop), GestureActions.cpp (actions and key injection), GesturePan.cpp (pan mode and inertia).
+// The hold itself is a GestureHold whose stage changes in one place, advanceHold.
 // Main thread only. Points are global display points (y grows downward); times are
 // absolute-clock seconds.
 class GestureManager : public std::enable_shared_from_this<GestureManager> {
@@ -51,7 +52,7 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     };
 
     // Squared travel a gesture needs: more than 24 points from the press.
-    static constexpr double gestureThresholdSquared = 576.0;
+    static constexpr double gestureThresholdSquared = GestureHold::thresholdSquared;
     // Largest pan scroll per posted event and axis, in points.
     static constexpr double panFrameDeltaClamp = PanTuning::stepLimit;
     // Shortest pan output interval and the inertia timer period, in seconds.
@@ -84,38 +85,22 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     void stop();
 
     // The button being tracked, present from an accepted press to its release.
-    std::optional<std::int64_t> activeGestureButton() const { return activeGestureButton_; }
-    std::optional<Point> gestureStartPoint() const { return gestureStartPoint_; }
-    bool hasTriggeredGesture() const { return hasTriggeredGesture_; }
-    std::optional<GestureAction> pendingAction() const { return pendingAction_; }
-    const ButtonGestureActions& activeGestureActions() const { return activeGestureActions_; }
-    bool activeHoldToPanEnabled() const { return activeHoldToPanEnabled_; }
-    bool isPanScrollMode() const { return isPanScrollMode_; }
-    std::optional<Point> lastPanPoint() const { return lastPanPoint_; }
-    double panTuningHoldDelay() const { return panTuningHoldDelay_; }
-    double panTuningSensitivity() const { return panTuningSensitivity_; }
-    double panTuningInertiaDuration() const { return panTuningInertiaDuration_; }
-    bool warnedAboutKeyInjection() const { return warnedAboutKeyInjection_; }
-    double panVelocityX() const { return panVelocityX_; }  // scroll points per second
-    double panVelocityY() const { return panVelocityY_; }
-    double panCarryX() const { return panCarryX_; }  // points not yet posted
-    double panCarryY() const { return panCarryY_; }
-    double panPendingRawX() const { return panPendingRawX_; }  // pointer points not yet sampled
-    double panPendingRawY() const { return panPendingRawY_; }
-    bool isPanInertiaRunning() const { return panInertiaTimer_ != nullptr; }
+    std::optional<std::int64_t> activeGestureButton() const {
+        if (!hold_.isHeld()) return std::nullopt;
+        return hold_.button;
+    }
 
     // --- Pan mode and inertia (GesturePan.cpp) ---
 
-    // Pan mode begins at `location`; the hold now counts as a gesture.
-    void enterPanMode(Point location);
     // One pointer location in pan mode: gathers the movement and posts coalesced samples, at
     // most one per panOutputInterval unless the gathered movement is long.
     void processPanScrollMovement(Point currentLocation);
     // Turns the movement gathered so far into one scroll step at time `now`, with a gain that
     // rises with the pointer's speed, and updates the velocity the inertia starts from.
     void emitPendingPanSample(double now);
-    // After a release that ended pan mode: coasts on a timer if the release was fast enough.
-    // The coast begins on the next run-loop turn, once the release is fully handled.
+    // After a release that ended pan mode: coasts on a timer if the release was fast enough,
+    // with the inertia setting of the hold. The coast begins on the next run-loop turn, once the
+    // release is fully handled.
     void startPanInertiaIfNeeded();
     // One inertia timer tick: a decaying step, or the end of the coast. A coast also ends,
     // posting nothing, once the app state is gone, the switch is off or the tap has stopped.
@@ -147,8 +132,14 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     void runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers);
 
   private:
+    using HoldInput = GestureHold::Input;
+
     // GestureManager.cpp
-    void decideGesture(double dx, double dy, Point location);
+    // The one place where a hold changes stage: every stage against every input. `location` is
+    // the pointer's; a press also brings the hold it begins. Returns whether the input was
+    // used: a press tracked, a movement to be swallowed, a release taken as the tracked
+    // button's.
+    bool advanceHold(HoldInput input, Point location, const GestureHold* pressed = nullptr);
     void runPreparedGesture(GestureAction action);
     void playHapticFeedback();
     double now() const { return services_.clock.absoluteTime(); }
@@ -165,6 +156,8 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     void postKey(std::uint16_t keyCode, bool down, std::uint64_t flags, EventSourceState source);
 
     // GesturePan.cpp
+    // Pan mode begins at `location`: the movement so far is not scrolled.
+    void enterPanMode(Point location);
     void beginPanInertia();
     bool isCoastingAllowed() const;
 
@@ -172,28 +165,20 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     Services services_;
 
     bool warnedAboutKeyInjection_ = false;
-    std::optional<std::int64_t> activeGestureButton_;
-    std::optional<Point> gestureStartPoint_;
-    std::optional<Point> lastPanPoint_;
-    double lastPanSampleTime_ = 0.0;  // 0: none
-    double buttonDownTimestamp_ = 0.0;
-    bool hasTriggeredGesture_ = false;
-    std::optional<GestureAction> pendingAction_;
-    ButtonGestureActions activeGestureActions_ = ButtonGestureActions::standardSwipeSet();
-    bool activeHoldToPanEnabled_ = false;
-    bool isPanScrollMode_ = false;
-    double panVelocityX_ = 0.0;  // points per second
+    GestureHold hold_;
+
+    // Pan motion outlives the hold: the coast after a release goes on with it.
+    double panVelocityX_ = 0.0;  // scroll points per second
     double panVelocityY_ = 0.0;
     double panCarryX_ = 0.0;  // points
     double panCarryY_ = 0.0;
     std::shared_ptr<Timer> panInertiaTimer_;
     double panInertiaLastTick_ = 0.0;     // 0: none
     double panInertiaAccumulator_ = 0.0;  // seconds
-    double panPendingRawX_ = 0.0;         // points
+    double panPendingRawX_ = 0.0;         // pointer points not yet sampled
     double panPendingRawY_ = 0.0;
-    double panTuningHoldDelay_ = 0.18;  // seconds
-    double panTuningSensitivity_ = 2.35;
-    double panTuningInertiaDuration_ = 0.62;  // 0...1
+    // The inertia setting of the hold the coast came from, taken at its release.
+    double coastInertiaDuration_ = 0.62;  // 0...1
 };
 
 }  // namespace corvel

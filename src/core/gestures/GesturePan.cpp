@@ -33,13 +33,11 @@ double limitStep(double points) {
 
 }  // namespace
 
-// The movement between the press and `location` is not scrolled.
+// The hold has just entered its pan stage. The movement between the press and `location` is
+// not scrolled.
 void GestureManager::enterPanMode(Point location) {
-    hasTriggeredGesture_ = true;  // the button's own action will not run
-    pendingAction_.reset();
-    isPanScrollMode_ = true;
-    lastPanPoint_ = location;
-    lastPanSampleTime_ = now();
+    hold_.lastPanPoint = location;
+    hold_.lastPanSampleTime = now();
     panVelocityX_ = 0.0;
     panVelocityY_ = 0.0;
     panPendingRawX_ = 0.0;
@@ -52,14 +50,14 @@ void GestureManager::enterPanMode(Point location) {
 // Runs for every pointer movement in pan mode. A jitter below the movement floor costs one
 // subtraction per axis and no clock read.
 void GestureManager::processPanScrollMovement(Point currentLocation) {
-    if (!lastPanPoint_) {
-        lastPanPoint_ = currentLocation;
-        lastPanSampleTime_ = now();
+    if (!hold_.lastPanPoint) {
+        hold_.lastPanPoint = currentLocation;
+        hold_.lastPanSampleTime = now();
         return;
     }
-    const double dx = currentLocation.x - lastPanPoint_->x;
-    const double dy = currentLocation.y - lastPanPoint_->y;
-    lastPanPoint_ = currentLocation;
+    const double dx = currentLocation.x - hold_.lastPanPoint->x;
+    const double dy = currentLocation.y - hold_.lastPanPoint->y;
+    hold_.lastPanPoint = currentLocation;
     if (std::abs(dx) < PanTuning::movementFloor && std::abs(dy) < PanTuning::movementFloor) return;
 
     stopPanInertia(false);  // the hand has taken over from a coast
@@ -68,8 +66,8 @@ void GestureManager::processPanScrollMovement(Point currentLocation) {
 
     // Coalesce: at most one event per output interval unless the movement is long.
     const double t = now();
-    const bool wait = lastPanSampleTime_ > 0.0 &&
-                      t - lastPanSampleTime_ < PanTuning::outputInterval &&
+    const bool wait = hold_.lastPanSampleTime > 0.0 &&
+                      t - hold_.lastPanSampleTime < PanTuning::outputInterval &&
                       std::hypot(panPendingRawX_, panPendingRawY_) < PanTuning::coalescingDistance;
     if (!wait) emitPendingPanSample(t);
 }
@@ -79,11 +77,11 @@ void GestureManager::emitPendingPanSample(double now) {
         std::abs(panPendingRawY_) <= PanTuning::pendingFloor) {
         return;  // not a sample: its time is not taken either
     }
-    const double dt = lastPanSampleTime_ > 0.0
-                          ? std::clamp(now - lastPanSampleTime_, PanTuning::shortestSampleInterval,
-                                       PanTuning::longestSampleInterval)
-                          : PanTuning::shortestSampleInterval;
-    lastPanSampleTime_ = now;
+    const double dt = hold_.lastPanSampleTime > 0.0 ? std::clamp(now - hold_.lastPanSampleTime,
+                                                                 PanTuning::shortestSampleInterval,
+                                                                 PanTuning::longestSampleInterval)
+                                                    : PanTuning::shortestSampleInterval;
+    hold_.lastPanSampleTime = now;
 
     const double px = panPendingRawX_;
     const double py = panPendingRawY_;
@@ -91,7 +89,7 @@ void GestureManager::emitPendingPanSample(double now) {
     panPendingRawY_ = 0.0;
 
     const double normalisedSpeed = std::hypot(px, py) / dt / PanTuning::speedScale;
-    const double gain = PanTuning::gain(normalisedSpeed, panTuningSensitivity_);
+    const double gain = PanTuning::gain(normalisedSpeed, hold_.panSensitivity);
     const double stepX = limitStep(gain * px);
     const double stepY = limitStep(gain * py);
 
@@ -103,10 +101,11 @@ void GestureManager::emitPendingPanSample(double now) {
 }
 
 // Called after the release has flushed the last gathered movement, so that movement counts
-// toward the release speed.
+// toward the release speed. The coast keeps the hold's inertia setting: the hold ends now.
 void GestureManager::startPanInertiaIfNeeded() {
+    coastInertiaDuration_ = hold_.panInertiaDuration;
     if (std::hypot(panVelocityX_, panVelocityY_) <
-        PanTuning::inertiaThreshold(panTuningInertiaDuration_)) {
+        PanTuning::inertiaThreshold(coastInertiaDuration_)) {
         panVelocityX_ = 0.0;
         panVelocityY_ = 0.0;  // the carries stay until the next press
         return;
@@ -122,8 +121,8 @@ void GestureManager::beginPanInertia() {
     if (!isCoastingAllowed()) return;  // the velocity keeps its value until the next press
     // A press since the release has already ended this coast: a button is tracked again, or
     // the velocity was cleared (by that press or by stop).
-    if (activeGestureButton_ || std::hypot(panVelocityX_, panVelocityY_) <
-                                    PanTuning::inertiaThreshold(panTuningInertiaDuration_)) {
+    if (hold_.isHeld() || std::hypot(panVelocityX_, panVelocityY_) <
+                              PanTuning::inertiaThreshold(coastInertiaDuration_)) {
         return;
     }
     stopPanInertia(false);
@@ -159,11 +158,10 @@ void GestureManager::tickPanInertia() {
     const double dt = std::min(panInertiaAccumulator_, PanTuning::longestStep);
     panInertiaAccumulator_ = std::max(0.0, panInertiaAccumulator_ - dt);
 
-    const double factor = std::exp(-PanTuning::decayRate(speed, panTuningInertiaDuration_) * dt);
+    const double factor = std::exp(-PanTuning::decayRate(speed, coastInertiaDuration_) * dt);
     panVelocityX_ *= factor;
     panVelocityY_ *= factor;
-    if (std::hypot(panVelocityX_, panVelocityY_) <
-        PanTuning::stopSpeed(panTuningInertiaDuration_)) {
+    if (std::hypot(panVelocityX_, panVelocityY_) < PanTuning::stopSpeed(coastInertiaDuration_)) {
         stopPanInertia(true);  // the coast has ended: nothing is left over for the next one
         return;
     }

@@ -172,8 +172,7 @@ class RandomSession {
         if (passage.output) {
             EXPECT_EQ(*passage.output, event);
         }
-        if (!world_.manager->gestureManager().activeGestureButton() &&
-            !world_.manager->gestureManager().isPanScrollMode()) {
+        if (!world_.manager->gestureManager().activeGestureButton()) {
             EXPECT_TRUE(passage.output.has_value()) << "movement with no gesture button held";
         }
     }

@@ -69,7 +69,6 @@ TEST_F(GestureManagerTest, ThresholdAndDirectionDecideOncePerHold) {
         EXPECT_EQ(w.takeLog(), log);
         EXPECT_EQ(w.takePosts(), c.postedAtOnce);
         EXPECT_EQ(w.takeHaptics().size(), decided ? 1u : 0u);
-        EXPECT_EQ(w.gestures().hasTriggeredGesture(), decided);
 
         if (decided) {
             // Further movement, however far, decides nothing more and passes.
@@ -93,13 +92,17 @@ TEST_F(GestureManagerTest, ThresholdAndDirectionDecideOncePerHold) {
 TEST_F(GestureManagerTest, HoldWithoutMovementIsAGestureButtonReleaseWithoutGesture) {
     pressGestureButton();
     EXPECT_EQ(world.gestures().handleButtonUp({}, 2), (ButtonUpOutcome{true, false}));
-    EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
+    EXPECT_EQ(world.gestures().handleButtonUp({}, 2), (ButtonUpOutcome{false, false}))
+        << "the hold has ended";
 }
 
 TEST_F(GestureManagerTest, ReleaseOfAnotherButtonLeavesTheTrackingAlone) {
     pressGestureButton();
     EXPECT_EQ(world.gestures().handleButtonUp({}, 3), (ButtonUpOutcome{false, false}));
-    EXPECT_EQ(world.gestures().activeGestureButton(), 2);
+    // Still tracked: a movement past the threshold decides the gesture.
+    EXPECT_EQ(world.move(offset(0, 30)).decision, Decision::swallowed);
+    EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Prepared gesture: Mission Control"});
+    EXPECT_EQ(world.takeHaptics(), std::vector{levelChangeNow});
     world.gestures().stop();
     EXPECT_EQ(world.gestures().handleButtonUp({}, 2), (ButtonUpOutcome{false, false}))
         << "after stop the held button is no longer tracked";
@@ -172,7 +175,6 @@ TEST_F(GestureManagerTest, HoldToPanBeginsAfterTheDelayUnlessAGestureCameFirst) 
     EXPECT_EQ(world.move(offset(0, 30)).decision, Decision::swallowed);
     world.advance(0.2);
     EXPECT_EQ(world.move(offset(0, 31)).decision, Decision::passed);
-    EXPECT_FALSE(world.gestures().isPanScrollMode());
     EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Prepared gesture: Mission Control"});
     world.release(2);
     world.advance(0.01);
@@ -184,17 +186,19 @@ TEST_F(GestureManagerTest, HoldToPanBeginsAfterTheDelayUnlessAGestureCameFirst) 
     pressGestureButton();
     world.advance(0.2);
     EXPECT_EQ(world.move(offset(1, 0)).decision, Decision::swallowed);
-    EXPECT_TRUE(world.gestures().isPanScrollMode());
-    EXPECT_TRUE(world.gestures().hasTriggeredGesture());
-    EXPECT_EQ(world.gestures().lastPanPoint(), offset(1, 0));
     EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Pan scroll mode started"});
     EXPECT_EQ(world.takeHaptics(), std::vector{levelChangeNow});
+    // Pan mode scrolls from where it began: the movement before it is not scrolled, and 0.2
+    // points from there is below the movement floor.
+    world.advance(0.1);
+    EXPECT_EQ(world.move(offset(1.2, 0)).decision, Decision::swallowed);
+    EXPECT_TRUE(world.takePosts().empty());
     EXPECT_EQ(world.move(offset(60, 0)).decision, Decision::swallowed);
     const std::vector<Event> scrolled = world.takePosts();
     ASSERT_EQ(scrolled.size(), 1u) << "the drag scrolls";
     EXPECT_EQ(scrolled[0].horizontalScroll.pointDelta, 52);
     EXPECT_EQ(world.gestures().handleButtonUp({}, 2), (ButtonUpOutcome{true, true}));
-    EXPECT_FALSE(world.gestures().isPanScrollMode());
+    world.gestures().stop();  // no coast
 }
 
 TEST_F(GestureManagerTest, WithoutHoldToPanOnlyAPanDirectionEntersPanMode) {
@@ -206,8 +210,6 @@ TEST_F(GestureManagerTest, WithoutHoldToPanOnlyAPanDirectionEntersPanMode) {
     world.advance(1.0);
     EXPECT_EQ(world.move(offset(10, 0)).decision, Decision::passed) << "no delay-based pan";
     EXPECT_EQ(world.move(offset(-25, 0)).decision, Decision::swallowed);
-    EXPECT_TRUE(world.gestures().isPanScrollMode());
-    EXPECT_EQ(world.gestures().pendingAction(), std::nullopt);
     EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Pan scroll mode started"});
     EXPECT_EQ(world.takeHaptics(), std::vector{levelChangeNow}) << "one haptic, from pan entry";
     EXPECT_EQ(world.release(2).decision, Decision::swallowed);
@@ -218,7 +220,7 @@ TEST_F(GestureManagerTest, GesturesOffTracksNoPress) {
     world.editProfile([](DeviceProfile& p) { p.gesturesEnabled = false; });
     EXPECT_FALSE(
         world.gestures().handleButtonDown(Event::mouse(EventType::otherMouseDown, start, 2), 2));
-    EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
+    EXPECT_EQ(world.gestures().handleButtonUp({}, 2), (ButtonUpOutcome{false, false}));
 }
 
 TEST_F(GestureManagerTest, PanSettingsAreClampedAtThePress) {
@@ -228,9 +230,36 @@ TEST_F(GestureManagerTest, PanSettingsAreClampedAtThePress) {
         p.panInertiaDuration = 2.0;
     });
     pressGestureButton();
-    EXPECT_DOUBLE_EQ(world.gestures().panTuningHoldDelay(), 0.45);
-    EXPECT_DOUBLE_EQ(world.gestures().panTuningSensitivity(), 1.0);
-    EXPECT_DOUBLE_EQ(world.gestures().panTuningInertiaDuration(), 1.0);
+    // The hold delay is used as 0.45 s.
+    world.advance(0.449);
+    EXPECT_EQ(world.move(offset(1, 0)).decision, Decision::passed);
+    world.advance(0.002);
+    EXPECT_EQ(world.move(offset(1, 0)).decision, Decision::swallowed);
+    EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Pan scroll mode started"});
+    EXPECT_EQ(world.takeHaptics(), std::vector{levelChangeNow});
+
+    // The sensitivity as 1.0: 14 points over 1/30 s, s = 0.191 and a gain of 0.944, step 13.22
+    // (5.61 at 0.5) and 150.7 points per second.
+    world.advance(0.1);
+    world.drag(offset(1, 14), 2);
+    ASSERT_EQ(world.takePosts().size(), 1u);
+    EXPECT_EQ(world.platform.events.posts().back().event.verticalScroll.pointDelta, 13);
+
+    // The inertia setting as 1.0: 150.7 is above its threshold of 140 (at the default 0.62 it
+    // would be 185.6), and the coast ends below 6 points per second, on the 112th tick, having
+    // scrolled 19 more pixels (at 2.0 it would never end).
+    EXPECT_EQ(world.release(2, offset(1, 14)).decision, Decision::swallowed);
+    world.advance(0.0);
+    int ticks = 0;
+    std::int64_t pixels = 0;
+    while (world.platform.runLoop.activeTimerCount() > 0 && ticks < 1000) {
+        world.advance(1.0 / 240);
+        ++ticks;
+        for (const Event& e : world.takePosts())
+            pixels += e.verticalScroll.pointDelta;
+    }
+    EXPECT_EQ(ticks, 112);
+    EXPECT_EQ(pixels, 19);
 }
 
 TEST_F(GestureManagerTest, GestureButtonWithoutItsOwnActionsUsesTheStandardSwipeSet) {
@@ -241,7 +270,6 @@ TEST_F(GestureManagerTest, GestureButtonWithoutItsOwnActionsUsesTheStandardSwipe
              {GestureAction::none, GestureAction::none, GestureAction::none, GestureAction::none}}};
     });
     pressGestureButton(7);
-    EXPECT_EQ(world.gestures().activeGestureActions(), ButtonGestureActions::standardSwipeSet());
     world.move(offset(40, 0));
     EXPECT_EQ(world.takePosts(), controlArrow(124));
     world.takeLog();
@@ -255,8 +283,6 @@ TEST_F(GestureManagerTest, ASecondGestureButtonRestartsTrackingAndDropsWhatWasPr
     world.takeLog();
     world.takeHaptics();
     pressGestureButton(7);
-    EXPECT_EQ(world.gestures().pendingAction(), std::nullopt);
-    EXPECT_FALSE(world.gestures().hasTriggeredGesture());
     // Button 2's release is no longer tracked: its swallowed press is made good with a click.
     EXPECT_EQ(world.release(2).decision, Decision::swallowed);
     EXPECT_EQ(world.takePosts(), replayedClicks(2, offset(0, 30)));
@@ -271,14 +297,11 @@ TEST_F(GestureManagerTest, ASecondGestureButtonEndsThePanModeOfTheFirstHold) {
     pressGestureButton(2);
     world.advance(0.2);
     EXPECT_EQ(world.move(offset(1, 0)).decision, Decision::swallowed);
-    ASSERT_TRUE(world.gestures().isPanScrollMode());
-    world.takeLog();
+    ASSERT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Pan scroll mode started"});
     world.takeHaptics();
 
     pressGestureButton(7);
-    EXPECT_FALSE(world.gestures().isPanScrollMode());
     EXPECT_EQ(world.move(offset(10, 0)).decision, Decision::passed) << "below the threshold";
-    EXPECT_FALSE(world.gestures().isPanScrollMode());
     EXPECT_EQ(world.release(7).decision, Decision::swallowed);
     EXPECT_EQ(world.release(2).decision, Decision::swallowed);
     EXPECT_EQ(world.takePosts(),

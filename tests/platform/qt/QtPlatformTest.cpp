@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <thread>
 
 #include <gio/gio.h>
@@ -13,6 +15,7 @@
 
 #include "platform/qt/QtApplicationEvents.h"
 #include "platform/qt/QtBundleInfo.h"
+#include "platform/qt/QtDescriptorWatcher.h"
 #include "platform/qt/QtMotionPreferences.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/qt/QtScreens.h"
@@ -189,6 +192,27 @@ TEST(QtApplicationEventsTest, PostsFromOtherThreadsArriveOnTheMainThread) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, patience));
     EXPECT_EQ(receivedOn, std::this_thread::get_id());
     EXPECT_EQ(received.at("k"), "v");
+}
+
+TEST(QtDescriptorWatcherTest, ReadableDescriptorIsReportedOnTheLoopUntilTheWatchEnds) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    QtDescriptorWatcher watcher;
+    int reports = 0;
+    auto watch = watcher.watchReadable(fds[0], [&] {
+        char buffer[16];
+        (void)read(fds[0], buffer, sizeof buffer);
+        ++reports;
+    });
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    EXPECT_EQ(reports, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports == 1; }, patience));
+    watch.reset();
+    ASSERT_EQ(write(fds[1], "y", 1), 1);
+    QTest::qWait(20);
+    EXPECT_EQ(reports, 1);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST(QtMotionPreferencesTest, FollowsTheDesktopSettingOrIsOffWithoutOne) {

@@ -1,0 +1,239 @@
+// The Linux back end's frame path against the cheapest possible one. Ten seconds of an
+// 8000 Hz mouse (movement every frame, a wheel notch every 100 ms) go through the back end's
+// read → route → write loop (libevdev reads the frame, the router with its scroll engine and
+// gestures decides, the uinput clone gets what passes, glide frames leave as high-resolution
+// wheel units), and through a bare loop that copies the same bytes from the same pipe to the
+// same output. Pipes stand in for the device nodes: the ioctls libevdev and uinput make on
+// them are answered here.
+//
+// Printed: Corvel's CPU time per bare-loop CPU time (cpu_ratio), the heap allocations per
+// frame of the read → route → write path after the first notch (allocs/frame; the first notch
+// makes the glide's display link), and the time from reading a frame to
+// writing it at the 99th percentile (p99_us).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <linux/input.h>
+#include <linux/uinput.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "app/sim/SimulatedApp.h"
+#include "core/eventtap/EventTapManager.h"
+#include "models/AppState.h"
+#include "platform/Log.h"
+#include "platform/linux/LinuxEventServices.h"
+
+// Answers the evdev and uinput requests made on the pipes; anything else goes to the kernel.
+extern "C" int ioctl(int fd, unsigned long request, ...) {
+    va_list args;
+    va_start(args, request);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    const unsigned type = _IOC_TYPE(request);
+    if (type != 'E' && type != 'U') return static_cast<int>(syscall(SYS_ioctl, fd, request, arg));
+    const unsigned nr = _IOC_NR(request);
+    const std::size_t size = _IOC_SIZE(request);
+    if (!(_IOC_DIR(request) & _IOC_READ) || !arg) return 0;  // settings, grabs, UI_DEV_CREATE
+    auto* bytes = static_cast<unsigned char*>(arg);
+    std::memset(bytes, 0, size);
+    if (request == EVIOCGVERSION || request == UI_GET_VERSION) {
+        const int version = type == 'E' ? EV_VERSION : 5;
+        std::memcpy(bytes, &version, sizeof version);
+        return 0;
+    }
+    if (request == EVIOCGID) {
+        const input_id id{BUS_USB, 0x046d, 0xc08b, 1};
+        std::memcpy(bytes, &id, sizeof id);
+        return 0;
+    }
+    if (type == 'E' && nr == _IOC_NR(EVIOCGNAME(0))) {
+        std::strncpy(reinterpret_cast<char*>(bytes), "Bench Mouse", size - 1);
+        return static_cast<int>(std::strlen("Bench Mouse") + 1);
+    }
+    if (type == 'U' && nr == _IOC_NR(UI_GET_SYSNAME(0))) {
+        std::strncpy(reinterpret_cast<char*>(bytes), "input99", size - 1);
+        return 0;
+    }
+    auto set = [&](unsigned bit) {
+        if (bit / 8 < size)
+            bytes[bit / 8] = static_cast<unsigned char>(bytes[bit / 8] | 1U << bit % 8);
+    };
+    if (type == 'E' && nr == 0x20) {  // event types
+        for (const int t : {EV_SYN, EV_KEY, EV_REL})
+            set(static_cast<unsigned>(t));
+    } else if (type == 'E' && nr == 0x20 + EV_KEY) {
+        for (unsigned code = BTN_LEFT; code <= BTN_TASK; ++code)
+            set(code);
+    } else if (type == 'E' && nr == 0x20 + EV_REL) {
+        for (const int code :
+             {REL_X, REL_Y, REL_WHEEL, REL_HWHEEL, REL_WHEEL_HI_RES, REL_HWHEEL_HI_RES})
+            set(static_cast<unsigned>(code));
+    }
+    return static_cast<int>(size);
+}
+
+namespace corvel {
+namespace {
+
+constexpr int frameRate = 8000;
+constexpr int seconds = 10;
+constexpr int frames = frameRate * seconds;
+constexpr int framesPerNotch = frameRate / 10;
+
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// One frame as the kernel hands it over: movement, and a notch every 100 ms.
+std::size_t makeFrame(int index, input_event* out) {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::size_t n = 0;
+    auto push = [&](std::uint16_t type, std::uint16_t code, std::int32_t value) {
+        input_event& ev = out[n++];
+        ev = {};
+        ev.input_event_sec = ts.tv_sec;
+        ev.input_event_usec = ts.tv_nsec / 1000;
+        ev.type = type;
+        ev.code = code;
+        ev.value = value;
+    };
+    push(EV_REL, REL_X, (index / 4000) % 2 ? -1 : 1);
+    push(EV_REL, REL_Y, 1);
+    if (index % framesPerNotch == 0) {
+        push(EV_REL, REL_WHEEL, -1);
+        push(EV_REL, REL_WHEEL_HI_RES, -120);
+    }
+    push(EV_SYN, SYN_REPORT, 0);
+    return n;
+}
+
+struct Pipes {
+    int mouseRead = -1, mouseWrite = -1;
+    int outRead = -1, outWrite = -1;  // the bare loop's output
+    std::string fifo;                 // the back end's uinput node
+    int fifoRead = -1;
+
+    Pipes() {
+        int fds[2];
+        if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) mouseRead = fds[0], mouseWrite = fds[1];
+        if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) outRead = fds[0], outWrite = fds[1];
+        fifo = (std::filesystem::temp_directory_path() /
+                ("corvel-bench-uinput-" + std::to_string(getpid())))
+                   .string();
+        mkfifo(fifo.c_str(), 0600);
+        fifoRead = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~Pipes() {
+        for (int fd : {mouseWrite, outRead, outWrite, fifoRead}) {
+            if (fd >= 0) close(fd);
+        }
+        unlink(fifo.c_str());
+    }
+    static void drain(int fd) {
+        static char sink[1 << 16];
+        while (read(fd, sink, sizeof sink) > 0) {
+        }
+    }
+};
+
+void BM_LinuxBackendAgainstBareCopy(benchmark::State& state) {
+    const Log::Sink previous = Log::setSink([](std::string_view) {});
+    std::vector<double> latencies(frames);
+    double corvelCpu = 0, bareCpu = 0;
+    std::uint64_t allocations = 0;
+    std::int64_t framesRun = 0;
+
+    for (auto _ : state) {
+        Pipes pipes;
+        SimulatedApp app;
+        SimPlatform& platform = app.platform;
+        struct NoWatcher : DescriptorWatcher {
+            std::unique_ptr<DescriptorWatch> watchReadable(int, Callback) override {
+                return std::make_unique<DescriptorWatch>();
+            }
+        } watcher;
+        LinuxEventServices events(platform.runLoop, platform.screens, watcher, nullptr,
+                                  {.uinputPath = pipes.fifo, .superviseStalls = false});
+        auto appState = app.makeState();
+        appState->isEnabled = true;
+        auto manager = EventTapManager::create(
+            appState, {{events, platform.clock, platform.runLoop, platform.accessibility,
+                        platform.workspace, platform.feedback, platform.desktopActions},
+                       platform.screens});
+        manager->start();
+        MouseNode node;
+        node.syspath = "/bench";
+        node.devnode = "/bench/mouse";
+        node.name = "Bench Mouse";
+        if (!events.adoptMouse(pipes.mouseRead, node)) {
+            state.SkipWithError("the pipe was not taken as a mouse");
+            break;
+        }
+
+        input_event frame[8];
+        // Corvel: read → route → write, with the glide's frames on the virtual clock.
+        double cpuStart = cpuSeconds();
+        for (int i = 0; i < frames; ++i) {
+            const std::size_t n = makeFrame(i, frame);
+            (void)!write(pipes.mouseWrite, frame, n * sizeof(input_event));
+            const std::uint64_t allocsBefore = bench::allocationCount();
+            const double t0 = wallSeconds();
+            events.drainAll();
+            latencies[static_cast<std::size_t>(i)] = wallSeconds() - t0;
+            // The first notch makes the glide's display link; from then on nothing allocates.
+            if (i >= framesPerNotch) allocations += bench::allocationCount() - allocsBefore;
+            platform.runLoop.advanceTo(static_cast<double>(i + 1) / frameRate);
+            Pipes::drain(pipes.fifoRead);
+        }
+        corvelCpu += cpuSeconds() - cpuStart;
+
+        // The bare loop: the same bytes copied from the same pipe.
+        cpuStart = cpuSeconds();
+        char buffer[sizeof frame];
+        for (int i = 0; i < frames; ++i) {
+            const std::size_t n = makeFrame(i, frame);
+            (void)!write(pipes.mouseWrite, frame, n * sizeof(input_event));
+            const ssize_t got = read(pipes.mouseRead, buffer, sizeof buffer);
+            if (got > 0) (void)!write(pipes.outWrite, buffer, static_cast<std::size_t>(got));
+            Pipes::drain(pipes.outRead);
+        }
+        bareCpu += cpuSeconds() - cpuStart;
+        framesRun += frames - framesPerNotch;
+        manager->stop();
+    }
+    Log::setSink(previous);
+
+    std::sort(latencies.begin(), latencies.end());
+    const double p99 = latencies[static_cast<std::size_t>(frames * 0.99)];
+    state.counters["cpu_ratio"] = benchmark::Counter(corvelCpu / bareCpu);
+    state.counters["corvel_cpu_s"] = benchmark::Counter(corvelCpu);
+    state.counters["bare_cpu_s"] = benchmark::Counter(bareCpu);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(framesRun));
+    state.counters["p99_us"] = benchmark::Counter(p99 * 1e6);
+}
+BENCHMARK(BM_LinuxBackendAgainstBareCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace corvel
+
+BENCHMARK_MAIN();

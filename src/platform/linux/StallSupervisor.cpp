@@ -1,0 +1,97 @@
+#include "platform/linux/StallSupervisor.h"
+
+#include <linux/input.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace corvel {
+
+StallSupervisor::StallSupervisor() : StallSupervisor(monotonicNow, pollReadable, ungrab) {}
+
+StallSupervisor::StallSupervisor(Now now, InputWaiting inputWaiting, Release release)
+    : now_(std::move(now)), inputWaiting_(std::move(inputWaiting)), release_(std::move(release)) {}
+
+StallSupervisor::~StallSupervisor() {
+    stop();
+}
+
+double StallSupervisor::monotonicNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+bool StallSupervisor::pollReadable(const std::vector<int>& fds) {
+    std::vector<pollfd> polls;
+    polls.reserve(fds.size());
+    for (const int fd : fds)
+        polls.push_back({fd, POLLIN, 0});
+    if (::poll(polls.data(), polls.size(), 0) <= 0) return false;
+    for (const pollfd& p : polls) {
+        if (p.revents & POLLIN) return true;
+    }
+    return false;
+}
+
+void StallSupervisor::ungrab(const std::vector<int>& fds) {
+    for (const int fd : fds)
+        (void)::ioctl(fd, EVIOCGRAB, nullptr);
+}
+
+void StallSupervisor::start() {
+    if (thread_.joinable()) return;
+    beat();
+    {
+        std::lock_guard guard(threadMutex_);
+        stopping_ = false;
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+void StallSupervisor::stop() {
+    {
+        std::lock_guard guard(threadMutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void StallSupervisor::run() {
+    std::unique_lock guard(threadMutex_);
+    const auto interval = std::chrono::duration<double>(checkInterval);
+    while (!wake_.wait_for(guard, interval, [this] { return stopping_; })) {
+        guard.unlock();
+        (void)check();
+        guard.lock();
+    }
+}
+
+void StallSupervisor::setGrabbed(std::vector<int> fds) {
+    grabbed_ = std::move(fds);
+}
+
+bool StallSupervisor::check() {
+    std::lock_guard guard(mutex_);
+    if (grabbed_.empty() || tripped_.load()) return false;
+    const double now = now_();
+    if (now - lastBeat_.load(std::memory_order_relaxed) <= maxSilence) return false;
+    if (!inputWaiting_(grabbed_)) return false;
+    release_(grabbed_);
+    grabbed_.clear();
+    releasedAt_.store(now);
+    tripped_.store(true);
+    return true;
+}
+
+bool StallSupervisor::takeTrip(double& releasedAt) {
+    if (!tripped_.load()) return false;
+    releasedAt = releasedAt_.load();
+    tripped_.store(false);
+    return true;
+}
+
+}  // namespace corvel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <linux/input.h>
+
+#include <bitset>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/Result.h"
+
+struct libevdev;
+struct libevdev_uinput;
+
+namespace corvel {
+
+// A virtual input device of ours, made through uinput: the clone of a grabbed mouse through
+// which what passes is sent on, or the keyboard that presses the program's keys. It remembers
+// which keys and buttons it holds down, so that letting it go never leaves one stuck.
+class UinputDevice {
+  public:
+    // A copy of `source` (its name, ids and capabilities) that can also send every button the
+    // program clicks and the high-resolution wheel it scrolls with. Takes ownership of
+    // `uinputFd`, an open descriptor of the uinput device.
+    static Result<std::unique_ptr<UinputDevice>> cloneOf(libevdev* source, int uinputFd);
+    // A keyboard that can press every key of `linuxCodes`. Takes ownership of `uinputFd`.
+    static Result<std::unique_ptr<UinputDevice>> keyboard(std::span<const std::uint16_t> linuxCodes,
+                                                          int uinputFd);
+
+    // Releases whatever it holds, then destroys the device.
+    ~UinputDevice();
+    UinputDevice(const UinputDevice&) = delete;
+    UinputDevice& operator=(const UinputDevice&) = delete;
+
+    // Sends `events` in one write; they should end with SYN_REPORT. False when the write
+    // failed (the reason in errno).
+    bool write(std::span<const input_event> events);
+    // Sends a release of every key and button held, in one frame.
+    void releaseAll();
+    bool holds(std::uint16_t code) const { return code < held_.size() && held_[code]; }
+
+  private:
+    UinputDevice(libevdev_uinput* device, int fd) : device_(device), fd_(fd) {}
+
+    libevdev_uinput* device_;
+    int fd_;
+    std::bitset<KEY_CNT> held_;
+};
+
+}  // namespace corvel

@@ -1,0 +1,191 @@
+// The whole router on mocked Linux devices: what a real mouse's input becomes on the clone and
+// the virtual keyboard.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "LinuxWorld.h"
+#include "core/gestures/GestureManager.h"
+
+namespace corvel::test {
+namespace {
+
+std::int64_t sum(const std::vector<RawEvent>& events, std::uint16_t type, std::uint16_t code) {
+    std::int64_t total = 0;
+    for (const RawEvent& e : events) {
+        if (e.type == type && e.code == code) total += e.value;
+    }
+    return total;
+}
+
+TEST(LinuxEndToEnd, ANotchGlidesOutAsHighResolutionUnitsWithNoUnitLost) {
+    RoutedLinuxWorld w;
+    auto mouse = w.addMouse({.rels = {REL_X, REL_Y, REL_WHEEL, REL_WHEEL_HI_RES}});
+    w.startRouting();
+    ASSERT_TRUE(w.state->isEventTapRunning.get());
+    mouse.node->send({{EV_REL, REL_WHEEL, 1}, {EV_REL, REL_WHEEL_HI_RES, 120}});
+    w.pump();
+    w.platform.runLoop.advanceBy(2.0);
+
+    double pixels = 0;
+    for (const Event& e : w.spy->posts) {
+        ASSERT_EQ(e.type, EventType::scrollWheel);
+        pixels += static_cast<double>(e.verticalScroll.pointDelta);
+    }
+    EXPECT_GT(w.spy->posts.size(), 5u);  // a glide, not a jump
+    // One notch of the default profile (the aggressive preset, scrolling inverted).
+    EXPECT_EQ(pixels, -64);
+    const auto out = w.cloneEvents("Test Wheel Mouse");
+    const std::int64_t units = sum(out, EV_REL, REL_WHEEL_HI_RES);
+    EXPECT_EQ(units, static_cast<std::int64_t>(std::trunc(pixels * 120 / 53)));  // -144.9
+    // Classic steps for every whole notch sent, and none for the swallowed notch itself.
+    EXPECT_EQ(sum(out, EV_REL, REL_WHEEL), units / 120);
+    EXPECT_EQ(sum(out, EV_REL, REL_HWHEEL_HI_RES), 0);
+}
+
+TEST(LinuxEndToEnd, AGestureButtonHeldAndMovedPressesTheDesktopActionsKeys) {
+    RoutedLinuxWorld w;
+    auto mouse = w.addMouse();
+    w.startRouting();
+    mouse.node->send({{EV_KEY, BTN_MIDDLE, 1}});
+    w.pump();
+    for (int i = 0; i < 4; ++i)
+        mouse.node->send({{EV_REL, REL_X, 10}});
+    w.pump();
+    mouse.node->send({{EV_KEY, BTN_MIDDLE, 0}});
+    w.pump();
+    w.platform.runLoop.advanceBy(0.1);
+
+    // Next space on a desktop without known bindings: Ctrl+Alt+Right, pressed on the virtual
+    // keyboard.
+    const std::vector<RawEvent> keys{
+        {EV_KEY, KEY_LEFTCTRL, 1}, {EV_SYN, SYN_REPORT, 0},   {EV_KEY, KEY_LEFTALT, 1},
+        {EV_SYN, SYN_REPORT, 0},   {EV_KEY, KEY_RIGHT, 1},    {EV_SYN, SYN_REPORT, 0},
+        {EV_KEY, KEY_RIGHT, 0},    {EV_SYN, SYN_REPORT, 0},   {EV_KEY, KEY_LEFTALT, 0},
+        {EV_SYN, SYN_REPORT, 0},   {EV_KEY, KEY_LEFTCTRL, 0}, {EV_SYN, SYN_REPORT, 0}};
+    EXPECT_EQ(w.cloneEvents("Corvel virtual keyboard"), keys);
+    // The gesture button's press and release never reached the desktop.
+    EXPECT_EQ(sum(w.cloneEvents("Test Wheel Mouse"), EV_KEY, BTN_MIDDLE), 0);
+    for (const RawEvent& e : w.cloneEvents("Test Wheel Mouse"))
+        EXPECT_NE(e.type, EV_KEY);
+}
+
+TEST(LinuxEndToEnd, UnpluggingWithButtonsDownReleasesThemAndEndsTheGlide) {
+    RoutedLinuxWorld w;
+    auto mouse = w.addMouse();
+    w.startRouting();
+    mouse.node->send({{EV_KEY, BTN_LEFT, 1}});    // passes: the clone holds it
+    mouse.node->send({{EV_KEY, BTN_MIDDLE, 1}});  // a gesture hold: swallowed
+    w.pump();
+    ASSERT_TRUE(w.manager->gestureManager().activeGestureButton());
+    mouse.node->send({{EV_REL, REL_WHEEL, 1}});
+    w.pump();
+    w.platform.runLoop.advanceBy(0.05);
+    ASSERT_FALSE(w.spy->posts.empty());
+    const std::size_t postsBefore = w.spy->posts.size();
+
+    w.input.removeMouse(mouse);
+    w.pump();
+    std::vector<RawEvent> buttons;
+    for (const RawEvent& e : w.cloneEvents("Test Wheel Mouse")) {
+        if (e.type == EV_KEY) buttons.push_back(e);
+    }
+    const std::vector<RawEvent> expected{{EV_KEY, BTN_LEFT, 1}, {EV_KEY, BTN_LEFT, 0}};
+    EXPECT_EQ(buttons, expected);
+    EXPECT_TRUE(w.input.uinput().device("Test Wheel Mouse").destroyed);
+    EXPECT_FALSE(w.manager->gestureManager().activeGestureButton());
+    // The glide ended with its closing event, and nothing follows it.
+    ASSERT_GT(w.spy->posts.size(), postsBefore);
+    EXPECT_EQ(w.spy->posts.back().scrollPhase, ScrollPhase::cancelled);
+    const std::size_t afterUnplug = w.spy->posts.size();
+    w.platform.runLoop.advanceBy(1.0);
+    EXPECT_EQ(w.spy->posts.size(), afterUnplug);
+    EXPECT_EQ(w.events->mouseCount(), 0u);
+}
+
+// The supervisor's decision on a clock the test moves; the grabs are really let go.
+struct StalledWorld : RoutedLinuxWorld {
+    double skew = 0;
+    bool inputWaiting = true;
+    StallSupervisor* supervisor = nullptr;
+    MockInput::Mouse mouse;
+
+    StalledWorld() {
+        mouse = addMouse();
+        auto owned = std::make_unique<StallSupervisor>(
+            [this] { return StallSupervisor::monotonicNow() + skew; },
+            [this](const std::vector<int>&) { return inputWaiting; }, StallSupervisor::ungrab);
+        supervisor = owned.get();
+        startRouting(std::move(owned));
+        supervisor->stop();  // the test makes the checks itself
+    }
+
+    bool stall() {
+        skew += 1.0;
+        const bool tripped = supervisor->check();
+        skew += 1.0;
+        return tripped;
+    }
+};
+
+TEST(LinuxEndToEnd, AStalledLoopLetsTheMouseGoUntilItComesBack) {
+    StalledWorld w;
+    ASSERT_TRUE(w.mouse.node->grabbed());
+    w.mouse.node->send({{EV_KEY, BTN_MIDDLE, 1}});  // a gesture hold under way
+    w.pump();
+    ASSERT_TRUE(w.manager->gestureManager().activeGestureButton());
+
+    ASSERT_TRUE(w.stall());
+    EXPECT_FALSE(w.mouse.node->grabbed());  // input now goes straight to the desktop
+
+    // The loop comes back: the router hears that the tap was switched off for a slow callback
+    // and switches it back on; the button is still down, so the hold stays. The grab waits for
+    // the button to come up; that release reaches the desktop directly, and once the mouse is
+    // taken again the router hears that the tap was off until then, and ends the hold.
+    w.events->heartbeat();
+    EXPECT_TRUE(w.manager->gestureManager().activeGestureButton());
+    EXPECT_FALSE(w.mouse.node->grabbed());
+    w.mouse.node->send({{EV_KEY, BTN_MIDDLE, 0}});
+    w.pump();
+    EXPECT_TRUE(w.mouse.node->grabbed());
+    EXPECT_FALSE(w.manager->gestureManager().activeGestureButton());
+    EXPECT_TRUE(w.state->isEventTapRunning.get());
+    // Input from then on is routed again.
+    w.mouse.node->send({{EV_KEY, BTN_MIDDLE, 1}});
+    w.pump();
+    EXPECT_TRUE(w.manager->gestureManager().activeGestureButton());
+}
+
+TEST(LinuxEndToEnd, ThreeStallsInAMinuteLeaveTheMouseWithTheDesktop) {
+    StalledWorld w;
+    std::vector<std::string> messages;
+    auto subscription = w.events->releasedForGood.subscribe(
+        [&](std::string_view message) { messages.emplace_back(message); });
+    for (int trip = 1; trip <= 3; ++trip) {
+        SCOPED_TRACE(trip);
+        ASSERT_TRUE(w.stall());
+        w.events->heartbeat();
+        w.pump();
+        EXPECT_EQ(w.mouse.node->grabbed(), trip < 3);
+    }
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{std::string(LinuxEventServices::releasedForGoodMessage)}));
+    EXPECT_TRUE(w.events->isReleasedForGood());
+    w.platform.runLoop.advanceBy(1.0);
+    EXPECT_FALSE(w.mouse.node->grabbed());
+}
+
+TEST(LinuxEndToEnd, StallsFurtherApartThanAMinuteDoNotAddUp) {
+    StalledWorld w;
+    for (int trip = 0; trip < 4; ++trip) {
+        ASSERT_TRUE(w.stall());
+        w.skew += 30;  // two trips a minute, never three
+        w.events->heartbeat();
+        w.pump();
+    }
+    EXPECT_TRUE(w.mouse.node->grabbed());
+    EXPECT_FALSE(w.events->isReleasedForGood());
+}
+
+}  // namespace
+}  // namespace corvel::test

@@ -1,0 +1,188 @@
+#include "platform/linux/EvdevFrameTranslator.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/sim/SimPlatform.h"
+
+namespace corvel {
+namespace {
+
+input_event ev(std::uint16_t type, std::uint16_t code, std::int32_t value) {
+    input_event e{};
+    e.type = type;
+    e.code = code;
+    e.value = value;
+    return e;
+}
+
+const input_event syn = ev(EV_SYN, SYN_REPORT, 0);
+
+struct Translator {
+    SimPlatform platform;
+    PointerIntegrator pointer{platform.screens};
+    EvdevFrameTranslator translator;
+    EvdevFrameTranslator::Output out;
+
+    explicit Translator(bool hiRes = false, bool hiResH = false)
+        : translator(pointer, hiRes, hiResH) {}
+
+    const EvdevFrameTranslator::Output& run(std::vector<input_event> frame) {
+        translator.translate(frame, out);
+        return out;
+    }
+};
+
+TEST(PointerIntegrator, StartsAtTheMainScreensCentreAndStaysOnTheScreens) {
+    SimPlatform platform;  // one 1440 × 900 screen
+    platform.screens.setScreens({{1, {{0, 0}, 1440, 900}, 60}, {2, {{1440, 0}, 800, 600}, 60}});
+    PointerIntegrator pointer(platform.screens);
+    EXPECT_EQ(pointer.location(), (Point{720, 450}));
+
+    struct Step {
+        int dx, dy;
+        Point expected;
+    };
+    const Step steps[] = {
+        {10, -5, {730, 445}},      {-2000, 0, {0, 445}},  // stops at the left edge
+        {0, 10000, {0, 899}},                             // and at the bottom
+        {1800, -600, {1800, 299}},                        // across onto the second screen
+        {0, 500, {1800, 599}},  // which is shorter: the nearest point on it
+        {2000, 0, {2239, 599}},
+    };
+    for (const Step& step : steps) {
+        const Point at = pointer.move(step.dx, step.dy);
+        EXPECT_EQ(at, step.expected) << step.dx << "," << step.dy;
+    }
+}
+
+TEST(EvdevFrameTranslator, MotionIsMovedOrDraggedWithTheButtonsHeldBeforeTheFrame) {
+    Translator t;
+    auto& out = t.run({ev(EV_REL, REL_X, 3), ev(EV_REL, REL_Y, 4), syn});
+    ASSERT_EQ(out.events.size(), 1u);
+    EXPECT_EQ(out.events[0].type, EventType::mouseMoved);
+    EXPECT_EQ(out.events[0].location, (Point{723, 454}));
+    EXPECT_EQ(out.owner[0], 0);
+    EXPECT_EQ(out.owner[1], 0);
+    EXPECT_EQ(out.owner[2], EvdevFrameTranslator::wholeFrame);
+
+    // Motion and a press in one frame: the motion comes first, still undragged.
+    t.run({ev(EV_REL, REL_X, 1), ev(EV_KEY, BTN_SIDE, 1), syn});
+    ASSERT_EQ(out.events.size(), 2u);
+    EXPECT_EQ(out.events[0].type, EventType::mouseMoved);
+    EXPECT_EQ(out.events[1].type, EventType::otherMouseDown);
+    EXPECT_EQ(out.events[1].buttonNumber, 3);
+    EXPECT_EQ(out.owner[1], 1);
+
+    t.run({ev(EV_REL, REL_X, 1), syn});
+    EXPECT_EQ(out.events[0].type, EventType::otherMouseDragged);
+    EXPECT_EQ(out.events[0].buttonNumber, 3);
+}
+
+TEST(EvdevFrameTranslator, ButtonsBecomeTheProgramsNumbers) {
+    struct Case {
+        std::uint16_t code;
+        EventType down, up;
+        std::int64_t number;
+    };
+    const Case cases[] = {
+        {BTN_LEFT, EventType::leftMouseDown, EventType::leftMouseUp, 0},
+        {BTN_RIGHT, EventType::rightMouseDown, EventType::rightMouseUp, 1},
+        {BTN_MIDDLE, EventType::otherMouseDown, EventType::otherMouseUp, 2},
+        {BTN_SIDE, EventType::otherMouseDown, EventType::otherMouseUp, 3},
+        {BTN_EXTRA, EventType::otherMouseDown, EventType::otherMouseUp, 4},
+        {BTN_FORWARD, EventType::otherMouseDown, EventType::otherMouseUp, 5},
+        {BTN_BACK, EventType::otherMouseDown, EventType::otherMouseUp, 6},
+        {BTN_TASK, EventType::otherMouseDown, EventType::otherMouseUp, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        Translator t;
+        auto& out = t.run({ev(EV_MSC, MSC_SCAN, 9), ev(EV_KEY, c.code, 1), syn});
+        ASSERT_EQ(out.events.size(), 1u);
+        EXPECT_EQ(out.events[0].type, c.down);
+        EXPECT_EQ(out.events[0].buttonNumber, c.number);
+        EXPECT_EQ(out.owner[0], EvdevFrameTranslator::wholeFrame);  // the scan code
+        EXPECT_EQ(t.translator.heldButtons(), 1U << c.number);
+        t.run({ev(EV_KEY, c.code, 2), syn});  // autorepeat says nothing new
+        EXPECT_TRUE(out.events.empty());
+        t.run({ev(EV_KEY, c.code, 0), syn});
+        ASSERT_EQ(out.events.size(), 1u);
+        EXPECT_EQ(out.events[0].type, c.up);
+        EXPECT_EQ(EvdevFrameTranslator::buttonCode(c.number), c.code);
+    }
+    EXPECT_EQ(EvdevFrameTranslator::buttonCode(8), std::nullopt);
+}
+
+struct WheelCase {
+    const char* name;
+    bool hiRes, hiResH;
+    std::vector<input_event> frame;
+    std::int64_t lines, hLines;
+    double fixed, hFixed;
+    bool classicOnly;
+};
+
+const WheelCase wheelCases[] = {
+    {"a classic notch up", false, false, {ev(EV_REL, REL_WHEEL, 1), syn}, 1, 0, 1.0, 0, true},
+    {"a classic notch down", false, false, {ev(EV_REL, REL_WHEEL, -1), syn}, -1, 0, -1.0, 0, true},
+    {"a hi-res notch",
+     true,
+     false,
+     {ev(EV_REL, REL_WHEEL, 1), ev(EV_REL, REL_WHEEL_HI_RES, 120), syn},
+     1,
+     0,
+     1.0,
+     0,
+     false},
+    {"an eighth of a notch has no line, only its fraction",
+     true,
+     false,
+     {ev(EV_REL, REL_WHEEL_HI_RES, 15), syn},
+     0,
+     0,
+     0.125,
+     0,
+     false},
+    {"a notch and a half",
+     true,
+     false,
+     {ev(EV_REL, REL_WHEEL, 1), ev(EV_REL, REL_WHEEL_HI_RES, 180), syn},
+     0,
+     0,
+     1.5,
+     0,
+     false},
+    {"right is negative for the program",
+     false,
+     false,
+     {ev(EV_REL, REL_HWHEEL, 1), syn},
+     0,
+     -1,
+     0,
+     -1.0,
+     true},
+    {"hi-res left", false, true, {ev(EV_REL, REL_HWHEEL_HI_RES, -60), syn}, 0, 0, 0, 0.5, false},
+};
+
+TEST(EvdevFrameTranslator, WheelUnitsBecomeLinesWithTheFractionInFixedPoint) {
+    for (const WheelCase& c : wheelCases) {
+        SCOPED_TRACE(c.name);
+        Translator t(c.hiRes, c.hiResH);
+        auto& out = t.run(c.frame);
+        ASSERT_EQ(out.events.size(), 1u);
+        const Event& e = out.events[0];
+        EXPECT_EQ(e.type, EventType::scrollWheel);
+        EXPECT_EQ(e.verticalScroll.lineDelta, c.lines);
+        EXPECT_EQ(e.horizontalScroll.lineDelta, c.hLines);
+        EXPECT_DOUBLE_EQ(e.verticalScroll.fixedPtDelta.toDouble(), c.fixed);
+        EXPECT_DOUBLE_EQ(e.horizontalScroll.fixedPtDelta.toDouble(), c.hFixed);
+        EXPECT_EQ(out.classicWheelOnly, c.classicOnly);
+        for (std::size_t i = 0; i + 1 < c.frame.size(); ++i)
+            EXPECT_EQ(out.owner[i], 0) << i;  // every wheel code goes with the wheel event
+    }
+}
+
+}  // namespace
+}  // namespace corvel

@@ -23,6 +23,25 @@ void ViewModel::notify() {
     Q_EMIT changed();
 }
 
+bool ViewModel::isEnabled() const {
+    auto current = state();
+    return current && current->isEnabled.get();
+}
+
+void ViewModel::setEnabled(bool enabled) {
+    if (auto current = state()) current->isEnabled = enabled;
+}
+
+bool ViewModel::serviceActive() const {
+    auto current = state();
+    return current && current->isEnabled.get() && current->isEventTapRunning.get();
+}
+
+QString ViewModel::runtimeStatus() const {
+    auto current = state();
+    return current ? QString::fromStdString(current->runtimeStatus()) : text("Setup needed");
+}
+
 QString ViewModel::text(std::string_view key) const {
     return QString::fromStdString(context_.l10n.text(key));
 }

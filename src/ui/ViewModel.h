@@ -23,10 +23,20 @@ namespace corvel {
 // editActiveProfile. Anything else the page changes goes straight to its property of the state.
 class ViewModel : public QObject {
     Q_OBJECT
+    // The service state that several views show: the master switch, whether the service runs
+    // (switched on and the tap running) and its status text.
+    Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY changed)
+    Q_PROPERTY(bool serviceActive READ serviceActive NOTIFY changed)
+    Q_PROPERTY(QString runtimeStatus READ runtimeStatus NOTIFY changed)
 
   public:
     explicit ViewModel(const UiContext& context, QObject* parent = nullptr);
     ~ViewModel() override;
+
+    bool isEnabled() const;
+    void setEnabled(bool enabled);
+    bool serviceActive() const;
+    QString runtimeStatus() const;
 
   Q_SIGNALS:
     void changed();

@@ -64,25 +64,6 @@ QStringList SettingsViewModel::sections() const {
     return list;
 }
 
-bool SettingsViewModel::isEnabled() const {
-    auto current = state();
-    return current && current->isEnabled.get();
-}
-
-void SettingsViewModel::setEnabled(bool enabled) {
-    if (auto current = state()) current->isEnabled = enabled;
-}
-
-bool SettingsViewModel::serviceActive() const {
-    auto current = state();
-    return current && current->isEnabled.get() && current->isEventTapRunning.get();
-}
-
-QString SettingsViewModel::runtimeStatus() const {
-    auto current = state();
-    return current ? QString::fromStdString(current->runtimeStatus()) : text("Setup needed");
-}
-
 bool SettingsViewModel::permissionNeeded() const {
     return !context().permissions.hasAccessibilityPermission.get();
 }

@@ -24,9 +24,6 @@ class SettingsViewModel : public ViewModel {
     Q_PROPERTY(bool animatesPageChange READ animatesPageChange NOTIFY selectedTabChanged)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
     Q_PROPERTY(QStringList sections READ sections NOTIFY changed)
-    Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY changed)
-    Q_PROPERTY(bool serviceActive READ serviceActive NOTIFY changed)
-    Q_PROPERTY(QString runtimeStatus READ runtimeStatus NOTIFY changed)
     Q_PROPERTY(bool permissionNeeded READ permissionNeeded NOTIFY changed)
     Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
@@ -44,10 +41,6 @@ class SettingsViewModel : public ViewModel {
     bool animatesPageChange() const { return animates_; }
     QVariantList tabs() const;
     QStringList sections() const;
-    bool isEnabled() const;
-    void setEnabled(bool enabled);
-    bool serviceActive() const;
-    QString runtimeStatus() const;
     bool permissionNeeded() const;
     QString switchLabel() const;
     bool reduceMotion() const;

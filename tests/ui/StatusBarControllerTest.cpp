@@ -1,59 +1,40 @@
 #include <gtest/gtest.h>
 
-#include "UiWorld.h"
-#include "app/AppDelegate.h"
-#include "ui/menubar/StatusBarController.h"
+#include "ProgramWorld.h"
 
 namespace corvel {
 namespace {
 
-// The whole program on the simulated platform, with the real interface as its status item.
-struct ProgramWorld {
-    SimulatedUi sim;
-    std::unique_ptr<UiEngine> ui;
-    std::shared_ptr<StatusBarController> statusBar;
-    int quits = 0;
-    std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>(
-        sim.platform.services(), sim.l10n, [this] { return sim.state; },
-        [this](const std::shared_ptr<AppState>& state, PermissionsManager& permissions) {
-            ui =
-                std::make_unique<UiEngine>(UiContext{sim.platform.services(), sim.language,
-                                                     sim.l10n, state, permissions, sim.appearance});
-            statusBar = std::make_shared<StatusBarController>(*ui, [this] { ++quits; });
-            return statusBar;
-        });
-};
+using test::ProgramWorld;
 
 TEST(StatusBarControllerTest, LaunchWithoutPermissionOpensTheWindowOnOverview) {
     ProgramWorld world;
     world.sim.platform.accessibility.trusted = false;
-    world.delegate->applicationDidFinishLaunching();
+    world.launch();
     world.sim.platform.runLoop.advanceBy(0.03);
     QQuickWindow* window = world.statusBar->settingsWindow().window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(world.statusBar->settingsWindow().viewModel()->selected(), SettingsTab::general);
-    EXPECT_EQ(world.statusBar->popoverCloseRequests(), 1);
-    world.delegate->applicationWillTerminate();
+    EXPECT_FALSE(world.statusBar->popover().isShown());
 }
 
 TEST(StatusBarControllerTest, IdleProgramWithTheWindowClosedRunsOnlyThePermissionPoll) {
     ProgramWorld world;
     world.sim.platform.accessibility.trusted = false;
-    world.delegate->applicationDidFinishLaunching();
+    world.launch();
     world.sim.platform.runLoop.advanceBy(1.0);
     world.statusBar->settingsWindow().window()->close();
     world.sim.platform.runLoop.advanceBy(10.0);
     EXPECT_EQ(world.sim.platform.runLoop.activeTimerCount(), 1u);
     // Only the next poll tick is waiting.
     EXPECT_EQ(world.sim.platform.runLoop.pendingCount(), 1u);
-    world.delegate->applicationWillTerminate();
 }
 
 TEST(StatusBarControllerTest, TooltipAndIconFollowTheServiceState) {
     ProgramWorld world;
     world.sim.platform.accessibility.trusted = false;
-    world.delegate->applicationDidFinishLaunching();
+    world.launch();
     EXPECT_EQ(world.statusBar->tooltip(), "Corvel · Setup needed");
     EXPECT_FALSE(world.statusBar->iconAppearsDisabled());
     world.sim.state->isEnabled = false;
@@ -61,19 +42,18 @@ TEST(StatusBarControllerTest, TooltipAndIconFollowTheServiceState) {
     EXPECT_TRUE(world.statusBar->iconAppearsDisabled());
     world.sim.language.choice = LanguageChoice::spanish;
     EXPECT_EQ(world.statusBar->tooltip(), "Corvel · En pausa");
-    world.delegate->applicationWillTerminate();
 }
 
-TEST(StatusBarControllerTest, QuickControlsStandInBringsTheWindowForward) {
-    ProgramWorld world;
-    world.sim.platform.accessibility.trusted = true;
-    world.sim.platform.loginItems.setStatus(LoginItems::enabled);
-    world.delegate->applicationDidFinishLaunching();
-    world.delegate->openQuickControlsCommand();
-    EXPECT_EQ(world.statusBar->quickControlsRequests(), 1);
-    ASSERT_NE(world.statusBar->settingsWindow().window(), nullptr);
-    EXPECT_TRUE(world.statusBar->settingsWindow().window()->isVisible());
-    world.delegate->applicationWillTerminate();
+TEST(StatusBarControllerTest, MarkIsLightOnDarkPanels) {
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2A, 0x2A, 0x2A));
+    // GNOME's panel is dark whatever the style of its windows.
+    EXPECT_TRUE(StatusBarController::markIsLight("ubuntu:GNOME", light));
+    EXPECT_TRUE(StatusBarController::markIsLight("KDE", dark));
+    EXPECT_FALSE(StatusBarController::markIsLight("KDE", light));
+    EXPECT_FALSE(StatusBarController::markIsLight("", light));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The desktop program `corvel`: the tray icon and the settings window on Qt, the program's
-// spine behind them. `corvel --screenshots DIR` renders the interface's pictures instead.
+// The desktop program `corvel`: the tray icon, the quick controls and the settings window on Qt,
+// the program's spine behind them. Starting it again while it runs brings its settings window
+// forward. `corvel --screenshots DIR` renders the interface's pictures instead.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,12 @@
 #include <QPixmap>
 
 #include "app/AppContext.h"
+#include "app/AppDelegate.h"
 #include "app/CorvelApp.h"
 #include "app/desktop/DesktopPlatform.h"
 #include "core/appearance/AppAppearance.h"
+#include "platform/Log.h"
+#include "platform/qt/QtSingleInstance.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
 #include "ui/screenshots/Screenshots.h"
@@ -62,11 +66,23 @@ int main(int argc, char** argv) {
     }
 
     auto platform = desktop::makePlatform(argc, argv);
+    QtSingleInstance instance;
+    switch (instance.claim()) {
+        case QtSingleInstance::Role::primary:
+            break;
+        case QtSingleInstance::Role::secondary:
+            Log::line("Corvel is already running: its settings window comes forward.");
+            return 0;
+        case QtSingleInstance::Role::busy:
+            Log::line("Corvel is already running but does not answer.");
+            return 1;
+    }
     // The program's icon: the logo, drawn from the same mark as the tray image.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(CorvelMark::logoImage(256))));
     PlatformServices services = platform->services();
     AppAppearance appearance(services.userDefaults);
     std::unique_ptr<UiEngine> ui;
+    std::shared_ptr<StatusBarController> statusBar;
 
     CorvelApp::Options options;
     options.registerShared = true;
@@ -74,10 +90,13 @@ int main(int argc, char** argv) {
         [&](const AppContext& context) -> std::shared_ptr<StatusBarControlling> {
         ui = std::make_unique<UiEngine>(UiContext{context.services, context.language, context.l10n,
                                                   context.state, context.permissions, appearance});
-        return std::make_shared<StatusBarController>(*ui, [&platform] { platform->quit(); });
+        statusBar = std::make_shared<StatusBarController>(*ui, [&platform] { platform->quit(); });
+        return statusBar;
     };
     CorvelApp app(services, std::move(options));
     app.launch();
+    if (statusBar) statusBar->installMenuCommands(app.delegate().weak_from_this());
+    instance.onReopen = [&app] { app.reopen(); };
     const int status = platform->run();
     app.terminate();
     return status;

@@ -2,45 +2,64 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include <QColor>
 #include <QObject>
+#include <QPalette>
 
 #include "app/StatusBarControlling.h"
 #include "platform/Signal.h"
 
-class QMenu;
 class QSystemTrayIcon;
 
 namespace corvel {
 
+class AppDelegate;
+class MenuCommandsModel;
+class QuickControlsPopover;
 class SettingsWindowController;
 class UiEngine;
 
-// Owns the settings window and the tray icon. The tray icon shows the brand mark, greyed while
-// the service is paused, with the service state as its tooltip. The quick-controls popover is
-// not built yet: until it is, opening the quick controls (a click on the icon) brings the
-// settings window forward, and the calls are counted.
+// Owns the tray icon, the quick-controls popover and the settings window. The icon shows the
+// brand mark (greyed while the service is paused), with the service state as its tooltip; a
+// left or a right click opens or closes the popover. On a desktop without a tray the program
+// says so once; the settings window stays reachable by starting the program again, and the
+// quick controls by their shortcut there.
 class StatusBarController : public StatusBarControlling {
   public:
-    // `quit` ends the program (the tray menu's last item).
+    // `quit` ends the program (the popover's quit button).
     StatusBarController(UiEngine& ui, std::function<void()> quit);
     ~StatusBarController() override;
 
     void presentSettingsWindow(std::optional<SettingsTab> tab) override;
+    // Shows the popover beside the tray icon (under the pointer without one).
     void showQuickControls() override;
     void closePopover() override;
+    // A click on the tray icon: closes the popover when it is shown, otherwise shows it.
+    void togglePopover();
+
+    // Makes the delegate's menu commands shortcuts of every window of the program.
+    void installMenuCommands(std::weak_ptr<AppDelegate> delegate);
 
     SettingsWindowController& settingsWindow() { return *settingsWindow_; }
+    QuickControlsPopover& popover() { return *popover_; }
+    MenuCommandsModel& menuCommands() { return *menuCommands_; }
+    // Whether the desktop has a tray that shows the icon now.
+    bool hasTrayIcon() const;
     // "Corvel · " and the service state.
     QString tooltip() const;
     // Whether the icon is drawn greyed (the service is paused or the state is gone).
     bool iconAppearsDisabled() const;
 
-    int quickControlsRequests() const { return quickControlsRequests_; }
-    int popoverCloseRequests() const { return popoverCloseRequests_; }
+    // Whether the mark is drawn light: on GNOME's panel, which is dark in every style, and
+    // elsewhere when the desktop's palette is dark (panels follow it).
+    static bool markIsLight(std::string_view currentDesktop, const QPalette& palette);
 
   private:
+    class PaletteWatcher;
+
     void installTrayIcon();
     void updateStatusIcon();
     void scheduleStatusIconUpdate();
@@ -48,12 +67,13 @@ class StatusBarController : public StatusBarControlling {
     UiEngine& ui_;
     std::function<void()> quit_;
     std::unique_ptr<SettingsWindowController> settingsWindow_;
+    std::unique_ptr<QuickControlsPopover> popover_;
+    std::unique_ptr<MenuCommandsModel> menuCommands_;
+    std::unique_ptr<QObject> menuShortcuts_;  // refers to menuCommands_
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
-    std::unique_ptr<QMenu> trayMenu_;
+    std::unique_ptr<PaletteWatcher> paletteWatcher_;
     std::vector<Subscription> observers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    int quickControlsRequests_ = 0;
-    int popoverCloseRequests_ = 0;
 };
 
 }  // namespace corvel

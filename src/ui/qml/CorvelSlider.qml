@@ -2,24 +2,26 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvel
 
-// A slider drawn in the theme: an accent track up to a white round knob. It reports every
-// change while it is dragged (`moved`).
+// A continuous slider in the theme: an accent track up to a white knob.
 Slider {
     id: control
 
-    live: true
     padding: 0
     implicitWidth: 200
     implicitHeight: 20
+    live: true
 
-    background: Rectangle {
+    background: Item {
         x: control.leftPadding
-        y: (control.height - height) / 2
+        y: control.topPadding + (control.availableHeight - height) / 2
         width: control.availableWidth
         height: 4
-        radius: 2
-        color: CorvelTheme.withOpacity(CorvelTheme.primary, 0.12)
 
+        Rectangle {
+            anchors.fill: parent
+            radius: 2
+            color: CorvelTheme.withOpacity(CorvelTheme.primary, 0.12)
+        }
         Rectangle {
             width: control.visualPosition * parent.width
             height: parent.height
@@ -29,12 +31,12 @@ Slider {
     }
     handle: Rectangle {
         x: control.leftPadding + control.visualPosition * (control.availableWidth - width)
-        y: (control.height - height) / 2
-        width: 16
-        height: 16
-        radius: 8
-        color: "white"
+        y: control.topPadding + (control.availableHeight - height) / 2
+        width: 18
+        height: 18
+        radius: 9
+        color: control.pressed ? "#f0f0f0" : "white"
         border.width: 0.5
-        border.color: Qt.rgba(0, 0, 0, 0.2)
+        border.color: Qt.rgba(0, 0, 0, 0.25)
     }
 }

@@ -1,0 +1,342 @@
+import QtQuick
+import Corvel
+
+// The quick controls: the header, the service card, the setup shortcut while a permission is
+// missing, the scroll feel, the page shortcuts and the footer with the mouse and quitting.
+Rectangle {
+    id: view
+
+    required property QuickControlsViewModel viewModel
+
+    implicitWidth: 350
+    implicitHeight: column.implicitHeight + 40
+    color: CorvelTheme.background
+    // The tray gives its icon no accessible name: the popover carries it.
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Quick controls")
+
+    Column {
+        id: column
+
+        x: 20
+        y: 20
+        width: view.width - 40
+        spacing: 18
+
+        Item {
+            id: header
+
+            width: column.width
+            implicitHeight: Math.max(44, brand.implicitHeight)
+
+            CorvelLogo {
+                size: 44
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Column {
+                id: brand
+
+                x: 56
+                width: header.width - x - 12 - preferences.width
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 3
+
+                Text {
+                    text: "corvel"
+                    font.family: CorvelTheme.roundedFamily
+                    font.pixelSize: 24
+                    font.weight: Font.Bold
+                    font.letterSpacing: -0.8
+                    color: CorvelTheme.primary
+                }
+                Text {
+                    width: parent.width
+                    text: qsTr("Your mouse, within reach.")
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 11
+                    color: CorvelTheme.secondary
+                }
+            }
+            IconButton {
+                id: preferences
+
+                objectName: "preferencesButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "gearshape"
+                symbolSize: 15
+                help: qsTr("Preferences")
+                onClicked: view.viewModel.openSettings("preferences")
+            }
+        }
+
+        Rectangle {
+            id: serviceCard
+
+            width: column.width
+            implicitHeight: Math.max(serviceText.implicitHeight, serviceSwitch.implicitHeight) + 28
+            radius: 12
+            color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.08)
+
+            Column {
+                id: serviceText
+
+                x: 14
+                width: serviceCard.width - 28 - 10 - serviceSwitch.width
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5
+
+                Row {
+                    spacing: 6
+
+                    Rectangle {
+                        objectName: "serviceDot"
+                        width: 6
+                        height: 6
+                        radius: 3
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: view.viewModel.serviceActive ? CorvelTheme.accent : CorvelTheme.orange
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: view.viewModel.runtimeStatus
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: CorvelTheme.primary
+                    }
+                }
+                Text {
+                    objectName: "profileTargetName"
+                    width: parent.width
+                    text: view.viewModel.profileTargetName
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 11
+                    color: CorvelTheme.secondary
+                }
+            }
+            CorvelSwitch {
+                id: serviceSwitch
+
+                objectName: "serviceSwitch"
+                small: true
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                checked: view.viewModel.isEnabled
+                Accessible.name: qsTr("Enable Corvel")
+                onToggled: {
+                    const wanted = serviceSwitch.checked;
+                    serviceSwitch.checked = Qt.binding(() => view.viewModel.isEnabled);
+                    view.viewModel.isEnabled = wanted;
+                }
+            }
+        }
+
+        ProminentButton {
+            objectName: "setupButton"
+            visible: view.viewModel.showsSetup
+            width: column.width
+            symbol: "lock.shield"
+            text: qsTr("Set up Corvel")
+            onClicked: view.viewModel.openSettings("permissions")
+        }
+
+        Column {
+            width: column.width
+            spacing: 10
+
+            Text {
+                text: qsTr("Scroll feel")
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: CorvelTheme.primary
+            }
+            Row {
+                id: presetRow
+
+                width: parent.width
+                spacing: 6
+
+                // The tiles reach the row and the view by their ids, which the linter of Qt 6.4
+                // cannot follow into inline delegates.
+                // qmllint disable unqualified
+                Repeater {
+                    model: view.viewModel.presets
+
+                    delegate: SymbolTile {
+                        required property var modelData
+                        required property int index
+
+                        objectName: "presetTile-" + index
+                        width: (presetRow.width - 2 * presetRow.spacing) / 3
+                        symbol: modelData.symbol
+                        title: modelData.title
+                        symbolSize: 17
+                        verticalPadding: 12
+                        radius: 10
+                        selectable: true
+                        selected: modelData.selected
+                        foreground: CorvelTheme.secondary
+                        onClicked: view.viewModel.selectPreset(index)
+                    }
+                }
+                // qmllint enable unqualified
+            }
+            Item {
+                width: parent.width
+                implicitHeight: smoothnessLabel.implicitHeight + 2
+
+                Text {
+                    id: smoothnessLabel
+
+                    y: 2
+                    text: qsTr("Smoothness")
+                    font.pixelSize: 11
+                    color: CorvelTheme.secondary
+                }
+                Text {
+                    objectName: "smoothnessPercent"
+                    y: 2
+                    anchors.right: parent.right
+                    // As wide as the widest value, so the figure does not shift while dragging.
+                    width: Math.max(implicitWidth, widest.advanceWidth)
+                    horizontalAlignment: Text.AlignRight
+                    text: view.viewModel.smoothnessPercent
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    color: CorvelTheme.accent
+
+                    TextMetrics {
+                        id: widest
+
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        text: "100%"
+                    }
+                }
+            }
+            CorvelSlider {
+                id: smoothnessSlider
+
+                objectName: "smoothnessSlider"
+                width: parent.width
+                from: view.viewModel.smoothnessMinimum
+                to: view.viewModel.smoothnessMaximum
+                value: view.viewModel.smoothness
+                Accessible.name: qsTr("Smoothness")
+                onMoved: {
+                    const wanted = smoothnessSlider.value;
+                    smoothnessSlider.value = Qt.binding(() => view.viewModel.smoothness);
+                    view.viewModel.setSmoothness(wanted);
+                }
+            }
+            Item {
+                width: parent.width
+                implicitHeight: Math.max(reverseLabel.implicitHeight, reverseSwitch.implicitHeight)
+
+                Text {
+                    id: reverseLabel
+
+                    width: parent.width - reverseSwitch.width - 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Reverse wheel direction")
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 11
+                    color: CorvelTheme.primary
+                }
+                CorvelSwitch {
+                    id: reverseSwitch
+
+                    objectName: "reverseSwitch"
+                    small: true
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    checked: view.viewModel.invertScrollDirection
+                    Accessible.name: qsTr("Reverse wheel direction")
+                    onToggled: {
+                        const wanted = reverseSwitch.checked;
+                        reverseSwitch.checked = Qt.binding(() => view.viewModel.invertScrollDirection);
+                        view.viewModel.invertScrollDirection = wanted;
+                    }
+                }
+            }
+        }
+
+        Divider {
+            width: column.width
+        }
+
+        Row {
+            id: pageRow
+
+            width: column.width
+            spacing: 8
+
+            // qmllint disable unqualified
+            Repeater {
+                model: view.viewModel.pageTiles
+
+                delegate: SymbolTile {
+                    required property var modelData
+
+                    objectName: "pageTile-" + modelData.raw
+                    width: (pageRow.width - 2 * pageRow.spacing) / 3
+                    symbol: modelData.symbol
+                    title: modelData.title
+                    symbolSize: 15
+                    verticalPadding: 10
+                    radius: 9
+                    onClicked: view.viewModel.openSettings(modelData.raw)
+                }
+            }
+            // qmllint enable unqualified
+        }
+
+        Divider {
+            width: column.width
+        }
+
+        Item {
+            width: column.width
+            implicitHeight: Math.max(devicesButton.implicitHeight, mouseMenu.implicitHeight,
+                                     quitButton.implicitHeight)
+
+            SymbolTextButton {
+                id: devicesButton
+
+                objectName: "devicesButton"
+                visible: view.viewModel.usesSharedProfile
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "computermouse"
+                text: qsTr("Devices")
+                onClicked: view.viewModel.openSettings("devices")
+            }
+            PopupMenuButton {
+                id: mouseMenu
+
+                objectName: "mouseMenu"
+                visible: !view.viewModel.usesSharedProfile
+                anchors.verticalCenter: parent.verticalCenter
+                maximumWidth: 190
+                symbol: "computermouse"
+                text: view.viewModel.mouseMenuLabel
+                items: view.viewModel.mouseMenuItems
+                onActivated: index => view.viewModel.chooseMouseMenuItem(index)
+            }
+            IconButton {
+                id: quitButton
+
+                objectName: "quitButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 26
+                implicitHeight: 24
+                symbol: "power"
+                symbolSize: 11
+                help: qsTr("Quit Corvel")
+                onClicked: view.viewModel.quit()
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "UiWorld.h"
+#include "app/AppDelegate.h"
+#include "ui/menubar/QuickControlsPopover.h"
+#include "ui/menubar/StatusBarController.h"
+
+namespace corvel::test {
+
+// The whole program on the simulated platform, with the real interface as its status item and
+// the menu commands installed as the desktop program does.
+struct ProgramWorld {
+    SimulatedUi sim;
+    std::unique_ptr<UiEngine> ui;
+    std::shared_ptr<StatusBarController> statusBar;
+    int quits = 0;
+    std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>(
+        sim.platform.services(), sim.l10n, [this] { return sim.state; },
+        [this](const std::shared_ptr<AppState>& state, PermissionsManager& permissions) {
+            ui =
+                std::make_unique<UiEngine>(UiContext{sim.platform.services(), sim.language,
+                                                     sim.l10n, state, permissions, sim.appearance});
+            statusBar = std::make_shared<StatusBarController>(*ui, [this] { ++quits; });
+            return statusBar;
+        });
+
+    void launch() {
+        delegate->applicationDidFinishLaunching();
+        statusBar->installMenuCommands(delegate);
+    }
+    ~ProgramWorld() {
+        if (statusBar) delegate->applicationWillTerminate();
+    }
+
+    QuickControlsPopover& popover() { return statusBar->popover(); }
+    // The popover's window, shown and drawn.
+    QQuickWindow& openPopover() {
+        statusBar->showQuickControls();
+        QCoreApplication::processEvents();
+        return *popover().window();
+    }
+    QQuickItem* findInPopover(const char* objectName) {
+        return UiWorld::find(popover().window()->contentItem(), objectName);
+    }
+    // The settings file as it stands.
+    std::string settingsFile() {
+        auto& files = sim.platform.fileSystem;
+        auto text =
+            files.readFile(*files.applicationSupportDirectory() / "Corvel" / "settings.json");
+        return text.ok() ? *text.value : std::string();
+    }
+};
+
+}  // namespace corvel::test

@@ -6,6 +6,7 @@
 
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
+#include "ui/menubar/QuickControlsPopover.h"
 #include "ui/screenshots/Screenshots.h"
 
 namespace corvel {
@@ -61,6 +62,30 @@ TEST_P(RenderTest, WindowOnEveryPageAndEveryComponentRenderWithoutWarnings) {
         EXPECT_GT(gallery->height(), 48) << component;
         expectPicture(*gallery, QStringLiteral("component-%1-%2.png")
                                     .arg(QLatin1String(component), QLatin1String(look.name)));
+    }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
+}
+
+// The popover in each of its states: as tall as its content, at its fixed width, and warning-free.
+TEST_P(RenderTest, QuickControlsRenderInEveryStateWithoutWarnings) {
+    const Look& look = GetParam();
+    test::QmlWarningCapture warnings;
+    test::UiWorld world;
+    world.sim.language.choice = look.language;
+    world.sim.appearance.choice = look.appearance;
+    QuickControlsPopover popover(*world.ui, {});
+    for (const char* state : Screenshots::quickControlsStates) {
+        QQuickWindow* window = Screenshots::showQuickControls(world.sim, popover, state);
+        ASSERT_NE(window, nullptr) << state;
+        EXPECT_EQ(window->width(), 350) << state;
+        auto* content = test::UiWorld::find(window->contentItem(), "quickControls");
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(window->height(), qCeil(content->implicitHeight())) << state;
+        auto* setup = test::UiWorld::find(window->contentItem(), "setupButton");
+        ASSERT_NE(setup, nullptr);
+        EXPECT_EQ(setup->isVisible(), std::string_view(state) == "setup") << state;
+        expectPicture(*window, QStringLiteral("quick-controls-%1-%2.png")
+                                   .arg(QLatin1String(state), QLatin1String(look.name)));
     }
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
 }

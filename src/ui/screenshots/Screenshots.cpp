@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include "app/SettingsTab.h"
 #include "ui/SimulatedUi.h"
 #include "ui/UiEngine.h"
+#include "ui/menubar/QuickControlsPopover.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
 
@@ -37,7 +39,44 @@ bool save(QQuickWindow& window, const QString& path, QString* error) {
     return true;
 }
 
+QQuickItem* findItem(QQuickItem* item, const char* objectName) {
+    if (item->objectName() == QLatin1String(objectName)) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, objectName)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPopover& popover,
+                                             std::string_view state) {
+    AppState& app = *world.state;
+    world.platform.accessibility.trusted = state != "setup";
+    world.permissions.checkPermissions();
+    app.isEnabled = state != "paused";
+    app.isEventTapRunning = state != "setup";
+    const bool perMouse = state == "choose-mouse" || state == "mouse" || state == "menu";
+    app.devices =
+        perMouse
+            ? std::vector<MouseDevice>{{"mouse-a", "Trackman Marble", 0x046D, 1, "USB", true},
+                                       {"mouse-b", "Pebble Mouse 2", 0x046D, 2, "Bluetooth", true}}
+            : std::vector<MouseDevice>{};
+    app.applyToAllNonAppleMice = !perMouse;
+    app.activeDeviceID =
+        state == "choose-mouse" ? std::nullopt : std::optional<std::string>("mouse-b");
+    popover.show(QRect());
+    QQuickWindow* window = popover.window();
+    if (window == nullptr) return nullptr;
+    QCoreApplication::processEvents();
+    if (state == "menu") {
+        if (QQuickItem* menu = findItem(window->contentItem(), "mouseMenu")) {
+            QMetaObject::invokeMethod(menu, "clicked");
+            QCoreApplication::processEvents();
+        }
+    }
+    return window;
+}
 
 QStringList Screenshots::renderAll(const QString& directory, QString* error) {
     QDir dir(directory);
@@ -73,6 +112,21 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error) {
             written << path;
         }
         window->hide();
+
+        QuickControlsPopover popover(ui, {});
+        for (const char* state : quickControlsStates) {
+            QQuickWindow* shown = showQuickControls(world, popover, state);
+            if (shown == nullptr) {
+                if (error) *error = QStringLiteral("The quick controls could not be created");
+                return {};
+            }
+            const QString path =
+                dir.filePath(QStringLiteral("quick-controls-%1-%2.png")
+                                 .arg(QLatin1String(state), QLatin1String(variant.suffix)));
+            if (!save(*shown, path, error)) return {};
+            written << path;
+        }
+        popover.close();
 
         for (const char* component : components) {
             auto object =

@@ -1,18 +1,36 @@
 #pragma once
 
+#include <string_view>
+
 #include <QString>
 #include <QStringList>
 
+class QQuickWindow;
+
 namespace corvel {
 
-// Renders the settings window on every page and every shared component, in light and dark and
-// in English and Spanish, to PNG files named after what they show ("settings-general-dark-es.png",
+class QuickControlsPopover;
+struct SimulatedUi;
+
+// Renders the settings window on every page, the quick controls in their states and every shared
+// component, in light and dark and in English and Spanish, to PNG files named after what they
+// show ("settings-general-dark-es.png", "quick-controls-paused-light-en.png",
 // "component-SettingsCard-light-en.png"). Needs a running QApplication; offscreen works.
 class Screenshots {
   public:
     static constexpr const char* components[] = {"SettingsPage",      "SettingsCard",
                                                  "SettingsToggleRow", "SettingsChip",
                                                  "SettingsStatTile",  "CorvelLogo"};
+
+    // The pictured states of the quick controls: service active, paused, Accessibility missing;
+    // per-mouse profiles without and with a selected mouse, and with the mouse menu open.
+    static constexpr const char* quickControlsStates[] = {"active",       "paused", "setup",
+                                                          "choose-mouse", "mouse",  "menu"};
+
+    // Puts the world in one of those states and shows the popover in it, ready to be grabbed;
+    // null when the popover cannot be created.
+    static QQuickWindow* showQuickControls(SimulatedUi& world, QuickControlsPopover& popover,
+                                           std::string_view state);
 
     // The files written, or an empty list with `error` set when the folder cannot be made or a
     // picture cannot be rendered or saved.

@@ -2,15 +2,12 @@
 
 #include <QGuiApplication>
 
+#include "ui/QtText.h"
 #include "ui/theme/FontTable.h"
 #include "ui/theme/SymbolTable.h"
 
 namespace corvel {
 namespace {
-
-QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The theme's own palettes for a forced scheme.
 QPalette fixedPalette(bool dark) {

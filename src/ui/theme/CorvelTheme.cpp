@@ -63,6 +63,10 @@ QColor CorvelTheme::orange() const {
     return dark_ ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00);
 }
 
+QColor CorvelTheme::red() const {
+    return dark_ ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
+}
+
 QColor CorvelTheme::sidebar() const {
     return dark_ ? QColor(0x2A, 0x2A, 0x2C) : QColor(0xE4, 0xE6, 0xE5);
 }

@@ -5,8 +5,9 @@
 
 namespace corvel {
 
-// Renders the settings window on every page and every shared component, in light and dark and
-// in English and Spanish, to PNG files named after what they show ("settings-general-dark-es.png",
+// Renders the settings window on every page in each of its states (PageState) and every shared
+// component, in light and dark and in English and Spanish, to PNG files named after what they
+// show ("settings-general-dark-es.png", "settings-devices-per-mouse-light-en.png",
 // "component-SettingsCard-light-en.png"). Needs a running QApplication; offscreen works.
 class Screenshots {
   public:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -48,13 +47,6 @@ struct ProgramWorld {
     }
     QQuickItem* findInPopover(const char* objectName) {
         return UiWorld::find(popover().window()->contentItem(), objectName);
-    }
-    // The settings file as it stands.
-    std::string settingsFile() {
-        auto& files = sim.platform.fileSystem;
-        auto text =
-            files.readFile(*files.applicationSupportDirectory() / "Corvel" / "settings.json");
-        return text.ok() ? *text.value : std::string();
     }
 };
 

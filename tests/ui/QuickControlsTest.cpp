@@ -310,10 +310,6 @@ TEST(MenuCommandsTest, LocalisedLabelsAndShortcutsOfEveryWindow) {
     EXPECT_EQ(world.statusBar->settingsWindow().viewModel()->selected(), SettingsTab::general);
 }
 
-QPoint centreOf(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 TEST(QuickControlsClickTest, PresetSwitchAndMouseMenuWriteTheSettingsFile) {
     test::QmlWarningCapture warnings;
     ProgramWorld world;
@@ -326,7 +322,7 @@ TEST(QuickControlsClickTest, PresetSwitchAndMouseMenuWriteTheSettingsFile) {
         QQuickItem* item = world.findInPopover(name);
         ASSERT_NE(item, nullptr) << name;
         ASSERT_TRUE(item->isVisible()) << name;
-        QTest::mouseClick(&popover, Qt::LeftButton, {}, centreOf(item));
+        QTest::mouseClick(&popover, Qt::LeftButton, {}, test::centreOf(item));
     };
     auto saved = [&world] {
         return PersistenceManager(world.sim.platform.fileSystem).loadSettings();

@@ -7,6 +7,7 @@
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
 #include "ui/menubar/QuickControlsPopover.h"
+#include "ui/screenshots/PageState.h"
 #include "ui/screenshots/Screenshots.h"
 
 namespace corvel {
@@ -36,8 +37,8 @@ class RenderTest : public ::testing::TestWithParam<Look> {
     }
 };
 
-// Every page and every component is shown once per look, and nothing is printed while they are:
-// a QML warning or a binding error fails the test.
+// Every page in each of its states and every component is shown once per look, and nothing is
+// printed while they are: a QML warning or a binding error fails the test.
 TEST_P(RenderTest, WindowOnEveryPageAndEveryComponentRenderWithoutWarnings) {
     const Look& look = GetParam();
     test::QmlWarningCapture warnings;
@@ -45,14 +46,9 @@ TEST_P(RenderTest, WindowOnEveryPageAndEveryComponentRenderWithoutWarnings) {
     world.sim.language.choice = look.language;
     world.sim.appearance.choice = look.appearance;
     QQuickWindow& window = world.open();
-    for (const auto& tab : settingsTabs) {
-        world.model().selectTab(
-            QString::fromUtf8(tab.rawValue.data(), static_cast<qsizetype>(tab.rawValue.size())));
-        expectPicture(window,
-                      QStringLiteral("settings-%1-%2.png")
-                          .arg(QString::fromUtf8(tab.rawValue.data(),
-                                                 static_cast<qsizetype>(tab.rawValue.size())),
-                               QLatin1String(look.name)));
+    for (const PageState& page : PageState::all()) {
+        page.show(world.sim, *world.settings);
+        expectPicture(window, page.fileName(QLatin1String(look.name)));
     }
     for (const char* component : Screenshots::components) {
         auto object = world.ui->create("ComponentGallery.qml", {{"component", component}});

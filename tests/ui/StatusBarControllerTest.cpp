@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QQuickWindow>
+
 #include "ProgramWorld.h"
+#include "ui/settings/SettingsViewModel.h"
+#include "ui/settings/SettingsWindowController.h"
 
 namespace corvel {
 namespace {

@@ -46,6 +46,17 @@ struct UiWorld {
         }
         return nullptr;
     }
+
+    // The page shown now.
+    QQuickItem* page() {
+        QQuickItem* loader = find("page");
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    }
 };
+
+// Where a synthetic click on the item lands, in its window.
+inline QPoint centreOf(const QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
 
 }  // namespace corvel::test

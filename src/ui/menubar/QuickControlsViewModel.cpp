@@ -8,13 +8,10 @@
 #include <QVariantMap>
 
 #include "models/ScrollPreset.h"
+#include "ui/QtText.h"
 
 namespace corvel {
 namespace {
-
-QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The symbol of each preset's tile, in declaration order.
 constexpr std::array<std::string_view, 3> presetSymbols{"scope", "slider.horizontal.3",

@@ -54,12 +54,27 @@ Rectangle {
     Loader {
         id: page
 
+        // The tab whose page is loaded.
+        property string shownTab: ""
+        readonly property string requestedTab: root.viewModel.selectedTab
+
+        // A page with a view model takes it as its required property `viewModel`; each visit
+        // makes the page anew.
+        function show(tab: string) {
+            if (tab === page.shownTab)
+                return;
+            page.shownTab = tab;
+            const model = root.viewModel.pageModels[tab];
+            page.setSource(root.pageFiles[tab], model ? { "viewModel": model } : {});
+        }
+
         objectName: "page"
         x: header.x
         y: headerDivider.y + 1
         width: header.width
         height: root.height - y
-        source: root.pageFiles[root.viewModel.selectedTab]
+        onRequestedTabChanged: page.show(page.requestedTab)
+        Component.onCompleted: page.show(page.requestedTab)
         onLoaded: {
             if (root.viewModel.animatesPageChange) {
                 page.item.opacity = 0;

@@ -6,11 +6,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "app/SettingsTab.h"
 #include "ui/SimulatedUi.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/QuickControlsPopover.h"
-#include "ui/settings/SettingsViewModel.h"
+#include "ui/screenshots/PageState.h"
 #include "ui/settings/SettingsWindowController.h"
 
 namespace corvel {
@@ -87,8 +86,6 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error) {
     QStringList written;
     for (const Variant& variant : variants) {
         SimulatedUi world;
-        // The first-run look: the permission is still missing.
-        world.platform.accessibility.trusted = false;
         world.language.choice = variant.language;
         world.appearance.choice = variant.appearance;
         UiEngine ui(world.context());
@@ -100,14 +97,9 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error) {
             if (error) *error = QStringLiteral("The settings window could not be created");
             return {};
         }
-        for (const auto& tab : settingsTabs) {
-            settings.viewModel()->selectTab(QString::fromUtf8(
-                tab.rawValue.data(), static_cast<qsizetype>(tab.rawValue.size())));
-            const QString path = dir.filePath(
-                QStringLiteral("settings-%1-%2.png")
-                    .arg(QString::fromUtf8(tab.rawValue.data(),
-                                           static_cast<qsizetype>(tab.rawValue.size())),
-                         QLatin1String(variant.suffix)));
+        for (const PageState& page : PageState::all()) {
+            page.show(world, settings);
+            const QString path = dir.filePath(page.fileName(QLatin1String(variant.suffix)));
             if (!save(*window, path, error)) return {};
             written << path;
         }

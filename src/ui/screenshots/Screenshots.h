@@ -12,9 +12,10 @@ namespace corvel {
 class QuickControlsPopover;
 struct SimulatedUi;
 
-// Renders the settings window on every page, the quick controls in their states and every shared
-// component, in light and dark and in English and Spanish, to PNG files named after what they
-// show ("settings-general-dark-es.png", "quick-controls-paused-light-en.png",
+// Renders the settings window on every page in each of its states (PageState), the quick
+// controls in theirs and every shared component, in light and dark and in English and Spanish,
+// to PNG files named after what they show ("settings-general-dark-es.png",
+// "settings-devices-per-mouse-light-en.png", "quick-controls-paused-light-en.png",
 // "component-SettingsCard-light-en.png"). Needs a running QApplication; offscreen works.
 class Screenshots {
   public:

@@ -3,15 +3,9 @@
 #include <QVariantMap>
 
 #include "app/SettingsNavigation.h"
+#include "ui/QtText.h"
 
 namespace corvel {
-namespace {
-
-QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 SettingsViewModel::SettingsViewModel(const UiContext& context, QObject* parent)
     : ViewModel(context, parent) {

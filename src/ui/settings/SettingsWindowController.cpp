@@ -9,7 +9,13 @@
 
 #include "app/SettingsNavigation.h"
 #include "platform/Log.h"
+#include "ui/QtText.h"
 #include "ui/UiEngine.h"
+#include "ui/settings/AboutViewModel.h"
+#include "ui/settings/DevicesSettingsViewModel.h"
+#include "ui/settings/GeneralSettingsViewModel.h"
+#include "ui/settings/PermissionsViewModel.h"
+#include "ui/settings/PreferencesSettingsViewModel.h"
 #include "ui/settings/SettingsViewModel.h"
 
 namespace corvel {
@@ -41,14 +47,31 @@ void SettingsWindowController::present(std::optional<SettingsTab> tab) {
     }
 }
 
+ViewModel* SettingsWindowController::pageModel(SettingsTab tab) const {
+    auto found = pageModels_.find(tab);
+    return found == pageModels_.end() ? nullptr : found->second.get();
+}
+
 void SettingsWindowController::build() {
     viewModel_ = std::make_unique<SettingsViewModel>(ui_.context());
+    const UiContext& context = ui_.context();
+    pageModels_[SettingsTab::general] = std::make_unique<GeneralSettingsViewModel>(context);
+    pageModels_[SettingsTab::devices] = std::make_unique<DevicesSettingsViewModel>(context);
+    pageModels_[SettingsTab::preferences] = std::make_unique<PreferencesSettingsViewModel>(context);
+    pageModels_[SettingsTab::permissions] = std::make_unique<PermissionsViewModel>(context);
+    pageModels_[SettingsTab::about] = std::make_unique<AboutViewModel>(context);
+    QVariantMap models;
+    for (const auto& [tab, model] : pageModels_)
+        models.insert(qstring(rawValue(tab)),
+                      QVariant::fromValue(static_cast<QObject*>(model.get())));
+    viewModel_->setPageModels(std::move(models));
     auto object =
         ui_.create(QStringLiteral("SettingsWindow.qml"),
                    {{QStringLiteral("viewModel"), QVariant::fromValue(viewModel_.get())}});
     auto* window = qobject_cast<QQuickWindow*>(object.get());
     if (window == nullptr) {
         Log::line("❌ The settings window could not be created");
+        pageModels_.clear();
         viewModel_.reset();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ namespace corvel {
 
 class SettingsViewModel;
 class UiEngine;
+class ViewModel;
 
 // The settings window: built on the first request, then kept (closing only hides it, so the
 // page shown survives) and brought forward by later requests. Its frame is saved when it is
@@ -41,6 +43,8 @@ class SettingsWindowController {
     // Null until first presented.
     QQuickWindow* window() const { return window_.get(); }
     SettingsViewModel* viewModel() const { return viewModel_.get(); }
+    // The view model of a built page (null for the others, and until first presented).
+    ViewModel* pageModel(SettingsTab tab) const;
 
     // The stored frame "x y width height"; none when the text is not four whole numbers or the
     // size is below the minimum.
@@ -54,6 +58,7 @@ class SettingsWindowController {
 
     UiEngine& ui_;
     std::unique_ptr<SettingsViewModel> viewModel_;
+    std::map<SettingsTab, std::unique_ptr<ViewModel>> pageModels_;
     std::unique_ptr<QQuickWindow> window_;
     QObject context_;
 };

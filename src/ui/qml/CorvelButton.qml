@@ -4,7 +4,8 @@ import Corvel
 
 // A push button in one of three looks: "bordered" (the default: a light bezel with a hairline
 // border), "prominent" (filled with `tint`, the label in `labelColor`) or "link" (the label
-// alone, in `tint`). A destructive button draws its label in red; a disabled one is faded.
+// alone, in `tint`), its label optionally led by a symbol. A destructive button draws its label
+// in red; a disabled one is faded.
 Button {
     id: control
 
@@ -19,6 +20,10 @@ Button {
     property int fontWeight: Font.Normal
     // The whole label on one line, or wrapped to the width the button is given.
     property bool wraps: false
+    // A symbol before the label, in the label's size and colour; none when empty.
+    property string symbol
+    // The symbol and the gap after it (its glyph is drawn a little larger than the label).
+    readonly property real symbolWidth: control.symbol !== "" ? Math.round(control.fontSize * 1.15) + 6 : 0
 
     readonly property bool isLink: control.look === "link"
 
@@ -30,7 +35,10 @@ Button {
     bottomPadding: control.isLink ? 0 : 5
     Accessible.name: control.text
 
+    // The symbol sits in the label's left padding, just before the text, so the two stay centred
+    // together.
     contentItem: Text {
+        leftPadding: control.symbolWidth
         text: control.text
         font: control.font
         color: control.labelColor
@@ -38,6 +46,15 @@ Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: control.wraps ? Text.WordWrap : Text.NoWrap
+
+        SymbolImage {
+            visible: control.symbol !== ""
+            x: Math.max(0, (parent.width - control.symbolWidth - parent.contentWidth) / 2)
+            anchors.verticalCenter: parent.verticalCenter
+            name: control.symbol
+            size: control.fontSize
+            color: control.labelColor
+        }
     }
 
     background: Rectangle {

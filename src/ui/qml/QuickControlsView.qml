@@ -133,12 +133,14 @@ Rectangle {
             }
         }
 
-        ProminentButton {
+        CorvelButton {
             objectName: "setupButton"
             visible: view.viewModel.showsSetup
             width: column.width
+            look: "prominent"
             symbol: "lock.shield"
             text: qsTr("Set up Corvel")
+            fontWeight: Font.Medium
             onClicked: view.viewModel.openSettings("permissions")
         }
 

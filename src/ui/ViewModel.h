@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 
@@ -23,6 +24,9 @@ namespace corvel {
 // editActiveProfile. Anything else the page changes goes straight to its property of the state.
 class ViewModel : public QObject {
     Q_OBJECT
+    // Known to QML (and its linter) as the base of the view models, never made there. Subclasses
+    // name it with its namespace: the type registrar of Qt 6.4 only finds a base by its full name.
+    QML_ANONYMOUS
     // The service state that several views show: the master switch, whether the service runs
     // (switched on and the tap running) and its status text.
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY changed)

@@ -16,7 +16,7 @@ namespace corvel {
 // setup, the scroll feel of the profile in force, the page shortcuts, the choice of mouse and
 // quitting. Scroll-feel edits follow the editing convention; the switch and the choice of mouse
 // assign the state's own properties.
-class QuickControlsViewModel : public ViewModel {
+class QuickControlsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the status item")

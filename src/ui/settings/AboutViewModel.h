@@ -9,7 +9,7 @@
 namespace corvel {
 
 // The About page: the running program's version and build, and its three web links.
-class AboutViewModel : public ViewModel {
+class AboutViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")

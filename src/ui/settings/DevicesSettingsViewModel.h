@@ -13,7 +13,7 @@ namespace corvel {
 
 // The Devices page: shared or per-mouse profiles, and one card per listed mouse with its
 // profile state and the button that makes it the mouse the other pages edit.
-class DevicesSettingsViewModel : public ViewModel {
+class DevicesSettingsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")

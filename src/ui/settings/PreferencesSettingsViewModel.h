@@ -10,7 +10,7 @@ namespace corvel {
 
 // The Preferences page: language, appearance, launch at login (with the login item's message),
 // shared or per-mouse profiles, and the reset of every mouse setting behind a confirmation.
-class PreferencesSettingsViewModel : public ViewModel {
+class PreferencesSettingsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")

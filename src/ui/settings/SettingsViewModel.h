@@ -17,7 +17,7 @@ namespace corvel {
 // The root of the settings window: the page shown, the sidebar, the header's service state and
 // the footer switch. A selection notification switches the page with the page-change animation
 // (unless motion is reduced); a click on a sidebar row switches it at once.
-class SettingsViewModel : public ViewModel {
+class SettingsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")

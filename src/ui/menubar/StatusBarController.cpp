@@ -100,9 +100,11 @@ void StatusBarController::installTrayIcon() {
                      });
     paletteWatcher_ = std::make_unique<PaletteWatcher>([this] { scheduleStatusIconUpdate(); });
     updateStatusIcon();
-    // Shown even without a tray: one that comes up later (a panel started after the program,
-    // at login) shows it then.
-    trayIcon_->show();
+    // On X11 the icon is shown even without a tray: Qt watches for one that comes up later (a
+    // panel started after the program, at login). Other platforms have no such watch.
+    if (hasTrayIcon() || QGuiApplication::platformName() == QLatin1String("xcb")) {
+        trayIcon_->show();
+    }
     if (!hasTrayIcon()) {
         Log::line(
             "This desktop shows no tray icons: start corvel again to bring its settings window "

@@ -27,6 +27,12 @@ class RenderTest : public ::testing::TestWithParam<Look> {
   protected:
     static QString pictures() { return QStringLiteral(CORVEL_PICTURES_DIR); }
 
+    // The world in this test's language and appearance.
+    static void dress(test::UiWorld& world) {
+        world.sim.language.choice = GetParam().language;
+        world.sim.appearance.choice = GetParam().appearance;
+    }
+
     void expectPicture(QQuickWindow& window, const QString& file) {
         QCoreApplication::processEvents();
         const QImage image = window.grabWindow();
@@ -43,8 +49,7 @@ TEST_P(RenderTest, WindowOnEveryPageAndEveryComponentRenderWithoutWarnings) {
     const Look& look = GetParam();
     test::QmlWarningCapture warnings;
     test::UiWorld world;
-    world.sim.language.choice = look.language;
-    world.sim.appearance.choice = look.appearance;
+    dress(world);
     QQuickWindow& window = world.open();
     for (const PageState& page : PageState::all()) {
         page.show(world.sim, *world.settings);
@@ -67,8 +72,7 @@ TEST_P(RenderTest, QuickControlsRenderInEveryStateWithoutWarnings) {
     const Look& look = GetParam();
     test::QmlWarningCapture warnings;
     test::UiWorld world;
-    world.sim.language.choice = look.language;
-    world.sim.appearance.choice = look.appearance;
+    dress(world);
     QuickControlsPopover popover(*world.ui, {});
     for (const char* state : Screenshots::quickControlsStates) {
         QQuickWindow* window = Screenshots::showQuickControls(world.sim, popover, state);

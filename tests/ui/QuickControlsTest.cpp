@@ -202,7 +202,8 @@ TEST(PopoverPlacementTest, BesideTheIconOrThePointerAndAlwaysOnScreen) {
     }
 }
 
-TEST(QuickControlsPopoverTest, TrayClicksToggleThePopoverWhichRefreshesThePermissionsAndEscapeClosesIt) {
+TEST(QuickControlsPopoverTest,
+     TrayClicksToggleThePopoverWhichRefreshesThePermissionsAndEscapeClosesIt) {
     ProgramWorld world;
     world.sim.platform.accessibility.trusted = false;
     world.launch();

@@ -91,13 +91,13 @@ StatusBarController::~StatusBarController() {
 
 void StatusBarController::installTrayIcon() {
     trayIcon_ = std::make_unique<QSystemTrayIcon>();
-    QObject::connect(trayIcon_.get(), &QSystemTrayIcon::activated,
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::Trigger ||
-                             reason == QSystemTrayIcon::Context) {
-                             togglePopover();
-                         }
-                     });
+    QObject::connect(
+        trayIcon_.get(), &QSystemTrayIcon::activated,
+        [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
+                togglePopover();
+            }
+        });
     paletteWatcher_ = std::make_unique<PaletteWatcher>([this] { scheduleStatusIconUpdate(); });
     updateStatusIcon();
     // On X11 the icon is shown even without a tray: Qt watches for one that comes up later (a

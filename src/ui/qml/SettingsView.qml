@@ -20,6 +20,7 @@ Rectangle {
     })
     // Where the detail column starts; the page fills the rest.
     readonly property int sidebarWidth: 220
+    property string loadedTab
 
     color: CorvelTheme.background
 
@@ -59,12 +60,31 @@ Rectangle {
         y: headerDivider.y + 1
         width: header.width
         height: root.height - y
-        source: root.pageFiles[root.viewModel.selectedTab]
         onLoaded: {
             if (root.viewModel.animatesPageChange) {
                 page.item.opacity = 0;
                 pageChange.restart();
             }
+        }
+    }
+    // A page with a view model gets it as its required property.
+    function loadPage() {
+        const tab = root.viewModel.selectedTab;
+        // Selecting the page shown keeps it as it is.
+        if (tab === root.loadedTab)
+            return;
+        root.loadedTab = tab;
+        const model = root.viewModel.pageModel(tab);
+        page.setSource(root.pageFiles[tab], model ? { "viewModel": model } : {});
+    }
+
+    Component.onCompleted: root.loadPage()
+
+    Connections {
+        target: root.viewModel
+
+        function onSelectedTabChanged() {
+            root.loadPage();
         }
     }
     NumberAnimation {

@@ -42,6 +42,17 @@ void SettingsViewModel::appeared() {
     context().permissions.checkInputMonitoringPermission();
 }
 
+void SettingsViewModel::setPageModel(SettingsTab tab, QObject* model) {
+    pageModels_[tab] = model;
+}
+
+QObject* SettingsViewModel::pageModel(const QString& rawValue) const {
+    const auto tab = settingsTabFromRawValue(rawValue.toStdString());
+    if (!tab) return nullptr;
+    const auto found = pageModels_.find(*tab);
+    return found == pageModels_.end() ? nullptr : found->second;
+}
+
 QString SettingsViewModel::selectedTab() const {
     return qstring(rawValue(selected_));
 }

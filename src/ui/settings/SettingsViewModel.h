@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 
 #include <QtQml/qqmlregistration.h>
@@ -58,6 +59,10 @@ class SettingsViewModel : public ViewModel {
     // The window was shown: refresh the permission answers.
     void appeared();
 
+    // The view model a page is created with; null for a page that has none.
+    void setPageModel(SettingsTab tab, QObject* model);
+    Q_INVOKABLE QObject* pageModel(const QString& rawValue) const;
+
   Q_SIGNALS:
     void selectedTabChanged();
 
@@ -66,6 +71,7 @@ class SettingsViewModel : public ViewModel {
 
     SettingsTab selected_ = SettingsTab::general;
     bool animates_ = false;
+    std::map<SettingsTab, QObject*> pageModels_;
     std::vector<Subscription> subscriptions_;
 };
 

@@ -10,6 +10,9 @@
 #include "app/SettingsNavigation.h"
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
+#include "ui/settings/ButtonsSettingsViewModel.h"
+#include "ui/settings/GesturesSettingsViewModel.h"
+#include "ui/settings/ScrollingSettingsViewModel.h"
 #include "ui/settings/SettingsViewModel.h"
 
 namespace corvel {
@@ -43,6 +46,9 @@ void SettingsWindowController::present(std::optional<SettingsTab> tab) {
 
 void SettingsWindowController::build() {
     viewModel_ = std::make_unique<SettingsViewModel>(ui_.context());
+    addPageModel<ScrollingSettingsViewModel>(SettingsTab::scrolling);
+    addPageModel<GesturesSettingsViewModel>(SettingsTab::gestures);
+    addPageModel<ButtonsSettingsViewModel>(SettingsTab::buttons);
     auto object =
         ui_.create(QStringLiteral("SettingsWindow.qml"),
                    {{QStringLiteral("viewModel"), QVariant::fromValue(viewModel_.get())}});
@@ -50,6 +56,7 @@ void SettingsWindowController::build() {
     if (window == nullptr) {
         Log::line("❌ The settings window could not be created");
         viewModel_.reset();
+        pageModels_.clear();
         return;
     }
     object.release();
@@ -60,6 +67,12 @@ void SettingsWindowController::build() {
     QObject::connect(window_.get(), &QWindow::visibleChanged, &context_, [this](bool visible) {
         if (!visible) saveFrame();
     });
+}
+
+template <class Model>
+void SettingsWindowController::addPageModel(SettingsTab tab) {
+    pageModels_.push_back(std::make_unique<Model>(ui_.context()));
+    viewModel_->setPageModel(tab, pageModels_.back().get());
 }
 
 void SettingsWindowController::placeWindow() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QObject>
 #include <QRect>
@@ -16,6 +17,7 @@ namespace corvel {
 
 class SettingsViewModel;
 class UiEngine;
+class ViewModel;
 
 // The settings window: built on the first request, then kept (closing only hides it, so the
 // page shown survives) and brought forward by later requests. Its frame is saved when it is
@@ -49,11 +51,15 @@ class SettingsWindowController {
 
   private:
     void build();
+    template <class Model>
+    void addPageModel(SettingsTab tab);
     void placeWindow();
     void saveFrame();
 
     UiEngine& ui_;
     std::unique_ptr<SettingsViewModel> viewModel_;
+    // The view models of the pages, made with the window and kept with it.
+    std::vector<std::unique_ptr<ViewModel>> pageModels_;
     std::unique_ptr<QQuickWindow> window_;
     QObject context_;
 };

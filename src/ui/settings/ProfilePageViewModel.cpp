@@ -1,0 +1,36 @@
+#include "ui/settings/ProfilePageViewModel.h"
+
+#include <cmath>
+
+namespace corvel {
+
+QString ProfilePageViewModel::profileTargetName() const {
+    auto current = state();
+    return current ? QString::fromStdString(current->profileTargetName())
+                   : text("Default mouse profile");
+}
+
+bool ProfilePageViewModel::sharedProfile() const {
+    auto current = state();
+    return !current || current->applyToAllNonAppleMice.get();
+}
+
+DeviceProfile ProfilePageViewModel::profile() const {
+    auto current = state();
+    return current ? current->getActiveProfile() : DeviceProfile::defaults();
+}
+
+QString ProfilePageViewModel::format(std::string_view key,
+                                     std::initializer_list<FormatArg> args) const {
+    return QString::fromStdString(context().l10n.format(key, args));
+}
+
+QString ProfilePageViewModel::percentText(double fraction) {
+    return QString::number(truncated(fraction, 100.0)) + QLatin1Char('%');
+}
+
+long long ProfilePageViewModel::truncated(double value, double scale) {
+    return static_cast<long long>(std::floor(value * scale + 1e-9));
+}
+
+}  // namespace corvel

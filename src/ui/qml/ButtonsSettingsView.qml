@@ -1,3 +1,4 @@
+import QtQml
 import QtQuick
 import QtQuick.Layouts
 import Corvel
@@ -27,6 +28,8 @@ SettingsPage {
             width: parent.width
             spacing: 18
 
+            // The delegates reach the page by its id, which the linter of Qt 6.4 cannot follow.
+            // qmllint disable unqualified
             Repeater {
                 // A fixed count keeps the rows (and a recorder's focus) across redraws.
                 model: 4
@@ -158,6 +161,7 @@ SettingsPage {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 

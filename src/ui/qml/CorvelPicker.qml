@@ -33,6 +33,9 @@ ComboBox {
         border.width: 1
         border.color: CorvelTheme.withOpacity(CorvelTheme.primary, 0.16)
     }
+    // The delegates and the pop-up reach the control by its id, which the linter of Qt 6.4
+    // cannot follow; nor does it know the type of the control's delegate model.
+    // qmllint disable unqualified missing-type
     delegate: ItemDelegate {
         id: choice
 
@@ -60,12 +63,10 @@ ComboBox {
     popup: Popup {
         y: control.height + 2
         width: Math.max(control.width, 200)
-        implicitHeight: list.contentHeight + 8
+        implicitHeight: contentItem.implicitHeight + 8
         padding: 4
 
         contentItem: ListView {
-            id: list
-
             clip: true
             implicitHeight: contentHeight
             model: control.popup.visible ? control.delegateModel : null
@@ -78,4 +79,5 @@ ComboBox {
             border.color: CorvelTheme.withOpacity(CorvelTheme.primary, 0.16)
         }
     }
+    // qmllint enable unqualified missing-type
 }

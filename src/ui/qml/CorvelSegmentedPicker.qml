@@ -26,6 +26,8 @@ Rectangle {
         y: 2
         height: picker.height - 4
 
+        // The delegates reach the picker by its id, which the linter of Qt 6.4 cannot follow.
+        // qmllint disable unqualified
         Repeater {
             model: picker.model
 
@@ -65,5 +67,6 @@ Rectangle {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

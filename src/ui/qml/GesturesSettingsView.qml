@@ -100,6 +100,8 @@ SettingsPage {
             width: parent.width
             spacing: 10
 
+            // The delegates reach the page by its id, which the linter of Qt 6.4 cannot follow.
+            // qmllint disable unqualified
             Repeater {
                 model: 4
 
@@ -115,6 +117,7 @@ SettingsPage {
                     onToggledTo: on => page.viewModel.setGestureButton(box.modelData.button, on)
                 }
             }
+            // qmllint enable unqualified
         }
         SymbolLabel {
             objectName: "noGestureButtons"
@@ -134,7 +137,7 @@ SettingsPage {
 
         CorvelSegmentedPicker {
             objectName: "configurePicker"
-            model: page.viewModel.segments.map(segment => segment.label)
+            model: page.viewModel.segmentLabels
             currentIndex: page.viewModel.selectedSegment
             Accessible.name: qsTr("Configure")
             onActivated: index => page.viewModel.selectedButton = page.viewModel.segments[index].button
@@ -145,6 +148,7 @@ SettingsPage {
             rowSpacing: 12
             columnSpacing: 12
 
+            // qmllint disable unqualified
             Repeater {
                 model: 4
 
@@ -187,6 +191,7 @@ SettingsPage {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 

@@ -1,3 +1,4 @@
+import QtQml
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -53,7 +54,6 @@ SettingsPage {
                 }
             }
             Text {
-                Layout.alignment: Qt.AlignVCenter
                 text: block.valueText
                 font.family: CorvelTheme.monospacedFamily
                 font.pixelSize: 13
@@ -107,6 +107,8 @@ SettingsPage {
             width: parent.width
             spacing: 10
 
+            // The delegates reach the page by its id, which the linter of Qt 6.4 cannot follow.
+            // qmllint disable unqualified
             Repeater {
                 model: 3
 
@@ -185,6 +187,7 @@ SettingsPage {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -259,6 +262,7 @@ SettingsPage {
                     y: -testList.contentY
                     width: testList.width
 
+                    // qmllint disable unqualified
                     Repeater {
                         model: page.viewModel.testRows
 
@@ -296,6 +300,7 @@ SettingsPage {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
             // The overlay scroller: shown while the list moves or the pointer is on it.
@@ -305,7 +310,6 @@ SettingsPage {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                orientation: Qt.Vertical
                 size: testList.contentHeight > 0 ? testList.height / testList.contentHeight : 1
                 position: testList.contentHeight > 0 ? testList.contentY / testList.contentHeight : 0
                 policy: ScrollBar.AsNeeded

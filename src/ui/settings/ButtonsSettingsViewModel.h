@@ -17,7 +17,8 @@ namespace corvel {
 // the shortcut recorder of a button set to a custom shortcut. At most one button records at a
 // time; recording ends with a recorded or cancelled shortcut, a change of any picker, a change
 // of the selected mouse or of the shared-profile switch, and when the page goes away.
-class ButtonsSettingsViewModel : public ProfilePageViewModel {
+// The base is named with its namespace so the QML tooling finds the banner's properties.
+class ButtonsSettingsViewModel : public corvel::ProfilePageViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")

@@ -14,7 +14,8 @@ namespace corvel {
 // gesture buttons, the four swipe actions of the selected gesture button, and the pan tuning.
 // The selected button always names a gesture button of the profile in force when it has one
 // (else 2); each time the page is shown it starts from button 2 with the tuning collapsed.
-class GesturesSettingsViewModel : public ProfilePageViewModel {
+// The base is named with its namespace so the QML tooling finds the banner's properties.
+class GesturesSettingsViewModel : public corvel::ProfilePageViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
@@ -25,6 +26,7 @@ class GesturesSettingsViewModel : public ProfilePageViewModel {
     Q_PROPERTY(bool hasGestureButtons READ hasGestureButtons NOTIFY changed)
     // One segment per gesture button of the profile, in its order: button, label.
     Q_PROPERTY(QVariantList segments READ segments NOTIFY changed)
+    Q_PROPERTY(QStringList segmentLabels READ segmentLabels NOTIFY changed)
     Q_PROPERTY(int selectedButton READ selectedButton WRITE setSelectedButton NOTIFY changed)
     Q_PROPERTY(int selectedSegment READ selectedSegment NOTIFY changed)
     Q_PROPERTY(QStringList actionNames READ actionNames NOTIFY changed)
@@ -63,6 +65,7 @@ class GesturesSettingsViewModel : public ProfilePageViewModel {
     bool hasGestureButtons() const;
 
     QVariantList segments() const;
+    QStringList segmentLabels() const;
     int selectedButton() const { return selectedButton_; }
     void setSelectedButton(int button);
     int selectedSegment() const;

@@ -11,7 +11,8 @@ namespace corvel {
 
 // The Scrolling page: the feel presets, scroll distance and smoothness, the wheel direction,
 // "Restore defaults", and the texts of the test area below them.
-class ScrollingSettingsViewModel : public ProfilePageViewModel {
+// The base is named with its namespace so the QML tooling finds the banner's properties.
+class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")

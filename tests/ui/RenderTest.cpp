@@ -62,6 +62,16 @@ TEST_P(RenderTest, WindowOnEveryPageAndEveryComponentRenderWithoutWarnings) {
         expectPicture(*gallery, QStringLiteral("component-%1-%2.png")
                                     .arg(QLatin1String(component), QLatin1String(look.name)));
     }
+    for (const auto& state : Screenshots::pageStates) {
+        test::UiWorld stateWorld;
+        stateWorld.sim.language.choice = look.language;
+        stateWorld.sim.appearance.choice = look.appearance;
+        QQuickWindow* stateWindow =
+            Screenshots::showPageState(state, stateWorld.sim, *stateWorld.settings);
+        ASSERT_NE(stateWindow, nullptr) << state.name;
+        expectPicture(*stateWindow, QStringLiteral("settings-%1-%2.png")
+                                        .arg(QLatin1String(state.name), QLatin1String(look.name)));
+    }
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/Event.h"
 #include "platform/Point.h"
@@ -59,6 +60,11 @@ class EventServices {
     // Accessibility permission. `handler` must outlive the tap.
     virtual std::unique_ptr<EventTap> createSessionTap(EventMask mask,
                                                        EventTapHandler& handler) = 0;
+
+    // Why the last createSessionTap refused, when the platform knows a reason other than the
+    // usual one (no Accessibility): a sentence for the user in English, which is also its
+    // localisation key. Nothing by default.
+    virtual std::optional<std::string> tapRefusalReason() const { return std::nullopt; }
 
     // Posts at the hardware level, so the event passes through the session's taps (ours
     // included) before it reaches an application. Returns at once; taps see it later.

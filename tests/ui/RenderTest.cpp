@@ -6,6 +6,7 @@
 
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
+#include "ui/screenshots/PageState.h"
 #include "ui/screenshots/Screenshots.h"
 
 namespace corvel {
@@ -35,8 +36,8 @@ class RenderTest : public ::testing::TestWithParam<Look> {
     }
 };
 
-// Every page and every component is shown once per look, and nothing is printed while they are:
-// a QML warning or a binding error fails the test.
+// Every page in each of its states and every component is shown once per look, and nothing is
+// printed while they are: a QML warning or a binding error fails the test.
 TEST_P(RenderTest, WindowOnEveryPageAndEveryComponentRenderWithoutWarnings) {
     const Look& look = GetParam();
     test::QmlWarningCapture warnings;
@@ -44,14 +45,9 @@ TEST_P(RenderTest, WindowOnEveryPageAndEveryComponentRenderWithoutWarnings) {
     world.sim.language.choice = look.language;
     world.sim.appearance.choice = look.appearance;
     QQuickWindow& window = world.open();
-    for (const auto& tab : settingsTabs) {
-        world.model().selectTab(
-            QString::fromUtf8(tab.rawValue.data(), static_cast<qsizetype>(tab.rawValue.size())));
-        expectPicture(window,
-                      QStringLiteral("settings-%1-%2.png")
-                          .arg(QString::fromUtf8(tab.rawValue.data(),
-                                                 static_cast<qsizetype>(tab.rawValue.size())),
-                               QLatin1String(look.name)));
+    for (const PageState& page : PageState::all()) {
+        page.show(world.sim, *world.settings);
+        expectPicture(window, page.fileName(QLatin1String(look.name)));
     }
     for (const char* component : Screenshots::components) {
         auto object = world.ui->create("ComponentGallery.qml", {{"component", component}});
@@ -61,16 +57,6 @@ TEST_P(RenderTest, WindowOnEveryPageAndEveryComponentRenderWithoutWarnings) {
         EXPECT_GT(gallery->height(), 48) << component;
         expectPicture(*gallery, QStringLiteral("component-%1-%2.png")
                                     .arg(QLatin1String(component), QLatin1String(look.name)));
-    }
-    for (const auto& state : Screenshots::pageStates) {
-        test::UiWorld stateWorld;
-        stateWorld.sim.language.choice = look.language;
-        stateWorld.sim.appearance.choice = look.appearance;
-        QQuickWindow* stateWindow =
-            Screenshots::showPageState(state, stateWorld.sim, *stateWorld.settings);
-        ASSERT_NE(stateWindow, nullptr) << state.name;
-        expectPicture(*stateWindow, QStringLiteral("settings-%1-%2.png")
-                                        .arg(QLatin1String(state.name), QLatin1String(look.name)));
     }
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
 }

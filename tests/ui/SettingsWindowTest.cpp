@@ -11,6 +11,7 @@
 namespace corvel {
 namespace {
 
+using test::centreOf;
 using test::UiWorld;
 
 QString raw(SettingsTab tab) {
@@ -155,9 +156,7 @@ TEST(SettingsWindowTest, EveryTextFollowsTheLanguageAtOnce) {
     EXPECT_EQ(world.model().switchLabel(), "Corvel activado");
     QCoreApplication::processEvents();
     // A qsTr() text of the QML files is re-evaluated as well.
-    auto* page = world.find("page");
-    ASSERT_NE(page, nullptr);
-    auto* item = page->property("item").value<QQuickItem*>();
+    auto* item = world.page();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->property("title").toString(), "Siéntete como en casa.");
 }
@@ -206,10 +205,6 @@ TEST(ViewModelTest, EditsGoToTheSelectedMouseOrTheSharedProfile) {
     ASSERT_EQ(profiles.count("mouse-1"), 1u);
     EXPECT_DOUBLE_EQ(profiles.at("mouse-1").smoothness, 0.9);
     EXPECT_DOUBLE_EQ(profiles.at("__global").smoothness, 0.3);
-}
-
-QPoint centreOf(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 TEST(SettingsWindowClickTest, SidebarRowsAndTheFooterSwitchRespondToClicks) {

@@ -1,28 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "UiWorld.h"
-#include "app/AppDelegate.h"
-#include "ui/menubar/StatusBarController.h"
+#include <QQuickWindow>
+
+#include "ProgramWorld.h"
+#include "ui/settings/SettingsViewModel.h"
+#include "ui/settings/SettingsWindowController.h"
 
 namespace corvel {
 namespace {
 
-// The whole program on the simulated platform, with the real interface as its status item.
-struct ProgramWorld {
-    SimulatedUi sim;
-    std::unique_ptr<UiEngine> ui;
-    std::shared_ptr<StatusBarController> statusBar;
-    int quits = 0;
-    std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>(
-        sim.platform.services(), sim.l10n, [this] { return sim.state; },
-        [this](const std::shared_ptr<AppState>& state, PermissionsManager& permissions) {
-            ui =
-                std::make_unique<UiEngine>(UiContext{sim.platform.services(), sim.language,
-                                                     sim.l10n, state, permissions, sim.appearance});
-            statusBar = std::make_shared<StatusBarController>(*ui, [this] { ++quits; });
-            return statusBar;
-        });
-};
+using test::ProgramWorld;
 
 TEST(StatusBarControllerTest, LaunchWithoutPermissionOpensTheWindowOnOverview) {
     ProgramWorld world;

@@ -38,8 +38,8 @@ struct UiWorld {
 
     // The view model of a page, made with the window.
     template <class Model>
-    Model& page(const char* rawValue) {
-        return *qobject_cast<Model*>(settings->viewModel()->pageModel(rawValue));
+    Model& pageModel(SettingsTab tab) {
+        return *qobject_cast<Model*>(settings->pageModel(tab));
     }
 
     nlohmann::json settingsJson() { return nlohmann::json::parse(settingsFile()); }
@@ -66,6 +66,17 @@ struct UiWorld {
         }
         return nullptr;
     }
+
+    // The page shown now.
+    QQuickItem* page() {
+        QQuickItem* loader = find("page");
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    }
 };
+
+// Where a synthetic click on the item lands, in its window.
+inline QPoint centreOf(const QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
 
 }  // namespace corvel::test

@@ -7,6 +7,10 @@ DesktopPlatform::DesktopPlatform(int& argc, char** argv) : application_(argc, ar
     QApplication::setOrganizationName(QStringLiteral("Corvel"));
     // The program lives in the tray: closing the settings window only hides it.
     QApplication::setQuitOnLastWindowClosed(false);
+    LinuxBackend::Config config;
+    config.pixelsPerNotch = LinuxBackend::pixelsPerNotchSetting(userDefaults_);
+    input_ = std::make_unique<LinuxBackend>(runLoop_, clock_, screens_, watcher_, fileSystem_,
+                                            std::move(config));
 }
 
 DesktopPlatform::~DesktopPlatform() = default;
@@ -16,17 +20,17 @@ PlatformServices DesktopPlatform::services() {
             runLoop_,
             fileSystem_,
             userDefaults_,
-            input_.loginItems(),
+            input_->loginItems(),
             languages_,
-            input_.accessibility(),
-            input_.events(),
+            input_->accessibility(),
+            input_->events(),
             workspace_,
             feedback_,
             screens_,
-            input_.hid(),
+            input_->hid(),
             notifications_,
-            input_.desktopActions(),
-            input_.settingsLocations(),
+            input_->desktopActions(),
+            input_->settingsLocations(),
             bundle_,
             motion_};
 }
@@ -39,7 +43,7 @@ void DesktopPlatform::quit() {
     QApplication::quit();
 }
 
-std::unique_ptr<Platform> makePlatform(int& argc, char** argv) {
+std::unique_ptr<DesktopPlatform> makePlatform(int& argc, char** argv) {
     return std::make_unique<DesktopPlatform>(argc, argv);
 }
 

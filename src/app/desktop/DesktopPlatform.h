@@ -4,14 +4,15 @@
 
 #include <QApplication>
 
-#include "app/desktop/NoInputBackend.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
+#include "platform/linux/LinuxBackend.h"
 #include "platform/posix/EnvironmentLanguages.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SteadyClock.h"
 #include "platform/qt/QtApplicationEvents.h"
 #include "platform/qt/QtBundleInfo.h"
+#include "platform/qt/QtDescriptorWatcher.h"
 #include "platform/qt/QtFeedback.h"
 #include "platform/qt/QtMotionPreferences.h"
 #include "platform/qt/QtRunLoop.h"
@@ -22,7 +23,7 @@
 namespace corvel::desktop {
 
 // The desktop back end: the Qt application and its event loop, the Qt and POSIX services, and
-// the input services (for now the stand-in without input).
+// the Linux input services (evdev and uinput, udev, XDG autostart) on Qt's loop.
 class DesktopPlatform final : public Platform {
   public:
     DesktopPlatform(int& argc, char** argv);
@@ -33,6 +34,7 @@ class DesktopPlatform final : public Platform {
     void quit() override;
 
     QtRunLoop& runLoop() { return runLoop_; }
+    LinuxBackend& input() { return *input_; }
 
   private:
     QApplication application_;
@@ -41,10 +43,11 @@ class DesktopPlatform final : public Platform {
     PosixFileSystem fileSystem_;
     QtUserDefaults userDefaults_;
     EnvironmentLanguages languages_;
-    NoInputBackend input_;
     QtWorkspace workspace_;
     QtFeedback feedback_;
     QtScreens screens_{runLoop_};
+    QtDescriptorWatcher watcher_;
+    std::unique_ptr<LinuxBackend> input_;  // needs the loop, clock, screens and watcher
     NotificationCenter notifications_;
     QtApplicationEvents applicationEvents_{notifications_};
     QtBundleInfo bundle_;
@@ -52,6 +55,6 @@ class DesktopPlatform final : public Platform {
 };
 
 // Creates the QApplication and every service of the desktop.
-std::unique_ptr<Platform> makePlatform(int& argc, char** argv);
+std::unique_ptr<DesktopPlatform> makePlatform(int& argc, char** argv);
 
 }  // namespace corvel::desktop

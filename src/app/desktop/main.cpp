@@ -1,20 +1,25 @@
 // The desktop program `corvel`: the tray icon and the settings window on Qt, the program's
-// spine behind them. `corvel --screenshots DIR` renders the interface's pictures instead.
+// spine behind them, the Linux input back end under it.
+//   corvel --screenshots DIR   renders the interface's pictures instead
+//   corvel --record FILE       also writes what the mice send, for corvel-replay
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 
 #include "app/AppContext.h"
+#include "app/AppDelegate.h"
 #include "app/CorvelApp.h"
 #include "app/desktop/DesktopPlatform.h"
 #include "core/appearance/AppAppearance.h"
+#include "core/eventtap/EventTapManager.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
 #include "ui/screenshots/Screenshots.h"
@@ -22,21 +27,39 @@
 
 namespace {
 
-std::optional<std::string> screenshotsDirectory(int argc, char** argv) {
+constexpr const char* usage =
+    "usage: corvel [--record FILE] [--screenshots DIR]\n"
+    "  --record FILE      also write what the mice send to FILE, in the format corvel-replay\n"
+    "                     reads (attach it to a bug report)\n"
+    "  --screenshots DIR  render the interface's pictures to DIR instead of running\n";
+
+struct Arguments {
+    std::optional<std::string> screenshots;
+    std::optional<std::string> record;
+    bool help = false;
+    std::string error;
+};
+
+// Corvel's own options; anything else is left to Qt (which takes its own, such as -platform).
+Arguments parseArguments(int argc, char** argv) {
+    Arguments arguments;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshots") == 0) {
-            if (i + 1 < argc) return std::string(argv[i + 1]);
-            return std::string();
+        const std::string_view arg = argv[i];
+        std::optional<std::string>* target = nullptr;
+        if (arg == "--screenshots") target = &arguments.screenshots;
+        if (arg == "--record") target = &arguments.record;
+        if (arg == "--help" || arg == "-h") arguments.help = true;
+        if (!target) continue;
+        if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+            arguments.error = std::string(arg) + " needs a value";
+            return arguments;
         }
+        *target = argv[++i];
     }
-    return std::nullopt;
+    return arguments;
 }
 
 int renderScreenshots(int argc, char** argv, const std::string& directory) {
-    if (directory.empty()) {
-        std::fprintf(stderr, "usage: corvel --screenshots DIR\n");
-        return 2;
-    }
     // Pictures never need a display, and look the same on every machine.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_QUICK_BACKEND", "software", 1);
@@ -53,15 +76,42 @@ int renderScreenshots(int argc, char** argv, const std::string& directory) {
     return 0;
 }
 
+// After repeated stalls the input back end lets go of the mice for good. The tap is then
+// stopped and started again: the start is refused with the back end's reason, which the
+// interface shows, and the mice stay with the desktop until Corvel is restarted.
+corvel::Subscription stopTheTapWhenTheMiceAreLetGo(corvel::desktop::DesktopPlatform& platform,
+                                                   corvel::CorvelApp& app) {
+    return platform.input().events().releasedForGood.subscribe([&platform, &app](std::string_view) {
+        platform.runLoop().post([&app] {
+            if (const auto& manager = app.delegate().eventTapManager()) {
+                manager->stop();
+                manager->start();
+            }
+        });
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace corvel;
-    if (auto directory = screenshotsDirectory(argc, argv)) {
-        return renderScreenshots(argc, argv, *directory);
+    const Arguments arguments = parseArguments(argc, argv);
+    if (arguments.help) return std::fputs(usage, stdout), 0;
+    if (!arguments.error.empty()) {
+        std::fprintf(stderr, "corvel: %s\n%s", arguments.error.c_str(), usage);
+        return 2;
     }
+    if (arguments.screenshots) return renderScreenshots(argc, argv, *arguments.screenshots);
 
     auto platform = desktop::makePlatform(argc, argv);
+    if (arguments.record) {
+        if (const Status recording = platform->input().startRecording(*arguments.record);
+            !recording.ok()) {
+            std::fprintf(stderr, "corvel: cannot record to %s: %s\n", arguments.record->c_str(),
+                         recording.error.c_str());
+            return 1;
+        }
+    }
     // The program's icon: the logo, drawn from the same mark as the tray image.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(CorvelMark::logoImage(256))));
     PlatformServices services = platform->services();
@@ -77,6 +127,7 @@ int main(int argc, char** argv) {
         return std::make_shared<StatusBarController>(*ui, [&platform] { platform->quit(); });
     };
     CorvelApp app(services, std::move(options));
+    const Subscription stalls = stopTheTapWhenTheMiceAreLetGo(*platform, app);
     app.launch();
     const int status = platform->run();
     app.terminate();

@@ -66,9 +66,11 @@ void EventTapManager::start() {
 
     eventTap_ = services_.events.createSessionTap(eventMask, tapCallback_);
     if (!eventTap_) {
-        // Usually the Accessibility permission is missing; the next start tries again.
+        // Usually the Accessibility permission is missing (the platform may know another
+        // reason); the next start tries again.
         state->isEventTapRunning = false;
-        state->runtimeMessage = UserMessage(std::string(tapUnavailableMessage));
+        state->runtimeMessage = UserMessage(
+            services_.events.tapRefusalReason().value_or(std::string(tapUnavailableMessage)));
         return;
     }
     eventTap_->setEnabled(true);

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/Log.h"
 
@@ -46,8 +48,25 @@ LinuxBackend::LinuxBackend(RunLoop& runLoop, const Clock& clock, const Screens& 
         [events = events_.get()](std::uint16_t code) { return events->pressLinuxKey(code); });
 
     settingsLocations_ = std::make_unique<LinuxSettingsLocations>(
-        config.permissionsPage.value_or(LinuxSettingsLocations::defaultPermissionsPage()),
+        config.permissionsPage.value_or(LinuxSettingsLocations::defaultPermissionsPage(fileSystem)),
         autostart, config.opener ? config.opener : LinuxSettingsLocations::openWithXdgOpen);
+}
+
+double LinuxBackend::pixelsPerNotchSetting(const UserDefaults& defaults) {
+    constexpr double fallback = HiResScrollEncoder::defaultPixelsPerNotch;
+    const std::string key(pixelsPerNotchKey);
+    const auto stored = defaults.string(key);
+    if (!stored) return fallback;
+    double value = 0;
+    const char* end = stored->data() + stored->size();
+    const auto [stop, error] = std::from_chars(stored->data(), end, value);
+    // A notch shorter than a pixel or longer than a screen is a typing mistake.
+    if (error != std::errc{} || stop != end || !(value >= 1.0 && value <= 1000.0)) {
+        Log::line("Ignoring " + key + " \"" + *stored +
+                  "\": not a number of pixels from 1 to 1000; using 53");
+        return fallback;
+    }
+    return value;
 }
 
 LinuxBackend::~LinuxBackend() {

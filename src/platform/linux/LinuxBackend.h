@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Clock.h"
 #include "platform/DescriptorWatcher.h"
@@ -11,6 +12,7 @@
 #include "platform/Result.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
+#include "platform/UserDefaults.h"
 #include "platform/linux/DesktopBindings.h"
 #include "platform/linux/LinuxAccessibility.h"
 #include "platform/linux/LinuxDesktopActions.h"
@@ -44,6 +46,13 @@ class LinuxBackend {
         LinuxDesktopActions::ShortcutInvoker invokeShortcut;
         bool superviseStalls = true;
     };
+
+    // User-defaults key of the wheel distance one notch stands for when glides leave as
+    // high-resolution wheel units: a number of pixels, 53 unless set.
+    static constexpr std::string_view pixelsPerNotchKey = "CorvelPixelsPerNotch";
+    // The stored value when it is a number of pixels from 1 to 1000; else the default, and a
+    // line says why.
+    static double pixelsPerNotchSetting(const UserDefaults& defaults);
 
     LinuxBackend(RunLoop& runLoop, const Clock& clock, const Screens& screens,
                  DescriptorWatcher& watcher, FileSystem& fileSystem, Config config);

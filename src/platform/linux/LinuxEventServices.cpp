@@ -151,6 +151,7 @@ std::unique_ptr<EventTap> LinuxEventServices::createSessionTap(EventMask mask,
         Log::line("❌ Only one event tap can exist at a time");
         return nullptr;
     }
+    if (releasedForGood_) return nullptr;  // said once, when it happened
     const int uinputFd = ::open(config_.uinputPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (uinputFd < 0) {
         const int error = errno;
@@ -200,6 +201,11 @@ void LinuxEventServices::removeTap() {
     handler_ = nullptr;
     tapExists_ = false;
     tapEnabled_ = false;
+}
+
+std::optional<std::string> LinuxEventServices::tapRefusalReason() const {
+    if (releasedForGood_) return std::string(releasedForGoodMessage);
+    return std::nullopt;
 }
 
 void LinuxEventServices::setTapEnabled(bool enabled) {

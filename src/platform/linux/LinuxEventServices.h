@@ -47,6 +47,8 @@ class LinuxEventServices : public EventServices {
         bool superviseStalls = true;
     };
 
+    // Once stalls made the services let go of the mice for good, no tap is created again in
+    // this process, and this is the reason given.
     static constexpr std::string_view releasedForGoodMessage =
         "Corvel stopped responding three times in a minute and has let go of the mouse. "
         "Restart Corvel to enhance it again.";
@@ -61,6 +63,7 @@ class LinuxEventServices : public EventServices {
 
     // Null when uinput cannot be used or a tap already exists (logged).
     std::unique_ptr<EventTap> createSessionTap(EventMask mask, EventTapHandler& handler) override;
+    std::optional<std::string> tapRefusalReason() const override;
     void post(const Event& event) override;
     Point cursorLocation() const override { return pointer_.location(); }
     bool isButtonDown(std::int64_t buttonNumber) const override;

@@ -32,11 +32,11 @@ bool LinuxSettingsLocations::open(SettingsLocation location) {
     return false;
 }
 
-std::filesystem::path LinuxSettingsLocations::defaultPermissionsPage() {
-    const std::filesystem::path installed =
-        std::filesystem::path(CORVEL_DOC_DIR) / "linux-permissions.md";
-    std::error_code error;
-    if (std::filesystem::exists(installed, error)) return installed;
+std::filesystem::path LinuxSettingsLocations::defaultPermissionsPage(const FileSystem& files) {
+    if (const auto resources = files.resourcesDirectory()) {
+        const auto installed = *resources / "linux-permissions.md";
+        if (files.exists(installed)) return installed;
+    }
     return std::filesystem::path(CORVEL_SOURCE_DOC_DIR) / "linux-permissions.md";
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/SettingsLocations.h"
 
 namespace corvel {
@@ -21,9 +22,9 @@ class LinuxSettingsLocations : public SettingsLocations {
 
     bool open(SettingsLocation location) override;
 
-    // The installed permissions page, or the source tree's copy in a build that is not
-    // installed.
-    static std::filesystem::path defaultPermissionsPage();
+    // The permissions page installed with the program's resources, or the source tree's copy
+    // in a build that is not installed.
+    static std::filesystem::path defaultPermissionsPage(const FileSystem& files);
     // Runs xdg-open with the URI as its one argument (no shell), without waiting for it.
     static bool openWithXdgOpen(const std::string& uri);
     // A file URI with every byte outside the unreserved set percent-encoded.

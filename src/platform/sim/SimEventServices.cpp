@@ -72,7 +72,7 @@ SimEventServices::~SimEventServices() = default;
 std::unique_ptr<EventTap> SimEventServices::createSessionTap(EventMask mask,
                                                              EventTapHandler& handler) {
     ++tapCreateAttempts_;
-    if (!accessibility_.trusted) return nullptr;
+    if (!accessibility_.trusted || refusalReason) return nullptr;
     auto state = std::make_shared<TapState>();
     state->mask = mask;
     state->handler = &handler;

@@ -65,6 +65,7 @@ class SimEventServices : public EventServices {
     SimEventServices& operator=(const SimEventServices&) = delete;
 
     std::unique_ptr<EventTap> createSessionTap(EventMask mask, EventTapHandler& handler) override;
+    std::optional<std::string> tapRefusalReason() const override { return refusalReason; }
     void post(const Event& event) override;
     Point cursorLocation() const override { return cursor_; }
     // The buttons held by injected input (the hardware); posted clicks do not count.
@@ -80,6 +81,10 @@ class SimEventServices : public EventServices {
     void setCursorLocation(Point location) { cursor_ = location; }
 
     NoticeDelivery noticeDelivery = NoticeDelivery::beforeNextEvent;
+
+    // A reason the system gives for refusing taps, besides a missing permission; while set,
+    // no tap can be created.
+    std::optional<std::string> refusalReason;
 
     // Scripted failures of createEventSource, per state.
     bool failHidSystemSource = false;

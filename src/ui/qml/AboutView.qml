@@ -1,7 +1,90 @@
+import QtQuick
 import Corvel
 
-// Until its controls are built, the page shows its title and subtitle only.
+// The About page: the logo and word mark, the version and build of the running program, and
+// the maker's links.
 SettingsPage {
+    id: page
+
+    required property AboutViewModel viewModel
+
     title: qsTr("Small app. Better everyday.")
     subtitle: qsTr("Thoughtfully made for the way you use your Mac.")
+    Component.onCompleted: page.viewModel.appeared()
+
+    SettingsCard {
+        // The product's name is never translated.
+        title: "Corvel"
+        subtitle: qsTr("A better way to move.")
+
+        Column {
+            width: parent.width
+            topPadding: 24
+            bottomPadding: 24
+            spacing: 20
+
+            CorvelLogo {
+                size: 100
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "corvel"
+                font.family: CorvelTheme.roundedFamily
+                font.pixelSize: 36
+                font.weight: Font.Bold
+                font.letterSpacing: -1
+                color: CorvelTheme.primary
+            }
+            Text {
+                width: parent.width
+                text: qsTr("Make your mouse feel at home on Mac.")
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 14
+                color: CorvelTheme.secondary
+            }
+            SettingsChip {
+                objectName: "versionChip"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: page.viewModel.versionLine
+                isActive: false
+            }
+        }
+    }
+
+    SettingsCard {
+        title: qsTr("Made by Brenlow")
+        subtitle: qsTr("Independent software, built with care.")
+
+        Flow {
+            width: parent.width
+            spacing: 14
+
+            CorvelButton {
+                objectName: "websiteLink"
+                look: "link"
+                fontSize: 12
+                fontWeight: Font.Medium
+                text: qsTr("Website ↗")
+                onClicked: page.viewModel.openWebsite()
+            }
+            CorvelButton {
+                objectName: "sourceLink"
+                look: "link"
+                fontSize: 12
+                fontWeight: Font.Medium
+                text: qsTr("Source code ↗")
+                onClicked: page.viewModel.openSourceCode()
+            }
+            CorvelButton {
+                objectName: "issuesLink"
+                look: "link"
+                fontSize: 12
+                fontWeight: Font.Medium
+                text: qsTr("Report an issue ↗")
+                onClicked: page.viewModel.openIssueTracker()
+            }
+        }
+    }
 }

@@ -2,40 +2,63 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvel
 
-// A bordered push button in the theme.
+// A push button in one of three looks: "bordered" (the default: a light bezel with a hairline
+// border), "prominent" (filled with `tint`, the label in `labelColor`) or "link" (the label
+// alone, in `tint`). A destructive button draws its label in red; a disabled one is faded.
 Button {
     id: control
 
-    leftPadding: 12
-    rightPadding: 12
-    topPadding: 5
-    bottomPadding: 5
-    font.pixelSize: 13
+    property string look: "bordered"
+    property bool destructive: false
+    property color tint: CorvelTheme.accent
+    property color labelColor: control.look === "prominent" ? "white"
+                             : control.destructive ? CorvelTheme.red
+                             : control.look === "link" ? control.tint
+                             : CorvelTheme.primary
+    property real fontSize: 13
+    property int fontWeight: Font.Normal
+    // The whole label on one line, or wrapped to the width the button is given.
+    property bool wraps: false
+
+    readonly property bool isLink: control.look === "link"
+
+    font.pixelSize: control.fontSize
+    font.weight: control.fontWeight
+    leftPadding: control.isLink ? 0 : 12
+    rightPadding: control.isLink ? 0 : 12
+    topPadding: control.isLink ? 0 : 4
+    bottomPadding: control.isLink ? 0 : 5
     Accessible.name: control.text
 
     contentItem: Text {
         text: control.text
         font: control.font
-        color: control.enabled ? CorvelTheme.primary : CorvelTheme.tertiary
+        color: control.labelColor
+        opacity: control.enabled ? (control.isLink && control.down ? 0.6 : 1) : 0.4
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        wrapMode: control.wraps ? Text.WordWrap : Text.NoWrap
     }
+
     background: Rectangle {
-        implicitWidth: 60
+        visible: !control.isLink
         implicitHeight: 24
         radius: 6
-        color: control.down ? CorvelTheme.withOpacity(CorvelTheme.primary, 0.10)
-                            : CorvelTheme.withOpacity(CorvelTheme.primary, CorvelTheme.dark ? 0.10 : 0.0)
-        border.width: 1
-        border.color: CorvelTheme.withOpacity(CorvelTheme.primary, 0.16)
-
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: 1
-            radius: 5
-            visible: !CorvelTheme.dark
-            color: control.down ? "transparent" : CorvelTheme.surface
+        color: {
+            if (control.look === "prominent") {
+                const fill = control.enabled ? control.tint
+                                             : CorvelTheme.withOpacity(control.tint, 0.4);
+                return control.down ? Qt.darker(fill, 1.12) : fill;
+            }
+            const base = CorvelTheme.dark ? Qt.rgba(1, 1, 1, 0.10) : Qt.rgba(1, 1, 1, 1);
+            return control.down ? Qt.darker(base, 1.08) : base;
         }
+        border.width: control.look === "prominent" ? 0 : 1
+        border.color: CorvelTheme.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.14)
+    }
+
+    HoverHandler {
+        // The linter of Qt 6.4 does not know the cursor shapes of pointer handlers.
+        cursorShape: control.isLink ? Qt.PointingHandCursor : Qt.ArrowCursor // qmllint disable
     }
 }

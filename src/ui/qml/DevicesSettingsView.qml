@@ -1,7 +1,79 @@
+import QtQuick
 import Corvel
 
-// Until its controls are built, the page shows its title and subtitle only.
+// The Devices page: shared or per-mouse profiles, one card per listed mouse, or a card that
+// waits for one.
 SettingsPage {
+    id: page
+
+    required property DevicesSettingsViewModel viewModel
+
     title: qsTr("Your desk, connected.")
     subtitle: qsTr("Choose the mouse whose settings you want to use.")
+
+    SettingsCard {
+        title: qsTr("Profile mode")
+
+        SettingsToggleRow {
+            objectName: "sharedSettingsToggle"
+            title: qsTr("Shared settings")
+            subtitle: qsTr("Turn off to save a different setup for each selected mouse.")
+            isOn: page.viewModel.sharedSettings
+            onToggled: on => page.viewModel.sharedSettings = on
+        }
+        Text {
+            objectName: "perMouseNote"
+            width: parent.width
+            visible: !page.viewModel.sharedSettings
+            text: qsTr("Selecting a mouse loads its saved profile. These settings apply to mouse input until you select another device.")
+            wrapMode: Text.WordWrap
+            font.pixelSize: 12
+            color: CorvelTheme.secondary
+        }
+    }
+
+    Repeater {
+        model: page.viewModel.devices
+
+        delegate: DeviceRowCard {
+            onUseProfile: deviceID => page.viewModel.useProfile(deviceID)
+        }
+    }
+
+    SettingsCard {
+        objectName: "emptyDevicesCard"
+        visible: !page.viewModel.hasDevices
+        title: qsTr("A mouse belongs here.")
+        subtitle: qsTr("Connect a USB or Bluetooth mouse. It will appear automatically.")
+
+        Column {
+            width: parent.width
+            topPadding: 28
+            bottomPadding: 28
+            spacing: 16
+
+            SymbolImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "computermouse"
+                size: 50
+                color: CorvelTheme.accent
+            }
+            Text {
+                width: parent.width
+                text: qsTr("Waiting for your mouse")
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 13
+                color: CorvelTheme.primary
+            }
+            Text {
+                width: parent.width
+                text: qsTr("If it is already connected, check its power and reconnect it.")
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 12
+                color: CorvelTheme.secondary
+            }
+        }
+    }
 }

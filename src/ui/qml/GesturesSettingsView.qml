@@ -135,11 +135,12 @@ SettingsPage {
         title: qsTr("Four directions. Your shortcuts.")
         subtitle: qsTr("Press the button, swipe in a direction, then release.")
 
-        CorvelSegmentedPicker {
+        SegmentedPicker {
             objectName: "configurePicker"
-            model: page.viewModel.segmentLabels
+            width: parent.width
+            label: qsTr("Configure")
+            titles: page.viewModel.segmentLabels
             currentIndex: page.viewModel.selectedSegment
-            Accessible.name: qsTr("Configure")
             onActivated: index => page.viewModel.selectedButton = page.viewModel.segments[index].button
         }
         GridLayout {
@@ -200,9 +201,11 @@ SettingsPage {
         title: qsTr("A canvas that moves with you")
         subtitle: qsTr("Hold your gesture button briefly before moving to enter pan mode.")
 
-        CorvelDisclosure {
+        DisclosureSection {
             objectName: "panTuning"
+            width: parent.width
             title: qsTr("Fine-tune pan behavior")
+            titleSize: 12
             expanded: page.viewModel.showPanTuning
             onToggled: expanded => page.viewModel.showPanTuning = expanded
 

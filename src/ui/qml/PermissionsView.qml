@@ -1,7 +1,96 @@
+import QtQuick
+import QtQuick.Layouts
 import Corvel
 
-// Until its controls are built, the page shows its title and subtitle only.
+// The Permissions page: the two permissions with the way to grant each, and whether the mouse
+// service runs. Showing the page asks the system again.
 SettingsPage {
+    id: page
+
+    required property PermissionsViewModel viewModel
+
     title: qsTr("Let's get you moving.")
     subtitle: qsTr("A quick setup, with clear control over what Corvel can access.")
+    Component.onCompleted: page.viewModel.appeared()
+
+    SettingsCard {
+        title: qsTr("1. Allow Accessibility")
+        subtitle: qsTr("Required to adjust wheel events and perform your button and gesture actions.")
+
+        PermissionCard {
+            objectName: "accessibilityCard"
+            title: qsTr("Accessibility")
+            description: qsTr("Your Mac controls this permission.")
+            isGranted: page.viewModel.accessibilityGranted
+            onAction: page.viewModel.openAccessibilitySettings()
+        }
+        Text {
+            objectName: "accessibilityNote"
+            width: parent.width
+            visible: !page.viewModel.accessibilityGranted
+            text: qsTr("Open System Settings, enable Corvel in the list, then return here. If Corvel is missing, use the + button to add the app.")
+            wrapMode: Text.WordWrap
+            font.pixelSize: 12
+            color: CorvelTheme.secondary
+        }
+    }
+
+    SettingsCard {
+        title: qsTr("2. Check Input Monitoring")
+        subtitle: qsTr("Some macOS configurations also require access to mouse input.")
+
+        PermissionCard {
+            objectName: "inputMonitoringCard"
+            title: qsTr("Input Monitoring")
+            description: qsTr("Checked directly with macOS.")
+            isGranted: page.viewModel.inputMonitoringGranted
+            onAction: page.viewModel.openInputMonitoringSettings()
+        }
+    }
+
+    SettingsCard {
+        objectName: "serviceCard"
+        title: page.viewModel.serviceRunning ? qsTr("You're ready.") : qsTr("3. Return to Corvel")
+        subtitle: page.viewModel.serviceRunning
+                  ? qsTr("Your mouse service is running. Try your new scroll feel.")
+                  : qsTr("Corvel checks access automatically and attempts to start when permission is granted.")
+
+        RowLayout {
+            width: parent.width
+            spacing: 8
+
+            SymbolImage {
+                name: page.viewModel.serviceRunning ? "checkmark.circle.fill" : "info.circle"
+                size: 13
+                color: page.viewModel.serviceRunning ? CorvelTheme.accent : CorvelTheme.secondary
+            }
+            Text {
+                objectName: "serviceStatus"
+                Layout.fillWidth: true
+                text: page.viewModel.runtimeStatus
+                wrapMode: Text.WordWrap
+                font.pixelSize: 13
+                color: CorvelTheme.primary
+            }
+            CorvelButton {
+                objectName: "checkAgainButton"
+                text: qsTr("Check again")
+                onClicked: page.viewModel.checkAgain()
+            }
+            CorvelButton {
+                objectName: "tryScrollingButton"
+                visible: page.viewModel.serviceRunning
+                look: "prominent"
+                text: qsTr("Try scrolling")
+                onClicked: page.viewModel.tryScrolling()
+            }
+        }
+        Text {
+            width: parent.width
+            text: qsTr("If macOS asks you to quit and reopen the app, follow that prompt to finish applying access.")
+            wrapMode: Text.WordWrap
+            font.pixelSize: 11
+            color: CorvelTheme.secondary
+        }
+    }
 }

@@ -1,7 +1,141 @@
+import QtQuick
 import Corvel
 
-// Until its controls are built, the page shows its title and subtitle only.
+// The Preferences page: language, appearance, launch at login, shared or per-mouse profiles, and
+// the reset of every mouse setting behind a confirmation.
 SettingsPage {
+    id: page
+
+    required property PreferencesSettingsViewModel viewModel
+
     title: qsTr("Preferences")
     subtitle: qsTr("Settle in. Corvel will take it from here.")
+    Component.onCompleted: page.viewModel.appeared()
+
+    SettingsCard {
+        title: qsTr("Language")
+        subtitle: qsTr("Choose your language. Changes apply immediately.")
+
+        // Made anew for each language shown, so its own titles switch with everything else.
+        Loader {
+            id: languagePicker
+
+            readonly property string code: page.viewModel.languageCode
+            // The language the picker was last made in.
+            property string builtFor: ""
+
+            function rebuild() {
+                if (languagePicker.builtFor === languagePicker.code)
+                    return;
+                languagePicker.builtFor = languagePicker.code;
+                languagePicker.sourceComponent = null;
+                languagePicker.sourceComponent = languagePickerComponent;
+            }
+
+            width: parent.width
+            // Later in the turn: the click that switched the language is still being handled.
+            onCodeChanged: Qt.callLater(languagePicker.rebuild)
+            Component.onCompleted: languagePicker.rebuild()
+        }
+        // The picker reaches the page by its id, which the linter of Qt 6.4 cannot follow into
+        // inline components.
+        // qmllint disable unqualified
+        Component {
+            id: languagePickerComponent
+
+            SegmentedPicker {
+                objectName: "languagePicker"
+                label: qsTr("Language")
+                titles: page.viewModel.languageTitles
+                currentIndex: page.viewModel.languageIndex
+                onActivated: index => page.viewModel.languageIndex = index
+            }
+        }
+        // qmllint enable unqualified
+    }
+
+    SettingsCard {
+        title: qsTr("At home on your Mac")
+
+        SegmentedPicker {
+            objectName: "appearancePicker"
+            width: parent.width
+            label: qsTr("Appearance")
+            titles: page.viewModel.appearanceTitles
+            currentIndex: page.viewModel.appearanceIndex
+            onActivated: index => page.viewModel.appearanceIndex = index
+        }
+        Divider {
+            width: parent.width
+        }
+        SettingsToggleRow {
+            objectName: "launchAtLoginToggle"
+            title: qsTr("Launch at login")
+            subtitle: qsTr("Keep your mouse ready when you sign in.")
+            isOn: page.viewModel.launchAtLogin
+            onToggled: on => page.viewModel.launchAtLogin = on
+        }
+        Column {
+            objectName: "loginItemMessage"
+            width: parent.width
+            visible: page.viewModel.loginItemMessage !== ""
+            spacing: 10
+
+            Text {
+                width: parent.width
+                text: page.viewModel.loginItemMessage
+                wrapMode: Text.WordWrap
+                font.pixelSize: 12
+                color: CorvelTheme.orange
+            }
+            CorvelButton {
+                text: qsTr("Open Login Items")
+                onClicked: page.viewModel.openLoginItems()
+            }
+        }
+    }
+
+    SettingsCard {
+        title: qsTr("Profile behavior")
+        subtitle: qsTr("Choose whether settings are shared or saved for the selected mouse.")
+
+        SettingsToggleRow {
+            objectName: "sharedProfileToggle"
+            title: qsTr("Use a shared mouse profile")
+            subtitle: qsTr("Apply the same settings whenever you use a mouse.")
+            isOn: page.viewModel.sharedProfile
+            onToggled: on => page.viewModel.sharedProfile = on
+        }
+        Text {
+            width: parent.width
+            text: qsTr("With separate profiles, select a mouse in Devices to load its settings. Corvel uses that profile until you select another mouse; automatic switching by input source is not available yet.")
+            wrapMode: Text.WordWrap
+            font.pixelSize: 12
+            color: CorvelTheme.secondary
+        }
+    }
+
+    SettingsCard {
+        title: qsTr("A fresh start")
+        subtitle: qsTr("Restore scrolling, button actions and device profiles to their defaults.")
+
+        CorvelButton {
+            objectName: "resetButton"
+            destructive: true
+            text: qsTr("Reset all mouse settings…")
+            onClicked: page.viewModel.requestReset()
+        }
+    }
+
+    ConfirmationDialog {
+        objectName: "resetDialog"
+        // A page that is being replaced hides first: the question goes with it.
+        shown: page.viewModel.showResetConfirmation && page.visible
+        title: qsTr("Reset all mouse settings?")
+        message: qsTr("This removes saved device profiles and disables launch at login.")
+        actions: [{ "text": qsTr("Reset settings"), "role": "destructive" },
+                  { "text": qsTr("Cancel"), "role": "cancel" }]
+        onTriggered: index => index === 0 ? page.viewModel.confirmReset() : page.viewModel.cancelReset()
+        onDismissed: page.viewModel.cancelReset()
+    }
 }

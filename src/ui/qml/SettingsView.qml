@@ -1,4 +1,3 @@
-import QtQml
 import QtQuick
 import Corvel
 
@@ -21,7 +20,6 @@ Rectangle {
     })
     // Where the detail column starts; the page fills the rest.
     readonly property int sidebarWidth: 220
-    property string loadedTab
 
     color: CorvelTheme.background
 
@@ -56,36 +54,32 @@ Rectangle {
     Loader {
         id: page
 
+        // The tab whose page is loaded.
+        property string shownTab: ""
+        readonly property string requestedTab: root.viewModel.selectedTab
+
+        // A page with a view model takes it as its required property `viewModel`; each visit
+        // makes the page anew.
+        function show(tab: string) {
+            if (tab === page.shownTab)
+                return;
+            page.shownTab = tab;
+            const model = root.viewModel.pageModels[tab];
+            page.setSource(root.pageFiles[tab], model ? { "viewModel": model } : {});
+        }
+
         objectName: "page"
         x: header.x
         y: headerDivider.y + 1
         width: header.width
         height: root.height - y
+        onRequestedTabChanged: page.show(page.requestedTab)
+        Component.onCompleted: page.show(page.requestedTab)
         onLoaded: {
             if (root.viewModel.animatesPageChange) {
                 page.item.opacity = 0;
                 pageChange.restart();
             }
-        }
-    }
-    // A page with a view model gets it as its required property.
-    function loadPage() {
-        const tab = root.viewModel.selectedTab;
-        // Selecting the page shown keeps it as it is.
-        if (tab === root.loadedTab)
-            return;
-        root.loadedTab = tab;
-        const model = root.viewModel.pageModel(tab);
-        page.setSource(root.pageFiles[tab], model ? { "viewModel": model } : {});
-    }
-
-    Component.onCompleted: root.loadPage()
-
-    Connections {
-        target: root.viewModel
-
-        function onSelectedTabChanged() {
-            root.loadPage();
         }
     }
     NumberAnimation {

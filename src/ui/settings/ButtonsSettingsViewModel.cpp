@@ -8,6 +8,7 @@
 #include "app/SettingsNavigation.h"
 #include "models/EnumText.h"
 #include "platform/Event.h"
+#include "ui/QtText.h"
 #include "ui/input/QtKeyCodes.h"
 
 namespace corvel {
@@ -103,7 +104,7 @@ QVariantList ButtonsSettingsViewModel::rows() const {
             {QStringLiteral("actionIndex"), indexOf(action)},
             {QStringLiteral("customShortcut"), action == ButtonAction::customShortcut},
             {QStringLiteral("shortcutLabel"), shortcut != current.buttonShortcuts.end()
-                                                  ? QString::fromStdString(shortcut->second.label)
+                                                  ? qstring(shortcut->second.label)
                                                   : text("No shortcut recorded")},
             {QStringLiteral("recordTitle"),
              text(recording ? "Cancel recording" : "Record shortcut")},
@@ -177,7 +178,7 @@ bool ButtonsSettingsViewModel::capture(int qtKey, int qtModifiers) {
          {Modifier{EventFlags::control, "⌃"}, Modifier{EventFlags::option, "⌥"},
           Modifier{EventFlags::shift, "⇧"}, Modifier{EventFlags::command, "⌘"}}) {
         if (!(held & m.flag)) continue;
-        label += QString::fromUtf8(m.symbol);
+        label += qstring(m.symbol);
         shortcut.modifiers |= m.flag;
     }
     if (const char* name = keyName(*keyCode)) {

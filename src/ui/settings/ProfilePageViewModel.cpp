@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "ui/QtText.h"
+
 namespace corvel {
 
 QString ProfilePageViewModel::profileTargetName() const {
     auto current = state();
-    return current ? QString::fromStdString(current->profileTargetName())
-                   : text("Default mouse profile");
+    return current ? qstring(current->profileTargetName()) : text("Default mouse profile");
 }
 
 bool ProfilePageViewModel::sharedProfile() const {
@@ -22,7 +23,7 @@ DeviceProfile ProfilePageViewModel::profile() const {
 
 QString ProfilePageViewModel::format(std::string_view key,
                                      std::initializer_list<FormatArg> args) const {
-    return QString::fromStdString(context().l10n.format(key, args));
+    return qstring(context().l10n.format(key, args));
 }
 
 QString ProfilePageViewModel::percentText(double fraction) {

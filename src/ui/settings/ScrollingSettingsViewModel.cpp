@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "models/EnumText.h"
+#include "ui/QtText.h"
 
 namespace corvel {
 namespace {
@@ -26,12 +27,10 @@ QVariantList ScrollingSettingsViewModel::presets() const {
     std::size_t index = 0;
     for (const auto& row : allCases<ScrollPreset>()) {
         const std::string_view symbol = presetSymbols.at(index++);
-        list.append(
-            QVariantMap{{QStringLiteral("name"), text(row.display)},
-                        {QStringLiteral("detail"), text(row.detail)},
-                        {QStringLiteral("symbol"),
-                         QString::fromUtf8(symbol.data(), static_cast<qsizetype>(symbol.size()))},
-                        {QStringLiteral("selected"), row.value == selected}});
+        list.append(QVariantMap{{QStringLiteral("name"), text(row.display)},
+                                {QStringLiteral("detail"), text(row.detail)},
+                                {QStringLiteral("symbol"), qstring(symbol)},
+                                {QStringLiteral("selected"), row.value == selected}});
     }
     return list;
 }

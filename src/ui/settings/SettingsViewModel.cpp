@@ -3,15 +3,9 @@
 #include <QVariantMap>
 
 #include "app/SettingsNavigation.h"
+#include "ui/QtText.h"
 
 namespace corvel {
-namespace {
-
-QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 SettingsViewModel::SettingsViewModel(const UiContext& context, QObject* parent)
     : ViewModel(context, parent) {
@@ -40,17 +34,6 @@ void SettingsViewModel::appeared() {
     // The input-monitoring answer is stored only when it differs, like every refresh.
     context().permissions.checkAccessibilityPermission();
     context().permissions.checkInputMonitoringPermission();
-}
-
-void SettingsViewModel::setPageModel(SettingsTab tab, QObject* model) {
-    pageModels_[tab] = model;
-}
-
-QObject* SettingsViewModel::pageModel(const QString& rawValue) const {
-    const auto tab = settingsTabFromRawValue(rawValue.toStdString());
-    if (!tab) return nullptr;
-    const auto found = pageModels_.find(*tab);
-    return found == pageModels_.end() ? nullptr : found->second;
 }
 
 QString SettingsViewModel::selectedTab() const {

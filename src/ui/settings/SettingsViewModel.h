@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 
 #include <QtQml/qqmlregistration.h>
@@ -8,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include "app/SettingsTab.h"
 #include "ui/ViewModel.h"
@@ -32,6 +32,8 @@ class SettingsViewModel : public ViewModel {
     Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
     Q_PROPERTY(QString languageCode READ languageCode NOTIFY changed)
+    // Each built page's view model by the tab's raw value; set before the window is made.
+    Q_PROPERTY(QVariantMap pageModels READ pageModels CONSTANT)
 
   public:
     // The animation of a page change requested by a selection.
@@ -53,15 +55,13 @@ class SettingsViewModel : public ViewModel {
     QString switchLabel() const;
     bool reduceMotion() const;
     QString languageCode() const;
+    QVariantMap pageModels() const { return pageModels_; }
+    void setPageModels(QVariantMap models) { pageModels_ = std::move(models); }
 
     // A click on a sidebar row: switches at once, without animation. Unknown names do nothing.
     Q_INVOKABLE void selectTab(const QString& rawValue);
     // The window was shown: refresh the permission answers.
     void appeared();
-
-    // The view model a page is created with; null for a page that has none.
-    void setPageModel(SettingsTab tab, QObject* model);
-    Q_INVOKABLE QObject* pageModel(const QString& rawValue) const;
 
   Q_SIGNALS:
     void selectedTabChanged();
@@ -71,7 +71,7 @@ class SettingsViewModel : public ViewModel {
 
     SettingsTab selected_ = SettingsTab::general;
     bool animates_ = false;
-    std::map<SettingsTab, QObject*> pageModels_;
+    QVariantMap pageModels_;
     std::vector<Subscription> subscriptions_;
 };
 

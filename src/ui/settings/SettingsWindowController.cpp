@@ -9,9 +9,15 @@
 
 #include "app/SettingsNavigation.h"
 #include "platform/Log.h"
+#include "ui/QtText.h"
 #include "ui/UiEngine.h"
+#include "ui/settings/AboutViewModel.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
+#include "ui/settings/DevicesSettingsViewModel.h"
+#include "ui/settings/GeneralSettingsViewModel.h"
 #include "ui/settings/GesturesSettingsViewModel.h"
+#include "ui/settings/PermissionsViewModel.h"
+#include "ui/settings/PreferencesSettingsViewModel.h"
 #include "ui/settings/ScrollingSettingsViewModel.h"
 #include "ui/settings/SettingsViewModel.h"
 
@@ -44,19 +50,35 @@ void SettingsWindowController::present(std::optional<SettingsTab> tab) {
     }
 }
 
+ViewModel* SettingsWindowController::pageModel(SettingsTab tab) const {
+    auto found = pageModels_.find(tab);
+    return found == pageModels_.end() ? nullptr : found->second.get();
+}
+
 void SettingsWindowController::build() {
     viewModel_ = std::make_unique<SettingsViewModel>(ui_.context());
-    addPageModel<ScrollingSettingsViewModel>(SettingsTab::scrolling);
-    addPageModel<GesturesSettingsViewModel>(SettingsTab::gestures);
-    addPageModel<ButtonsSettingsViewModel>(SettingsTab::buttons);
+    const UiContext& context = ui_.context();
+    pageModels_[SettingsTab::general] = std::make_unique<GeneralSettingsViewModel>(context);
+    pageModels_[SettingsTab::devices] = std::make_unique<DevicesSettingsViewModel>(context);
+    pageModels_[SettingsTab::scrolling] = std::make_unique<ScrollingSettingsViewModel>(context);
+    pageModels_[SettingsTab::gestures] = std::make_unique<GesturesSettingsViewModel>(context);
+    pageModels_[SettingsTab::buttons] = std::make_unique<ButtonsSettingsViewModel>(context);
+    pageModels_[SettingsTab::preferences] = std::make_unique<PreferencesSettingsViewModel>(context);
+    pageModels_[SettingsTab::permissions] = std::make_unique<PermissionsViewModel>(context);
+    pageModels_[SettingsTab::about] = std::make_unique<AboutViewModel>(context);
+    QVariantMap models;
+    for (const auto& [tab, model] : pageModels_)
+        models.insert(qstring(rawValue(tab)),
+                      QVariant::fromValue(static_cast<QObject*>(model.get())));
+    viewModel_->setPageModels(std::move(models));
     auto object =
         ui_.create(QStringLiteral("SettingsWindow.qml"),
                    {{QStringLiteral("viewModel"), QVariant::fromValue(viewModel_.get())}});
     auto* window = qobject_cast<QQuickWindow*>(object.get());
     if (window == nullptr) {
         Log::line("❌ The settings window could not be created");
-        viewModel_.reset();
         pageModels_.clear();
+        viewModel_.reset();
         return;
     }
     object.release();
@@ -67,12 +89,6 @@ void SettingsWindowController::build() {
     QObject::connect(window_.get(), &QWindow::visibleChanged, &context_, [this](bool visible) {
         if (!visible) saveFrame();
     });
-}
-
-template <class Model>
-void SettingsWindowController::addPageModel(SettingsTab tab) {
-    pageModels_.push_back(std::make_unique<Model>(ui_.context()));
-    viewModel_->setPageModel(tab, pageModels_.back().get());
 }
 
 void SettingsWindowController::placeWindow() {

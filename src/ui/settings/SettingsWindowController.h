@@ -1,10 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <QObject>
 #include <QRect>
@@ -43,6 +43,8 @@ class SettingsWindowController {
     // Null until first presented.
     QQuickWindow* window() const { return window_.get(); }
     SettingsViewModel* viewModel() const { return viewModel_.get(); }
+    // The view model of a built page (null for the others, and until first presented).
+    ViewModel* pageModel(SettingsTab tab) const;
 
     // The stored frame "x y width height"; none when the text is not four whole numbers or the
     // size is below the minimum.
@@ -51,15 +53,12 @@ class SettingsWindowController {
 
   private:
     void build();
-    template <class Model>
-    void addPageModel(SettingsTab tab);
     void placeWindow();
     void saveFrame();
 
     UiEngine& ui_;
     std::unique_ptr<SettingsViewModel> viewModel_;
-    // The view models of the pages, made with the window and kept with it.
-    std::vector<std::unique_ptr<ViewModel>> pageModels_;
+    std::map<SettingsTab, std::unique_ptr<ViewModel>> pageModels_;
     std::unique_ptr<QQuickWindow> window_;
     QObject context_;
 };

@@ -2,15 +2,12 @@
 
 #include <QGuiApplication>
 
+#include "ui/QtText.h"
 #include "ui/theme/FontTable.h"
 #include "ui/theme/SymbolTable.h"
 
 namespace corvel {
 namespace {
-
-QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The theme's own palettes for a forced scheme.
 QPalette fixedPalette(bool dark) {
@@ -64,6 +61,10 @@ void CorvelTheme::resolve() {
 
 QColor CorvelTheme::orange() const {
     return dark_ ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00);
+}
+
+QColor CorvelTheme::red() const {
+    return dark_ ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
 }
 
 QColor CorvelTheme::sidebar() const {

@@ -28,6 +28,7 @@ class CorvelTheme : public QObject {
     Q_PROPERTY(QColor tertiary READ tertiary NOTIFY changed)
     Q_PROPERTY(QColor separator READ separator NOTIFY changed)
     Q_PROPERTY(QColor orange READ orange NOTIFY changed)
+    Q_PROPERTY(QColor red READ red NOTIFY changed)
     Q_PROPERTY(QColor sidebar READ sidebar NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString roundedFamily READ roundedFamily CONSTANT)
@@ -55,6 +56,8 @@ class CorvelTheme : public QObject {
     QColor tertiary() const { return withOpacity(primary(), dark_ ? 0.25 : 0.26); }
     QColor separator() const { return withOpacity(primary(), dark_ ? 0.16 : 0.11); }
     QColor orange() const;
+    // The label of a destructive action.
+    QColor red() const;
     // The translucent sidebar material over the window colour.
     QColor sidebar() const;
 

@@ -57,6 +57,16 @@ TEST_F(EventTapManagerTest, RefusedTapPublishesTheMessageAndTheNextStartRetries)
     fresh.takePosts();
 }
 
+// A platform that knows why it refuses (the Linux back end after repeated stalls) says so
+// instead of the usual permission sentence.
+TEST_F(EventTapManagerTest, RefusedTapPublishesThePlatformsOwnReasonWhenItHasOne) {
+    EventTapWorld fresh(false);
+    fresh.platform.events.refusalReason = "Corvel let go of the mouse.";
+    fresh.manager->start();
+    EXPECT_FALSE(fresh.state->isEventTapRunning.get());
+    EXPECT_EQ(fresh.state->runtimeMessage.get(), UserMessage("Corvel let go of the mouse."));
+}
+
 TEST_F(EventTapManagerTest, StopWithoutStartStillResetsAndPublishesNotRunning) {
     EventTapWorld fresh(false);
     fresh.state->isEventTapRunning = true;

@@ -173,6 +173,15 @@ TEST(LinuxEndToEnd, ThreeStallsInAMinuteLeaveTheMouseWithTheDesktop) {
     EXPECT_TRUE(w.events->isReleasedForGood());
     w.platform.runLoop.advanceBy(1.0);
     EXPECT_FALSE(w.mouse.node->grabbed());
+
+    // The program then stops the tap; every later start is refused with the reason, which the
+    // user sees instead of the permission sentence, and the mouse stays with the desktop.
+    w.manager->stop();
+    w.manager->start();
+    EXPECT_FALSE(w.state->isEventTapRunning.get());
+    EXPECT_EQ(w.state->runtimeMessage.get(),
+              UserMessage(std::string(LinuxEventServices::releasedForGoodMessage)));
+    EXPECT_FALSE(w.mouse.node->grabbed());
 }
 
 TEST(LinuxEndToEnd, StallsFurtherApartThanAMinuteDoNotAddUp) {

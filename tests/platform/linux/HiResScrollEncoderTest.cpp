@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "platform/Log.h"
+#include "platform/linux/LinuxBackend.h"
+#include "platform/sim/SimUserDefaults.h"
 
 namespace corvel {
 namespace {
@@ -67,6 +73,34 @@ TEST(HiResScrollEncoder, IgnoresValuesThatAreNotNumbers) {
     HiResScrollEncoder encoder;
     EXPECT_TRUE(encoder.encode(std::numeric_limits<double>::quiet_NaN(), 0).empty());
     EXPECT_EQ(encoder.encode(53, 0).wheelHiRes, 120);
+}
+
+}  // namespace
+}  // namespace corvel
+
+namespace corvel {
+namespace {
+
+// The setting is typed by hand into the user's preferences: anything but a plausible number of
+// pixels falls back to the default and says why.
+TEST(HiResScrollEncoder, PixelsPerNotchSettingAcceptsOnlyPlausibleNumbers) {
+    const struct {
+        std::optional<std::string> stored;
+        double expected;
+        bool complains;
+    } cases[] = {
+        {std::nullopt, 53, false}, {"40", 40, false}, {"26.5", 26.5, false}, {"1", 1, false},
+        {"1000", 1000, false},     {"0", 53, true},   {"-53", 53, true},     {"1001", 53, true},
+        {"53px", 53, true},        {"", 53, true},    {"nan", 53, true},     {"inf", 53, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(none)"));
+        SimUserDefaults defaults;
+        if (c.stored) defaults.setString(std::string(LinuxBackend::pixelsPerNotchKey), *c.stored);
+        ScopedLogCapture log;
+        EXPECT_EQ(LinuxBackend::pixelsPerNotchSetting(defaults), c.expected);
+        EXPECT_EQ(log.lines().size(), c.complains ? 1u : 0u);
+    }
 }
 
 }  // namespace

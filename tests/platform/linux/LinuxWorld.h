@@ -41,6 +41,9 @@ struct PostSpy : EventServices {
     std::unique_ptr<EventTap> createSessionTap(EventMask mask, EventTapHandler& handler) override {
         return inner.createSessionTap(mask, handler);
     }
+    std::optional<std::string> tapRefusalReason() const override {
+        return inner.tapRefusalReason();
+    }
     void post(const Event& event) override {
         posts.push_back(event);
         inner.post(event);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/PosixFileSystem.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -84,7 +86,8 @@ TEST(LinuxSettingsLocations, PermissionsOpenThePageAndLoginItemsTheAutostartFold
     EXPECT_EQ(opened[1], opened[0]);
     EXPECT_EQ(opened[2], LinuxSettingsLocations::fileUri(autostart));
     EXPECT_NE(opened[2].find("/my%20config/autostart"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(LinuxSettingsLocations::defaultPermissionsPage()));
+    PosixFileSystem files;
+    EXPECT_TRUE(std::filesystem::exists(LinuxSettingsLocations::defaultPermissionsPage(files)));
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvel
+
+// One listed mouse on the Devices page: its name and transport, which profile it uses, the
+// button that selects it (only with per-mouse profiles) and its ids under "Device details".
+SettingsCard {
+    id: card
+
+    required property string deviceID
+    required property string name
+    required subtitle
+    required property string chipText
+    required property bool chipActive
+    required property string profileNote
+    required property bool showsButton
+    required property string buttonText
+    required property bool buttonEnabled
+    required property string details
+
+    signal useProfile(string deviceID)
+
+    objectName: "deviceCard-" + card.deviceID
+    title: card.name
+
+    RowLayout {
+        width: parent.width
+        spacing: 18
+
+        Rectangle {
+            Layout.preferredWidth: 70
+            Layout.preferredHeight: 70
+            radius: 14
+            color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.06)
+
+            SymbolImage {
+                anchors.centerIn: parent
+                name: "computermouse.fill"
+                size: 36
+                color: CorvelTheme.accent
+            }
+        }
+        Column {
+            Layout.fillWidth: true
+            spacing: 7
+
+            SettingsChip {
+                objectName: "profileChip"
+                text: card.chipText
+                isActive: card.chipActive
+            }
+            Text {
+                width: parent.width
+                text: card.profileNote
+                wrapMode: Text.WordWrap
+                font.pixelSize: 11
+                color: CorvelTheme.secondary
+            }
+        }
+        CorvelButton {
+            objectName: "useProfileButton"
+            visible: card.showsButton
+            enabled: card.buttonEnabled
+            text: card.buttonText
+            onClicked: card.useProfile(card.deviceID)
+        }
+    }
+
+    DisclosureSection {
+        objectName: "deviceDetails"
+        width: parent.width
+        title: qsTr("Device details")
+        titleSize: 11
+        titleColor: CorvelTheme.secondary
+
+        Text {
+            width: parent.width
+            topPadding: 6
+            text: card.details
+            wrapMode: Text.WordWrap
+            font.family: CorvelTheme.monospacedFamily
+            font.pixelSize: 11
+            color: CorvelTheme.secondary
+        }
+    }
+}

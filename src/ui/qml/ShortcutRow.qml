@@ -1,0 +1,74 @@
+import QtQuick
+import Corvel
+
+// A row that opens a page: the page's symbol on a light accent tile, a title and a subtitle, and
+// an arrow at the trailing edge. The whole row is clickable.
+Item {
+    id: row
+
+    property string title
+    property string subtitle
+    property string symbol
+
+    signal clicked()
+
+    implicitHeight: Math.max(tile.height, texts.implicitHeight) + 24
+    Accessible.role: Accessible.Button
+    Accessible.name: row.title
+    Accessible.description: row.subtitle
+    Accessible.onPressAction: row.clicked()
+
+    Rectangle {
+        id: tile
+
+        width: 40
+        height: 40
+        radius: 10
+        anchors.verticalCenter: parent.verticalCenter
+        color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.08)
+
+        SymbolImage {
+            anchors.centerIn: parent
+            name: row.symbol
+            size: 18
+            color: CorvelTheme.accent
+        }
+    }
+    Column {
+        id: texts
+
+        x: tile.width + 14
+        width: row.width - x - arrow.width - 14
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+
+        Text {
+            width: parent.width
+            text: row.title
+            wrapMode: Text.WordWrap
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: CorvelTheme.primary
+        }
+        Text {
+            width: parent.width
+            text: row.subtitle
+            wrapMode: Text.WordWrap
+            font.pixelSize: 12
+            color: CorvelTheme.secondary
+        }
+    }
+    SymbolImage {
+        id: arrow
+
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        name: "arrow.up.right"
+        size: 13
+        color: CorvelTheme.secondary
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: row.clicked()
+    }
+}

@@ -1,0 +1,199 @@
+#include "ui/screenshots/PageState.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "ui/QtText.h"
+#include "ui/SimulatedUi.h"
+#include "ui/settings/ButtonsSettingsViewModel.h"
+#include "ui/settings/GesturesSettingsViewModel.h"
+#include "ui/settings/PreferencesSettingsViewModel.h"
+#include "ui/settings/SettingsViewModel.h"
+#include "ui/settings/SettingsWindowController.h"
+
+namespace corvel {
+namespace {
+
+void setPermissions(SimulatedUi& world, bool accessibility, bool inputMonitoring) {
+    world.platform.accessibility.trusted = accessibility;
+    world.platform.accessibility.listenEventAccess = inputMonitoring;
+    world.permissions.checkPermissions();
+}
+
+// Three mice, one of them Apple's, one with a profile of its own.
+void plugMice(SimulatedUi& world) {
+    world.state->devices = {
+        {"1133-49291-7", "Ergo Trackball", 1133, 49291, "USB", true},
+        {"1452-617-9", "Magic Mouse", 1452, 617, "Bluetooth", true},
+        {"255-4660-3", "Travel Mouse", 255, 4660, "Bluetooth Low Energy", true},
+    };
+    DeviceProfile own;
+    own.scrollPreset = ScrollPreset::extreme;
+    world.state->deviceProfiles = {{"255-4660-3", own}};
+    world.state->activeDeviceID = std::string("1133-49291-7");
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+void editProfile(SimulatedUi& world, const std::function<void(DeviceProfile&)>& edit) {
+    DeviceProfile profile = world.state->getActiveProfile();
+    edit(profile);
+    world.state->updateProfile(profile, world.state->activeDeviceID.get().value_or(""));
+}
+
+// The profile pages are long: their states are pictured whole.
+constexpr int wholePageHeight = 1500;
+
+void running(SimulatedUi& world, SettingsWindowController&) {
+    setPermissions(world, true, true);
+    plugMice(world);
+    world.state->isEventTapRunning = true;
+}
+
+}  // namespace
+
+const std::vector<PageState>& PageState::all() {
+    static const std::vector<PageState> states = [] {
+        std::vector<PageState> list;
+        for (const auto& tab : settingsTabs)
+            list.push_back({tab.tab, "", nullptr});
+        list.insert(
+            list.end(),
+            {
+                {SettingsTab::general, "running", running},
+                {SettingsTab::general, "paused",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     setPermissions(world, true, true);
+                     world.state->isEnabled = false;
+                 }},
+                {SettingsTab::general, "attention",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     setPermissions(world, true, true);
+                     world.state->runtimeMessage =
+                         UserMessage("Allow Accessibility access to start enhancing your mouse.");
+                 }},
+                {SettingsTab::devices, "shared",
+                 [](SimulatedUi& world, SettingsWindowController&) { plugMice(world); }},
+                {SettingsTab::devices, "per-mouse",
+                 [](SimulatedUi& world, SettingsWindowController& settings) {
+                     plugMice(world);
+                     world.state->applyToAllNonAppleMice = false;
+                     QCoreApplication::processEvents();
+                     QQuickItem* card = findItem(settings.window()->contentItem(),
+                                                 QStringLiteral("deviceCard-255-4660-3"));
+                     if (QQuickItem* details =
+                             card ? findItem(card, QStringLiteral("deviceDetails")) : nullptr) {
+                         details->setProperty("expanded", true);
+                     }
+                 }},
+                {SettingsTab::preferences, "login-message",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     world.state->loginItemMessage = UserMessage(
+                         "Could not update login item: %@", {"The autostart folder is read-only."});
+                 }},
+                {SettingsTab::preferences, "reset",
+                 [](SimulatedUi&, SettingsWindowController& settings) {
+                     if (auto* model = qobject_cast<PreferencesSettingsViewModel*>(
+                             settings.pageModel(SettingsTab::preferences))) {
+                         model->requestReset();
+                     }
+                 }},
+                {SettingsTab::scrolling, "paused-per-mouse",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     // A mouse of its own whose profile differs from the defaults.
+                     plugMice(world);
+                     world.state->applyToAllNonAppleMice = false;
+                     world.state->isEnabled = false;
+                     editProfile(world, [](DeviceProfile& p) {
+                         p.scrollPreset = ScrollPreset::extreme;
+                         p.scrollPresetStrength = 1.45;
+                         p.smoothness = 0.3;
+                         p.invertScrollDirection = false;
+                     });
+                 },
+                 wholePageHeight},
+                {SettingsTab::buttons, "recording",
+                 [](SimulatedUi& world, SettingsWindowController& settings) {
+                     editProfile(world, [](DeviceProfile& p) {
+                         p.button3Action = ButtonAction::customShortcut;
+                         p.buttonShortcuts[3] = MouseShortcut{40, 0x60000, "⌃⇧K"};
+                         p.button5Action = ButtonAction::customShortcut;
+                     });
+                     if (auto* model = qobject_cast<ButtonsSettingsViewModel*>(
+                             settings.pageModel(SettingsTab::buttons))) {
+                         model->toggleRecording(5);
+                     }
+                 },
+                 wholePageHeight},
+                {SettingsTab::gestures, "pan-tuning",
+                 [](SimulatedUi& world, SettingsWindowController& settings) {
+                     editProfile(world, [](DeviceProfile& p) {
+                         // 7 came from the settings file: a segment, but no checkbox.
+                         p.gestureButtonNumbers = {2, 4, 7};
+                         p.gestureActionsByButton[4] = ButtonGestureActions::standardSwipeSet();
+                         p.gestureActionsByButton[4].swipeUpAction = GestureAction::showDesktop;
+                     });
+                     if (auto* model = qobject_cast<GesturesSettingsViewModel*>(
+                             settings.pageModel(SettingsTab::gestures))) {
+                         model->setSelectedButton(4);
+                         model->setShowPanTuning(true);
+                     }
+                 },
+                 wholePageHeight},
+                {SettingsTab::gestures, "no-buttons",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     editProfile(world, [](DeviceProfile& p) { p.gestureButtonNumbers.clear(); });
+                 },
+                 wholePageHeight},
+                {SettingsTab::gestures, "off",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     editProfile(world, [](DeviceProfile& p) { p.gesturesEnabled = false; });
+                 }},
+                {SettingsTab::permissions, "ready",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     // Input Monitoring decides nothing: the service runs without it.
+                     setPermissions(world, true, false);
+                     world.state->isEventTapRunning = true;
+                 }},
+            });
+        return list;
+    }();
+    return states;
+}
+
+void PageState::show(SimulatedUi& world, SettingsWindowController& settings) const {
+    setPermissions(world, false, false);
+    world.state->isEnabled = true;
+    world.state->isEventTapRunning = false;
+    world.state->runtimeMessage = std::nullopt;
+    world.state->loginItemMessage = std::nullopt;
+    world.state->applyToAllNonAppleMice = true;
+    world.state->devices = std::vector<MouseDevice>{};
+    world.state->deviceProfiles = DeviceProfileMap{};
+    world.state->activeDeviceID = std::nullopt;
+    if (QQuickWindow* window = settings.window()) {
+        window->resize(SettingsWindowController::defaultWidth,
+                       height > 0 ? height : SettingsWindowController::defaultHeight);
+    }
+    settings.viewModel()->selectTab(qstring(rawValue(tab)));
+    QCoreApplication::processEvents();
+    // The page replaced goes now, as it would when the event loop next turns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (apply) apply(world, settings);
+    QCoreApplication::processEvents();
+}
+
+QString PageState::fileName(const QString& look) const {
+    QString file = QStringLiteral("settings-") + qstring(rawValue(tab));
+    if (*name != '\0') file += QLatin1Char('-') + QLatin1String(name);
+    return file + QLatin1Char('-') + look + QStringLiteral(".png");
+}
+
+}  // namespace corvel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QtQml/qqmlregistration.h>
+#include <QString>
+
+#include "ui/ViewModel.h"
+#include "ui/settings/DeviceRowsModel.h"
+
+namespace corvel {
+
+// The Devices page: shared or per-mouse profiles, and one card per listed mouse with its
+// profile state and the button that makes it the mouse the other pages edit.
+class DevicesSettingsViewModel : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the settings window")
+    Q_PROPERTY(bool sharedSettings READ sharedSettings WRITE setSharedSettings NOTIFY changed)
+    Q_PROPERTY(bool hasDevices READ hasDevices NOTIFY changed)
+    Q_PROPERTY(corvel::DeviceRowsModel* devices READ devices CONSTANT)
+
+  public:
+    explicit DevicesSettingsViewModel(const UiContext& context, QObject* parent = nullptr);
+
+    bool sharedSettings() const;
+    void setSharedSettings(bool shared);
+    bool hasDevices() const { return devices_.rowCount() > 0; }
+    DeviceRowsModel* devices() { return &devices_; }
+    const DeviceRowsModel& rows() const { return devices_; }
+
+    // Makes the mouse the one whose profile the pages show and edit (saved at once).
+    Q_INVOKABLE void useProfile(const QString& deviceID);
+
+    // "0x%04X": upper-case hexadecimal, at least four digits.
+    static std::string hexID(std::int64_t value);
+
+  protected:
+    void stateDidChange() override;
+
+  private:
+    void rebuildRows();
+
+    DeviceRowsModel devices_;
+};
+
+}  // namespace corvel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QString>
+
+#include "ui/ViewModel.h"
+
+namespace corvel {
+
+// The Overview page: the service state in the hero panel, the one thing that needs the user's
+// attention (if any), the three figures of the current setup and the shortcuts to the pages
+// used most.
+class GeneralSettingsViewModel : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the settings window")
+    Q_PROPERTY(QString runtimeStatus READ runtimeStatus NOTIFY changed)
+    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
+    Q_PROPERTY(QString heroSentence READ heroSentence NOTIFY changed)
+    Q_PROPERTY(QString heroButtonText READ heroButtonText NOTIFY changed)
+    Q_PROPERTY(QString attentionCard READ attentionCard NOTIFY changed)
+    Q_PROPERTY(QString serviceProblem READ serviceProblem NOTIFY changed)
+    Q_PROPERTY(QString connectedMice READ connectedMice NOTIFY changed)
+    Q_PROPERTY(QString scrollFeel READ scrollFeel NOTIFY changed)
+    Q_PROPERTY(QString gestures READ gestures NOTIFY changed)
+
+  public:
+    // The card shown under the hero panel: at most one, the permission first.
+    enum class Attention { none, permission, service };
+
+    explicit GeneralSettingsViewModel(const UiContext& context, QObject* parent = nullptr);
+
+    QString runtimeStatus() const;
+    bool isEnabled() const;
+    QString heroSentence() const;
+    QString heroButtonText() const;
+    Attention attention() const;
+    // The same for the page: "", "permission" or "service".
+    QString attentionCard() const;
+    // Why the service is not running: the tap's own message, or a fixed sentence.
+    QString serviceProblem() const;
+    // Mice that are not Apple devices.
+    QString connectedMice() const;
+    QString scrollFeel() const;
+    QString gestures() const;
+
+    // While enabled: the Scrolling page. While paused: resumes the service.
+    Q_INVOKABLE void heroAction();
+    // Switches the window to a page ("scrolling", "permissions", ...).
+    Q_INVOKABLE void openPage(const QString& tab);
+};
+
+}  // namespace corvel

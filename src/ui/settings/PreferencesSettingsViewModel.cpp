@@ -1,0 +1,127 @@
+#include "ui/settings/PreferencesSettingsViewModel.h"
+
+#include <array>
+#include <string_view>
+
+#include "ui/QtText.h"
+
+namespace corvel {
+namespace {
+
+struct AppearanceOption {
+    std::string_view stored;
+    std::string_view title;  // English; the localisation key
+};
+
+constexpr std::array<AppearanceOption, 3> appearanceOptions{{
+    {AppAppearance::system, "System"},
+    {AppAppearance::light, "Light"},
+    {AppAppearance::dark, "Dark"},
+}};
+
+}  // namespace
+
+PreferencesSettingsViewModel::PreferencesSettingsViewModel(const UiContext& context,
+                                                           QObject* parent)
+    : ViewModel(context, parent) {}
+
+QStringList PreferencesSettingsViewModel::languageTitles() const {
+    QStringList titles;
+    for (LanguageChoice choice : allLanguageChoices())
+        titles << qstring(title(choice, context().l10n));
+    return titles;
+}
+
+int PreferencesSettingsViewModel::languageIndex() const {
+    const auto& choices = allLanguageChoices();
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i] == context().language.choice.get()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void PreferencesSettingsViewModel::setLanguageIndex(int index) {
+    const auto& choices = allLanguageChoices();
+    if (index < 0 || static_cast<std::size_t>(index) >= choices.size()) return;
+    context().language.choice = choices[static_cast<std::size_t>(index)];
+}
+
+QString PreferencesSettingsViewModel::languageCode() const {
+    return qstring(context().l10n.resolvedCode());
+}
+
+QStringList PreferencesSettingsViewModel::appearanceTitles() const {
+    QStringList titles;
+    for (const auto& option : appearanceOptions)
+        titles << text(option.title);
+    return titles;
+}
+
+int PreferencesSettingsViewModel::appearanceIndex() const {
+    for (std::size_t i = 0; i < appearanceOptions.size(); ++i) {
+        if (appearanceOptions[i].stored == context().appearance.choice.get()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void PreferencesSettingsViewModel::setAppearanceIndex(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= appearanceOptions.size()) return;
+    context().appearance.choice =
+        std::string(appearanceOptions[static_cast<std::size_t>(index)].stored);
+}
+
+bool PreferencesSettingsViewModel::launchAtLogin() const {
+    auto current = state();
+    return current && current->launchAtLogin.get();
+}
+
+void PreferencesSettingsViewModel::setLaunchAtLogin(bool on) {
+    if (auto current = state()) current->launchAtLogin = on;
+}
+
+QString PreferencesSettingsViewModel::loginItemMessage() const {
+    auto current = state();
+    if (!current || !current->loginItemMessage.get()) return {};
+    return qstring(context().l10n.message(*current->loginItemMessage.get()));
+}
+
+bool PreferencesSettingsViewModel::sharedProfile() const {
+    auto current = state();
+    return current && current->applyToAllNonAppleMice.get();
+}
+
+void PreferencesSettingsViewModel::setSharedProfile(bool shared) {
+    if (auto current = state()) current->applyToAllNonAppleMice = shared;
+}
+
+void PreferencesSettingsViewModel::appeared() {
+    setShowResetConfirmation(false);
+}
+
+void PreferencesSettingsViewModel::openLoginItems() {
+    context().services.settingsLocations.open(SettingsLocation::loginItems);
+}
+
+void PreferencesSettingsViewModel::requestReset() {
+    setShowResetConfirmation(true);
+}
+
+void PreferencesSettingsViewModel::confirmReset() {
+    if (!showResetConfirmation_) return;
+    setShowResetConfirmation(false);
+    if (auto current = state()) current->resetAllSettings();
+}
+
+void PreferencesSettingsViewModel::cancelReset() {
+    setShowResetConfirmation(false);
+}
+
+void PreferencesSettingsViewModel::setShowResetConfirmation(bool shown) {
+    if (showResetConfirmation_ == shown) return;
+    showResetConfirmation_ = shown;
+    Q_EMIT resetConfirmationChanged();
+}
+
+}  // namespace corvel

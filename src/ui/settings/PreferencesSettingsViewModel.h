@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QString>
+#include <QStringList>
+
+#include "ui/ViewModel.h"
+
+namespace corvel {
+
+// The Preferences page: language, appearance, launch at login (with the login item's message),
+// shared or per-mouse profiles, and the reset of every mouse setting behind a confirmation.
+class PreferencesSettingsViewModel : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the settings window")
+    Q_PROPERTY(QStringList languageTitles READ languageTitles NOTIFY changed)
+    Q_PROPERTY(int languageIndex READ languageIndex WRITE setLanguageIndex NOTIFY changed)
+    Q_PROPERTY(QString languageCode READ languageCode NOTIFY changed)
+    Q_PROPERTY(QStringList appearanceTitles READ appearanceTitles NOTIFY changed)
+    Q_PROPERTY(int appearanceIndex READ appearanceIndex WRITE setAppearanceIndex NOTIFY changed)
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY changed)
+    Q_PROPERTY(QString loginItemMessage READ loginItemMessage NOTIFY changed)
+    Q_PROPERTY(bool sharedProfile READ sharedProfile WRITE setSharedProfile NOTIFY changed)
+    Q_PROPERTY(
+        bool showResetConfirmation READ showResetConfirmation NOTIFY resetConfirmationChanged)
+
+  public:
+    explicit PreferencesSettingsViewModel(const UiContext& context, QObject* parent = nullptr);
+
+    // One per language choice, in picker order: "Follow system" (translated), "Español",
+    // "English".
+    QStringList languageTitles() const;
+    int languageIndex() const;
+    void setLanguageIndex(int index);
+    // The language the texts are shown in now ("es" or "en"); the picker is rebuilt when it
+    // changes.
+    QString languageCode() const;
+
+    // "System", "Light", "Dark", storing "system", "light", "dark".
+    QStringList appearanceTitles() const;
+    // -1 when the stored text is none of the three.
+    int appearanceIndex() const;
+    void setAppearanceIndex(int index);
+
+    bool launchAtLogin() const;
+    void setLaunchAtLogin(bool on);
+    // The login item's message in the current language; empty when there is none.
+    QString loginItemMessage() const;
+    bool sharedProfile() const;
+    void setSharedProfile(bool shared);
+
+    bool showResetConfirmation() const { return showResetConfirmation_; }
+
+    // The page is shown: nothing of an earlier visit is asked again.
+    Q_INVOKABLE void appeared();
+    Q_INVOKABLE void openLoginItems();
+    // "Reset all mouse settings…" asks first.
+    Q_INVOKABLE void requestReset();
+    // "Reset settings": resets once, however often the dialog reports it.
+    Q_INVOKABLE void confirmReset();
+    // "Cancel", or the dialog dismissed: nothing changes.
+    Q_INVOKABLE void cancelReset();
+
+  Q_SIGNALS:
+    void resetConfirmationChanged();
+
+  private:
+    void setShowResetConfirmation(bool shown);
+
+    bool showResetConfirmation_ = false;
+};
+
+}  // namespace corvel

@@ -1,4 +1,3 @@
-import QtQml
 import QtQuick
 import QtQuick.Layouts
 import Corvel
@@ -147,14 +146,13 @@ SettingsPage {
                                 // is recorded instead.
                                 Keys.onShortcutOverride: event => event.accepted = true
                                 Keys.onPressed: event => event.accepted = page.viewModel.capture(event.key, event.modifiers)
+                                Component.onCompleted: page.viewModel.recorderFocusRequested.connect(recorder.takeFocus)
+                                Component.onDestruction: page.viewModel.recorderFocusRequested.disconnect(recorder.takeFocus)
 
-                                Connections {
-                                    target: page.viewModel
-
-                                    function onRecorderFocusRequested() {
-                                        if (recorder.Window.window)
-                                            recorder.forceActiveFocus();
-                                    }
+                                // Without a window there is no focus to take.
+                                function takeFocus() {
+                                    if (recorder.Window.window)
+                                        recorder.forceActiveFocus();
                                 }
                             }
                         }

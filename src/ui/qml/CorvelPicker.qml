@@ -35,7 +35,7 @@ ComboBox {
     }
     // The delegates and the pop-up reach the control by its id, which the linter of Qt 6.4
     // cannot follow; nor does it know the type of the control's delegate model.
-    // qmllint disable unqualified missing-type
+    // qmllint disable unqualified type
     delegate: ItemDelegate {
         id: choice
 
@@ -79,5 +79,5 @@ ComboBox {
             border.color: CorvelTheme.withOpacity(CorvelTheme.primary, 0.16)
         }
     }
-    // qmllint enable unqualified missing-type
+    // qmllint enable unqualified type
 }

@@ -1,4 +1,3 @@
-import QtQml
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -253,6 +252,7 @@ SettingsPage {
                 objectName: "scrollTestList"
                 anchors.fill: parent
                 contentHeight: rows.height
+                onContentYChanged: recentlyMoved.restart()
                 Accessible.role: Accessible.List
                 Accessible.name: qsTr("Scroll test list")
 
@@ -319,17 +319,11 @@ SettingsPage {
                         testList.contentY = scroller.position * testList.contentHeight;
                 }
             }
-            Timer {
+            // Keeps the scroller up for a moment after the list last moved.
+            PauseAnimation {
                 id: recentlyMoved
 
-                interval: 900
-            }
-            Connections {
-                target: testList
-
-                function onContentYChanged() {
-                    recentlyMoved.restart();
-                }
+                duration: 900
             }
             Rectangle {
                 anchors.fill: parent

@@ -182,6 +182,13 @@ void PageState::show(SimulatedUi& world, SettingsWindowController& settings) con
         window->resize(SettingsWindowController::defaultWidth,
                        height > 0 ? height : SettingsWindowController::defaultHeight);
     }
+    // Each state starts on a page made anew, as a visit from another page makes it.
+    if (settings.viewModel()->selected() == tab) {
+        const SettingsTab other =
+            tab == SettingsTab::general ? SettingsTab::about : SettingsTab::general;
+        settings.viewModel()->selectTab(qstring(rawValue(other)));
+        QCoreApplication::processEvents();
+    }
     settings.viewModel()->selectTab(qstring(rawValue(tab)));
     QCoreApplication::processEvents();
     // The page replaced goes now, as it would when the event loop next turns.

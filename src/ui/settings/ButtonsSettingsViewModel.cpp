@@ -14,19 +14,7 @@
 namespace corvel {
 namespace {
 
-ButtonAction actionOf(const DeviceProfile& profile, int button) {
-    switch (button) {
-        case 2:
-            return profile.button2Action;
-        case 3:
-            return profile.button3Action;
-        case 4:
-            return profile.button4Action;
-        default:
-            return profile.button5Action;
-    }
-}
-
+// The field of a button's action: 2, 3 and 4 their own, any other number button 5's.
 ButtonAction& actionOf(DeviceProfile& profile, int button) {
     switch (button) {
         case 2:
@@ -84,7 +72,7 @@ ButtonsSettingsViewModel::ButtonsSettingsViewModel(const UiContext& context, QOb
 }
 
 QVariantList ButtonsSettingsViewModel::rows() const {
-    const DeviceProfile current = profile();
+    DeviceProfile current = profile();
     QVariantList list;
     for (int button = firstButton; button <= lastButton; ++button) {
         const ButtonAction action = actionOf(current, button);

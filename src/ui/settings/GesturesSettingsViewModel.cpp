@@ -171,8 +171,7 @@ double GesturesSettingsViewModel::holdDelay() const {
 }
 
 void GesturesSettingsViewModel::setHoldDelay(double seconds) {
-    const double clamped = DeviceProfile::holdToPanDelayRange.clamp(seconds);
-    editActiveProfile([clamped](DeviceProfile& p) { p.holdToPanDelay = clamped; });
+    editClamped(&DeviceProfile::holdToPanDelay, DeviceProfile::holdToPanDelayRange, seconds);
 }
 
 QString GesturesSettingsViewModel::holdDelayText() const {
@@ -184,8 +183,7 @@ double GesturesSettingsViewModel::sensitivity() const {
 }
 
 void GesturesSettingsViewModel::setSensitivity(double value) {
-    const double clamped = DeviceProfile::panSensitivityRange.clamp(value);
-    editActiveProfile([clamped](DeviceProfile& p) { p.panSensitivity = clamped; });
+    editClamped(&DeviceProfile::panSensitivity, DeviceProfile::panSensitivityRange, value);
 }
 
 QString GesturesSettingsViewModel::sensitivityText() const {
@@ -197,8 +195,8 @@ double GesturesSettingsViewModel::momentum() const {
 }
 
 void GesturesSettingsViewModel::setMomentum(double seconds) {
-    const double clamped = DeviceProfile::panInertiaDurationRange.clamp(seconds);
-    editActiveProfile([clamped](DeviceProfile& p) { p.panInertiaDuration = clamped; });
+    editClamped(&DeviceProfile::panInertiaDuration, DeviceProfile::panInertiaDurationRange,
+                seconds);
 }
 
 QString GesturesSettingsViewModel::momentumText() const {

@@ -26,6 +26,12 @@ QString ProfilePageViewModel::format(std::string_view key,
     return qstring(context().l10n.format(key, args));
 }
 
+void ProfilePageViewModel::editClamped(double DeviceProfile::*field, DeviceProfile::Range range,
+                                       double value) {
+    const double clamped = range.clamp(value);
+    editActiveProfile([field, clamped](DeviceProfile& p) { p.*field = clamped; });
+}
+
 QString ProfilePageViewModel::percentText(double fraction) {
     return QString::number(truncated(fraction, 100.0)) + QLatin1Char('%');
 }

@@ -35,6 +35,8 @@ class ProfilePageViewModel : public ViewModel {
     // A copy of the profile in force; the defaults once the state is gone.
     DeviceProfile profile() const;
     QString format(std::string_view key, std::initializer_list<FormatArg> args) const;
+    // Stores `value`, brought into `range`, as the field of the profile in force.
+    void editClamped(double DeviceProfile::*field, DeviceProfile::Range range, double value);
     // A fraction as a whole percentage, cut (not rounded) and followed by "%": 0.657 → "65%".
     static QString percentText(double fraction);
     // `value` × `scale` cut to a whole number; a product a hair below a whole number in binary

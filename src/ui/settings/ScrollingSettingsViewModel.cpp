@@ -47,8 +47,8 @@ double ScrollingSettingsViewModel::strength() const {
 }
 
 void ScrollingSettingsViewModel::setStrength(double value) {
-    const double clamped = DeviceProfile::scrollPresetStrengthRange.clamp(value);
-    editActiveProfile([clamped](DeviceProfile& p) { p.scrollPresetStrength = clamped; });
+    editClamped(&DeviceProfile::scrollPresetStrength, DeviceProfile::scrollPresetStrengthRange,
+                value);
 }
 
 QString ScrollingSettingsViewModel::strengthText() const {
@@ -60,8 +60,7 @@ double ScrollingSettingsViewModel::smoothness() const {
 }
 
 void ScrollingSettingsViewModel::setSmoothness(double value) {
-    const double clamped = DeviceProfile::smoothnessRange.clamp(value);
-    editActiveProfile([clamped](DeviceProfile& p) { p.smoothness = clamped; });
+    editClamped(&DeviceProfile::smoothness, DeviceProfile::smoothnessRange, value);
 }
 
 QString ScrollingSettingsViewModel::smoothnessText() const {

@@ -13,6 +13,7 @@
 namespace corvel {
 namespace {
 
+using test::centreOf;
 using test::UiWorld;
 
 // The window on one page, driven by synthetic input the way a person would use it.
@@ -32,10 +33,6 @@ struct PageDriver {
         QQuickItem* found = world.find(name);
         EXPECT_NE(found, nullptr) << name;
         return found;
-    }
-
-    QPoint centreOf(QQuickItem* target) {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
     }
 
     void click(const char* name) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <nlohmann/json.hpp>
 
 #include "ui/SimulatedUi.h"
 #include "ui/UiEngine.h"
@@ -33,6 +35,24 @@ struct UiWorld {
     }
 
     SettingsViewModel& model() { return *settings->viewModel(); }
+
+    // The view model of a page, made with the window.
+    template <class Model>
+    Model& pageModel(SettingsTab tab) {
+        return *qobject_cast<Model*>(settings->pageModel(tab));
+    }
+
+    nlohmann::json settingsJson() { return nlohmann::json::parse(settingsFile()); }
+    // The shared profile as stored.
+    nlohmann::json sharedProfileJson() { return settingsJson()["deviceProfiles"]["__global"]; }
+
+    // The settings file as it is on disk now.
+    std::string settingsFile() {
+        auto& files = sim.platform.fileSystem;
+        const auto file =
+            files.readFile(*files.applicationSupportDirectory() / "Corvel" / "settings.json");
+        return file.ok() ? *file.value : std::string();
+    }
 
     // The item of that name anywhere in the window's visual tree (delegates included).
     QQuickItem* find(const char* objectName) {

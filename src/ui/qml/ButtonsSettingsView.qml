@@ -1,7 +1,182 @@
+import QtQuick
+import QtQuick.Layouts
 import Corvel
 
-// Until its controls are built, the page shows its title and subtitle only.
+// The Buttons page: what a click of the middle and extra buttons does, and the recorder of a
+// custom shortcut.
 SettingsPage {
+    id: page
+
+    required property ButtonsSettingsViewModel viewModel
+
     title: qsTr("Put your buttons to work.")
     subtitle: qsTr("Familiar clicks, useful actions, and shortcuts that are yours.")
+
+    Component.onDestruction: page.viewModel.disappeared()
+
+    ProfileContextView {
+        shared: page.viewModel.sharedProfile
+        targetName: page.viewModel.profileTargetName
+    }
+
+    SettingsCard {
+        title: qsTr("Click actions")
+        subtitle: qsTr("Choose what happens when you press and release each button.")
+
+        Column {
+            width: parent.width
+            spacing: 18
+
+            // The delegates reach the page by its id, which the linter of Qt 6.4 cannot follow.
+            // qmllint disable unqualified
+            Repeater {
+                // A fixed count keeps the rows (and a recorder's focus) across redraws.
+                model: 4
+
+                delegate: Column {
+                    id: entry
+
+                    required property int index
+                    readonly property var modelData: page.viewModel.rows[entry.index]
+                    readonly property int button: entry.modelData.button
+
+                    width: parent.width
+                    spacing: 18
+
+                    Divider {
+                        width: entry.width
+                        visible: entry.index > 0
+                    }
+                    Column {
+                        width: entry.width
+                        spacing: 12
+
+                        RowLayout {
+                            width: parent.width
+                            spacing: 14
+
+                            Rectangle {
+                                Layout.preferredWidth: 34
+                                Layout.preferredHeight: 34
+                                radius: 8
+                                color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.08)
+
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: entry.button
+                                    font.family: CorvelTheme.monospacedFamily
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                    color: CorvelTheme.accent
+                                }
+                            }
+                            Column {
+                                Layout.fillWidth: true
+                                spacing: 4
+
+                                Text {
+                                    width: parent.width
+                                    text: entry.modelData.title
+                                    wrapMode: Text.WordWrap
+                                    font.pixelSize: 13
+                                    font.weight: Font.Medium
+                                    color: CorvelTheme.primary
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: entry.modelData.status
+                                    wrapMode: Text.WordWrap
+                                    font.pixelSize: 11
+                                    color: CorvelTheme.secondary
+                                }
+                            }
+                            CorvelPicker {
+                                objectName: "actionPicker-" + entry.button
+                                Layout.preferredWidth: 175
+                                model: page.viewModel.actionNames
+                                currentIndex: entry.modelData.actionIndex
+                                Accessible.name: entry.modelData.accessibleName
+                                onActivated: index => page.viewModel.setAction(entry.button, index)
+                            }
+                        }
+                        RowLayout {
+                            width: parent.width
+                            visible: entry.modelData.customShortcut
+                            spacing: 12
+
+                            Text {
+                                objectName: "shortcutLabel-" + entry.button
+                                Layout.fillWidth: true
+                                text: entry.modelData.shortcutLabel
+                                elide: Text.ElideRight
+                                font.family: CorvelTheme.monospacedFamily
+                                font.pixelSize: 12
+                                font.weight: Font.Medium
+                                color: CorvelTheme.secondary
+                            }
+                            CorvelButton {
+                                objectName: "recordButton-" + entry.button
+                                text: entry.modelData.recordTitle
+                                onClicked: page.viewModel.toggleRecording(entry.button)
+                            }
+                        }
+                        Text {
+                            width: parent.width
+                            visible: entry.modelData.recording
+                            text: qsTr("Press a key with ⌘, ⌥ or ⌃. Escape cancels.")
+                            wrapMode: Text.WordWrap
+                            font.pixelSize: 11
+                            color: CorvelTheme.accent
+                        }
+                        Loader {
+                            active: entry.modelData.recording
+                            width: 1
+                            height: 1
+                            visible: active
+
+                            sourceComponent: Item {
+                                id: recorder
+
+                                objectName: "shortcutRecorder"
+                                width: 1
+                                height: 1
+                                Accessible.role: Accessible.EditableText
+                                Accessible.name: qsTr("Record keyboard shortcut")
+                                // While it has the focus, window shortcuts do not fire: the key
+                                // is recorded instead.
+                                Keys.onShortcutOverride: event => event.accepted = true
+                                Keys.onPressed: event => event.accepted = page.viewModel.capture(event.key, event.modifiers)
+                                Component.onCompleted: page.viewModel.recorderFocusRequested.connect(recorder.takeFocus)
+                                Component.onDestruction: page.viewModel.recorderFocusRequested.disconnect(recorder.takeFocus)
+
+                                // Without a window there is no focus to take.
+                                function takeFocus() {
+                                    if (recorder.Window.window)
+                                        recorder.forceActiveFocus();
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            // qmllint enable unqualified
+        }
+    }
+
+    SettingsCard {
+        title: qsTr("Clicks and gestures work together")
+
+        Text {
+            width: parent.width
+            text: qsTr("A quick click runs the action above. When the same button is enabled for gestures, hold and move to run its directional action instead. System Default preserves the usual click behavior.")
+            wrapMode: Text.WordWrap
+            font.pixelSize: 12
+            color: CorvelTheme.secondary
+        }
+        CorvelButton {
+            objectName: "configureGestures"
+            text: qsTr("Configure gestures")
+            onClicked: page.viewModel.configureGestures()
+        }
+    }
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Corvel
 
 // A titled section that opens and closes under its title, closed at first. Whether it is open
-// belongs to the view that shows it and is not kept.
+// belongs to the view that shows it and is not kept; a click reports the new state through
+// `toggled` for a view that keeps it elsewhere.
 Column {
     id: section
 
@@ -11,6 +12,13 @@ Column {
     property real titleSize: 13
     property color titleColor: CorvelTheme.primary
     default property alias content: body.data
+
+    signal toggled(bool expanded)
+
+    function toggle() {
+        section.expanded = !section.expanded;
+        section.toggled(section.expanded);
+    }
 
     spacing: 0
 
@@ -23,7 +31,7 @@ Column {
         Accessible.role: Accessible.Button
         Accessible.name: section.title
         Accessible.checked: section.expanded
-        Accessible.onPressAction: section.expanded = !section.expanded
+        Accessible.onPressAction: section.toggle()
 
         SymbolImage {
             id: chevron
@@ -48,7 +56,7 @@ Column {
         }
         MouseArea {
             anchors.fill: parent
-            onClicked: section.expanded = !section.expanded
+            onClicked: section.toggle()
         }
     }
     Column {

@@ -1,7 +1,264 @@
+import QtQuick
+import QtQuick.Layouts
 import Corvel
 
-// Until its controls are built, the page shows its title and subtitle only.
+// The Gestures page: the gesture and pan switches, the gesture buttons, the four swipe actions
+// of the selected button and the pan tuning.
 SettingsPage {
+    id: page
+
+    required property GesturesSettingsViewModel viewModel
+
+    // One pan setting: its title and value above a slider.
+    component PanSlider: Column {
+        id: slider
+
+        property string title
+        property string valueText
+        property real value
+        property real from
+        property real to
+
+        signal moved(real value)
+
+        width: parent ? parent.width : implicitWidth
+        spacing: 8
+
+        Item {
+            width: slider.width
+            implicitHeight: Math.max(name.implicitHeight, shown.implicitHeight)
+
+            Text {
+                id: name
+
+                text: slider.title
+                font.pixelSize: 13
+                color: CorvelTheme.primary
+            }
+            Text {
+                id: shown
+
+                anchors.right: parent.right
+                text: slider.valueText
+                font.pixelSize: 13
+                color: CorvelTheme.secondary
+            }
+        }
+        CorvelSlider {
+            objectName: "panSlider-" + slider.title
+            width: slider.width
+            from: slider.from
+            to: slider.to
+            value: slider.value
+            Accessible.name: slider.title
+            Accessible.description: slider.valueText
+            onMoved: slider.moved(value)
+        }
+    }
+
     title: qsTr("More than a click.")
     subtitle: qsTr("Hold a button. Move your mouse. Get things done.")
+
+    Component.onCompleted: page.viewModel.appeared()
+
+    ProfileContextView {
+        shared: page.viewModel.sharedProfile
+        targetName: page.viewModel.profileTargetName
+    }
+
+    SettingsCard {
+        title: qsTr("Make a move")
+        subtitle: qsTr("A quick swipe runs an action. A short hold lets you pan.")
+
+        SettingsToggleRow {
+            objectName: "gesturesSwitch"
+            title: qsTr("Mouse gestures")
+            subtitle: qsTr("Use a held mouse button to move between spaces and windows.")
+            isOn: page.viewModel.gesturesEnabled
+            onToggled: on => page.viewModel.gesturesEnabled = on
+        }
+        Divider {
+            width: parent.width
+            visible: page.viewModel.gesturesEnabled
+        }
+        SettingsToggleRow {
+            objectName: "holdToPanSwitch"
+            visible: page.viewModel.gesturesEnabled
+            title: qsTr("Hold to pan")
+            subtitle: qsTr("Hold briefly, then drag to scroll a page or canvas in any direction.")
+            isOn: page.viewModel.holdToPanEnabled
+            onToggled: on => page.viewModel.holdToPanEnabled = on
+        }
+    }
+
+    SettingsCard {
+        visible: page.viewModel.gesturesEnabled
+        title: qsTr("Choose your gesture buttons")
+        subtitle: qsTr("Only the buttons you enable here will respond to held movements.")
+
+        Flow {
+            width: parent.width
+            spacing: 10
+
+            // The delegates reach the page by its id, which the linter of Qt 6.4 cannot follow.
+            // qmllint disable unqualified
+            Repeater {
+                model: 4
+
+                delegate: CorvelCheckBox {
+                    id: box
+
+                    required property int index
+                    readonly property var modelData: page.viewModel.gestureButtons[box.index]
+
+                    objectName: "gestureButton-" + box.modelData.button
+                    text: box.modelData.label
+                    isOn: box.modelData.checked
+                    onToggledTo: on => page.viewModel.setGestureButton(box.modelData.button, on)
+                }
+            }
+            // qmllint enable unqualified
+        }
+        SymbolLabel {
+            objectName: "noGestureButtons"
+            width: parent.width
+            visible: !page.viewModel.hasGestureButtons
+            symbol: "info.circle"
+            size: 12
+            color: CorvelTheme.orange
+            text: qsTr("Enable a button to get started.")
+        }
+    }
+
+    SettingsCard {
+        visible: page.viewModel.gesturesEnabled && page.viewModel.hasGestureButtons
+        title: qsTr("Four directions. Your shortcuts.")
+        subtitle: qsTr("Press the button, swipe in a direction, then release.")
+
+        SegmentedPicker {
+            objectName: "configurePicker"
+            width: parent.width
+            label: qsTr("Configure")
+            titles: page.viewModel.segmentLabels
+            currentIndex: page.viewModel.selectedSegment
+            onActivated: index => page.viewModel.selectedButton = page.viewModel.segments[index].button
+        }
+        GridLayout {
+            width: parent.width
+            columns: 2
+            rowSpacing: 12
+            columnSpacing: 12
+
+            // qmllint disable unqualified
+            Repeater {
+                model: 4
+
+                delegate: Rectangle {
+                    id: tile
+
+                    required property int index
+                    readonly property var modelData: page.viewModel.directions[tile.index]
+
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    implicitHeight: tileContent.implicitHeight + 32
+                    radius: 12
+                    color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.05)
+
+                    Column {
+                        id: tileContent
+
+                        x: 16
+                        y: 16
+                        width: tile.width - 32
+                        spacing: 12
+
+                        SymbolLabel {
+                            width: parent.width
+                            symbol: tile.modelData.symbol
+                            text: tile.modelData.title
+                            size: 12
+                            weight: Font.Medium
+                            color: CorvelTheme.accent
+                        }
+                        CorvelPicker {
+                            objectName: "directionPicker-" + tile.index
+                            width: parent.width
+                            model: page.viewModel.actionNames
+                            currentIndex: tile.modelData.actionIndex
+                            Accessible.name: tile.modelData.accessibleName
+                            onActivated: index => page.viewModel.setDirectionAction(tile.index, index)
+                        }
+                    }
+                }
+            }
+            // qmllint enable unqualified
+        }
+    }
+
+    SettingsCard {
+        visible: page.viewModel.gesturesEnabled && page.viewModel.holdToPanEnabled
+        title: qsTr("A canvas that moves with you")
+        subtitle: qsTr("Hold your gesture button briefly before moving to enter pan mode.")
+
+        DisclosureSection {
+            objectName: "panTuning"
+            width: parent.width
+            title: qsTr("Fine-tune pan behavior")
+            titleSize: 12
+            expanded: page.viewModel.showPanTuning
+            onToggled: expanded => page.viewModel.showPanTuning = expanded
+
+            Column {
+                width: parent.width
+                topPadding: 16
+                spacing: 18
+
+                PanSlider {
+                    title: qsTr("Hold delay")
+                    valueText: page.viewModel.holdDelayText
+                    value: page.viewModel.holdDelay
+                    from: page.viewModel.holdDelayMinimum
+                    to: page.viewModel.holdDelayMaximum
+                    onMoved: value => page.viewModel.holdDelay = value
+                }
+                PanSlider {
+                    title: qsTr("Sensitivity")
+                    valueText: page.viewModel.sensitivityText
+                    value: page.viewModel.sensitivity
+                    from: page.viewModel.sensitivityMinimum
+                    to: page.viewModel.sensitivityMaximum
+                    onMoved: value => page.viewModel.sensitivity = value
+                }
+                PanSlider {
+                    title: qsTr("Momentum")
+                    valueText: page.viewModel.momentumText
+                    value: page.viewModel.momentum
+                    from: page.viewModel.momentumMinimum
+                    to: page.viewModel.momentumMaximum
+                    onMoved: value => page.viewModel.momentum = value
+                }
+                Item {
+                    width: parent.width
+                    implicitHeight: restorePan.implicitHeight
+
+                    CorvelButton {
+                        id: restorePan
+
+                        objectName: "restorePanDefaults"
+                        anchors.right: parent.right
+                        text: qsTr("Restore pan defaults")
+                        onClicked: page.viewModel.restorePanDefaults()
+                    }
+                }
+            }
+        }
+    }
+
+    SymbolLabel {
+        width: parent.width
+        visible: page.viewModel.gesturesEnabled
+        symbol: "keyboard"
+        text: qsTr("Desktop gestures use your macOS keyboard shortcuts. Enable the corresponding shortcuts in System Settings if an action does not respond.")
+    }
 }

@@ -1,7 +1,360 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Corvel
 
-// Until its controls are built, the page shows its title and subtitle only.
+// The Scrolling page: a feel to start from, the wheel's distance, smoothness and direction, and
+// a list to try them on.
 SettingsPage {
+    id: page
+
+    required property ScrollingSettingsViewModel viewModel
+
+    // A labelled slider: title and detail, the value on the right, the range's two ends below.
+    component SliderBlock: Column {
+        id: block
+
+        property string title
+        property string detail
+        property string valueText
+        property real value
+        property real from
+        property real to
+        property string lowText
+        property string highText
+
+        signal moved(real value)
+
+        width: parent ? parent.width : implicitWidth
+        spacing: 10
+
+        RowLayout {
+            width: block.width
+            spacing: 12
+
+            Column {
+                Layout.fillWidth: true
+                spacing: 4
+
+                Text {
+                    width: parent.width
+                    text: block.title
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: CorvelTheme.primary
+                }
+                Text {
+                    width: parent.width
+                    text: block.detail
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 12
+                    color: CorvelTheme.secondary
+                }
+            }
+            Text {
+                text: block.valueText
+                font.family: CorvelTheme.monospacedFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: CorvelTheme.accent
+            }
+        }
+        CorvelSlider {
+            objectName: "slider-" + block.title
+            width: block.width
+            from: block.from
+            to: block.to
+            value: block.value
+            Accessible.name: block.title
+            Accessible.description: block.valueText
+            onMoved: block.moved(value)
+        }
+        Item {
+            width: block.width
+            implicitHeight: low.implicitHeight
+
+            Text {
+                id: low
+
+                text: block.lowText
+                font.pixelSize: 10
+                color: CorvelTheme.secondary
+            }
+            Text {
+                anchors.right: parent.right
+                text: block.highText
+                font.pixelSize: 10
+                color: CorvelTheme.secondary
+            }
+        }
+    }
+
     title: qsTr("Find your flow.")
     subtitle: qsTr("From precise little steps to long, effortless glides.")
+
+    ProfileContextView {
+        shared: page.viewModel.sharedProfile
+        targetName: page.viewModel.profileTargetName
+    }
+
+    SettingsCard {
+        title: qsTr("Start with a feel")
+        subtitle: qsTr("Choose a starting point, then make it yours.")
+
+        RowLayout {
+            width: parent.width
+            spacing: 10
+
+            // The delegates reach the page by its id, which the linter of Qt 6.4 cannot follow.
+            // qmllint disable unqualified
+            Repeater {
+                model: 3
+
+                delegate: Rectangle {
+                    id: preset
+
+                    required property int index
+                    readonly property var modelData: page.viewModel.presets[preset.index]
+                    readonly property bool selected: preset.modelData.selected
+                    readonly property color ink: preset.selected ? CorvelTheme.accent : CorvelTheme.primary
+
+                    objectName: "preset-" + preset.index
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 1
+                    Layout.minimumHeight: 84
+                    implicitHeight: card.implicitHeight + 28
+                    radius: 12
+                    color: preset.selected ? CorvelTheme.withOpacity(CorvelTheme.accent, 0.09)
+                                           : CorvelTheme.withOpacity(CorvelTheme.primary, 0.025)
+                    border.width: 1
+                    border.color: preset.selected ? CorvelTheme.withOpacity(CorvelTheme.accent, 0.7)
+                                                  : CorvelTheme.border
+                    Accessible.role: Accessible.Button
+                    Accessible.name: preset.modelData.name
+                    Accessible.description: preset.modelData.detail
+                    Accessible.selected: preset.selected
+                    Accessible.onPressAction: page.viewModel.selectPreset(preset.index)
+
+                    Column {
+                        id: card
+
+                        x: 14
+                        y: 14
+                        width: preset.width - 28
+                        spacing: 9
+
+                        Item {
+                            width: card.width
+                            implicitHeight: symbol.implicitHeight
+
+                            SymbolImage {
+                                id: symbol
+
+                                name: preset.modelData.symbol
+                                size: 19
+                                color: preset.ink
+                            }
+                            SymbolImage {
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: preset.selected ? "checkmark.circle.fill" : "circle"
+                                size: 13
+                                color: preset.ink
+                            }
+                        }
+                        Text {
+                            width: card.width
+                            text: preset.modelData.name
+                            wrapMode: Text.WordWrap
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            color: preset.ink
+                        }
+                        Text {
+                            width: card.width
+                            text: preset.modelData.detail
+                            wrapMode: Text.WordWrap
+                            font.pixelSize: 11
+                            color: CorvelTheme.secondary
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: page.viewModel.selectPreset(preset.index)
+                    }
+                }
+            }
+            // qmllint enable unqualified
+        }
+    }
+
+    SettingsCard {
+        title: qsTr("Fine-tune your wheel")
+
+        Column {
+            width: parent.width
+            spacing: 22
+
+            SliderBlock {
+                title: qsTr("Scroll distance")
+                detail: qsTr("How far each wheel movement takes you.")
+                valueText: page.viewModel.strengthText
+                value: page.viewModel.strength
+                from: page.viewModel.strengthMinimum
+                to: page.viewModel.strengthMaximum
+                lowText: qsTr("Shorter")
+                highText: qsTr("Farther")
+                onMoved: value => page.viewModel.strength = value
+            }
+            Divider {
+                width: parent.width
+            }
+            SliderBlock {
+                title: qsTr("Smoothness")
+                detail: qsTr("A softer glide and gentler stop, with the same travel distance.")
+                valueText: page.viewModel.smoothnessText
+                value: page.viewModel.smoothness
+                from: page.viewModel.smoothnessMinimum
+                to: page.viewModel.smoothnessMaximum
+                lowText: qsTr("Crisp")
+                highText: qsTr("Smooth")
+                onMoved: value => page.viewModel.smoothness = value
+            }
+            Divider {
+                width: parent.width
+            }
+            SettingsToggleRow {
+                objectName: "reverseWheel"
+                title: qsTr("Reverse wheel direction")
+                subtitle: qsTr("Invert the mouse wheel without changing your trackpad.")
+                isOn: page.viewModel.invertScrollDirection
+                onToggled: on => page.viewModel.invertScrollDirection = on
+            }
+        }
+    }
+
+    SettingsCard {
+        title: qsTr("Take it for a scroll")
+        subtitle: qsTr("Place your pointer here and use the wheel. Changes apply immediately.")
+
+        Rectangle {
+            width: parent.width
+            height: 170
+            radius: 10
+            color: CorvelTheme.background
+            clip: true
+
+            ContainedScrollView {
+                id: testList
+
+                objectName: "scrollTestList"
+                anchors.fill: parent
+                contentHeight: rows.height
+                onContentYChanged: recentlyMoved.restart()
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Scroll test list")
+
+                Column {
+                    id: rows
+
+                    y: -testList.contentY
+                    width: testList.width
+
+                    // qmllint disable unqualified
+                    Repeater {
+                        model: page.viewModel.testRows
+
+                        delegate: Rectangle {
+                            id: row
+
+                            required property int index
+                            required property var modelData
+
+                            width: rows.width
+                            height: 56
+                            color: row.index % 2 === 0 ? CorvelTheme.withOpacity(CorvelTheme.accent, 0.05)
+                                                       : "transparent"
+
+                            Row {
+                                x: 20
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 18
+
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: row.modelData.number
+                                    font.family: CorvelTheme.monospacedFamily
+                                    font.pixelSize: 11
+                                    color: CorvelTheme.accent
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: row.modelData.text
+                                    font.family: CorvelTheme.roundedFamily
+                                    font.pixelSize: 16
+                                    font.weight: Font.Medium
+                                    color: CorvelTheme.primary
+                                }
+                            }
+                        }
+                    }
+                    // qmllint enable unqualified
+                }
+            }
+            // The overlay scroller: shown while the list moves or the pointer is on it.
+            ScrollBar {
+                id: scroller
+
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                size: testList.contentHeight > 0 ? testList.height / testList.contentHeight : 1
+                position: testList.contentHeight > 0 ? testList.contentY / testList.contentHeight : 0
+                policy: ScrollBar.AsNeeded
+                active: scroller.hovered || scroller.pressed || recentlyMoved.running
+                onPositionChanged: {
+                    if (scroller.pressed)
+                        testList.contentY = scroller.position * testList.contentHeight;
+                }
+            }
+            // Keeps the scroller up for a moment after the list last moved.
+            PauseAnimation {
+                id: recentlyMoved
+
+                duration: 900
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 10
+                color: "transparent"
+                border.width: 1
+                border.color: CorvelTheme.border
+            }
+        }
+        SymbolLabel {
+            objectName: "testNotice"
+            width: parent.width
+            visible: page.viewModel.testNotice !== ""
+            symbol: "info.circle"
+            text: page.viewModel.testNotice
+        }
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 12
+
+        SymbolLabel {
+            Layout.fillWidth: true
+            symbol: "option"
+            text: qsTr("Hold Option while scrolling for finer control.")
+        }
+        CorvelButton {
+            objectName: "restoreDefaults"
+            text: qsTr("Restore defaults")
+            onClicked: page.viewModel.restoreDefaults()
+        }
+    }
 }

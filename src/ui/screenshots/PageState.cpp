@@ -6,6 +6,8 @@
 
 #include "ui/QtText.h"
 #include "ui/SimulatedUi.h"
+#include "ui/settings/ButtonsSettingsViewModel.h"
+#include "ui/settings/GesturesSettingsViewModel.h"
 #include "ui/settings/PreferencesSettingsViewModel.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
@@ -39,6 +41,15 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
     }
     return nullptr;
 }
+
+void editProfile(SimulatedUi& world, const std::function<void(DeviceProfile&)>& edit) {
+    DeviceProfile profile = world.state->getActiveProfile();
+    edit(profile);
+    world.state->updateProfile(profile, world.state->activeDeviceID.get().value_or(""));
+}
+
+// The profile pages are long: their states are pictured whole.
+constexpr int wholePageHeight = 1500;
 
 void running(SimulatedUi& world, SettingsWindowController&) {
     setPermissions(world, true, true);
@@ -94,6 +105,57 @@ const std::vector<PageState>& PageState::all() {
                          model->requestReset();
                      }
                  }},
+                {SettingsTab::scrolling, "paused-per-mouse",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     // A mouse of its own whose profile differs from the defaults.
+                     plugMice(world);
+                     world.state->applyToAllNonAppleMice = false;
+                     world.state->isEnabled = false;
+                     editProfile(world, [](DeviceProfile& p) {
+                         p.scrollPreset = ScrollPreset::extreme;
+                         p.scrollPresetStrength = 1.45;
+                         p.smoothness = 0.3;
+                         p.invertScrollDirection = false;
+                     });
+                 },
+                 wholePageHeight},
+                {SettingsTab::buttons, "recording",
+                 [](SimulatedUi& world, SettingsWindowController& settings) {
+                     editProfile(world, [](DeviceProfile& p) {
+                         p.button3Action = ButtonAction::customShortcut;
+                         p.buttonShortcuts[3] = MouseShortcut{40, 0x60000, "⌃⇧K"};
+                         p.button5Action = ButtonAction::customShortcut;
+                     });
+                     if (auto* model = qobject_cast<ButtonsSettingsViewModel*>(
+                             settings.pageModel(SettingsTab::buttons))) {
+                         model->toggleRecording(5);
+                     }
+                 },
+                 wholePageHeight},
+                {SettingsTab::gestures, "pan-tuning",
+                 [](SimulatedUi& world, SettingsWindowController& settings) {
+                     editProfile(world, [](DeviceProfile& p) {
+                         // 7 came from the settings file: a segment, but no checkbox.
+                         p.gestureButtonNumbers = {2, 4, 7};
+                         p.gestureActionsByButton[4] = ButtonGestureActions::standardSwipeSet();
+                         p.gestureActionsByButton[4].swipeUpAction = GestureAction::showDesktop;
+                     });
+                     if (auto* model = qobject_cast<GesturesSettingsViewModel*>(
+                             settings.pageModel(SettingsTab::gestures))) {
+                         model->setSelectedButton(4);
+                         model->setShowPanTuning(true);
+                     }
+                 },
+                 wholePageHeight},
+                {SettingsTab::gestures, "no-buttons",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     editProfile(world, [](DeviceProfile& p) { p.gestureButtonNumbers.clear(); });
+                 },
+                 wholePageHeight},
+                {SettingsTab::gestures, "off",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     editProfile(world, [](DeviceProfile& p) { p.gesturesEnabled = false; });
+                 }},
                 {SettingsTab::permissions, "ready",
                  [](SimulatedUi& world, SettingsWindowController&) {
                      // Input Monitoring decides nothing: the service runs without it.
@@ -116,6 +178,17 @@ void PageState::show(SimulatedUi& world, SettingsWindowController& settings) con
     world.state->devices = std::vector<MouseDevice>{};
     world.state->deviceProfiles = DeviceProfileMap{};
     world.state->activeDeviceID = std::nullopt;
+    if (QQuickWindow* window = settings.window()) {
+        window->resize(SettingsWindowController::defaultWidth,
+                       height > 0 ? height : SettingsWindowController::defaultHeight);
+    }
+    // Each state starts on a page made anew, as a visit from another page makes it.
+    if (settings.viewModel()->selected() == tab) {
+        const SettingsTab other =
+            tab == SettingsTab::general ? SettingsTab::about : SettingsTab::general;
+        settings.viewModel()->selectTab(qstring(rawValue(other)));
+        QCoreApplication::processEvents();
+    }
     settings.viewModel()->selectTab(qstring(rawValue(tab)));
     QCoreApplication::processEvents();
     // The page replaced goes now, as it would when the event loop next turns.

@@ -21,6 +21,8 @@ struct PageState {
     const char* name;
     // Puts the world, and the page once it shows, into the state.
     std::function<void(SimulatedUi&, SettingsWindowController&)> apply;
+    // A taller window for a state worth seeing whole; 0 keeps the window's usual size.
+    int height = 0;
 
     // Every page as it first opens, in sidebar order, then the further states.
     static const std::vector<PageState>& all();

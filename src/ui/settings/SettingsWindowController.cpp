@@ -12,10 +12,13 @@
 #include "ui/QtText.h"
 #include "ui/UiEngine.h"
 #include "ui/settings/AboutViewModel.h"
+#include "ui/settings/ButtonsSettingsViewModel.h"
 #include "ui/settings/DevicesSettingsViewModel.h"
 #include "ui/settings/GeneralSettingsViewModel.h"
+#include "ui/settings/GesturesSettingsViewModel.h"
 #include "ui/settings/PermissionsViewModel.h"
 #include "ui/settings/PreferencesSettingsViewModel.h"
+#include "ui/settings/ScrollingSettingsViewModel.h"
 #include "ui/settings/SettingsViewModel.h"
 
 namespace corvel {
@@ -57,6 +60,9 @@ void SettingsWindowController::build() {
     const UiContext& context = ui_.context();
     pageModels_[SettingsTab::general] = std::make_unique<GeneralSettingsViewModel>(context);
     pageModels_[SettingsTab::devices] = std::make_unique<DevicesSettingsViewModel>(context);
+    pageModels_[SettingsTab::scrolling] = std::make_unique<ScrollingSettingsViewModel>(context);
+    pageModels_[SettingsTab::gestures] = std::make_unique<GesturesSettingsViewModel>(context);
+    pageModels_[SettingsTab::buttons] = std::make_unique<ButtonsSettingsViewModel>(context);
     pageModels_[SettingsTab::preferences] = std::make_unique<PreferencesSettingsViewModel>(context);
     pageModels_[SettingsTab::permissions] = std::make_unique<PermissionsViewModel>(context);
     pageModels_[SettingsTab::about] = std::make_unique<AboutViewModel>(context);

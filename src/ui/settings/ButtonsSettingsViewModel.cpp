@@ -1,0 +1,213 @@
+#include "ui/settings/ButtonsSettingsViewModel.h"
+
+#include <algorithm>
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include "app/SettingsNavigation.h"
+#include "models/EnumText.h"
+#include "platform/Event.h"
+#include "ui/QtText.h"
+#include "ui/input/QtKeyCodes.h"
+
+namespace corvel {
+namespace {
+
+// The field of a button's action: 2, 3 and 4 their own, any other number button 5's.
+ButtonAction& actionOf(DeviceProfile& profile, int button) {
+    switch (button) {
+        case 2:
+            return profile.button2Action;
+        case 3:
+            return profile.button3Action;
+        case 4:
+            return profile.button4Action;
+        default:
+            return profile.button5Action;
+    }
+}
+
+int indexOf(ButtonAction action) {
+    int index = 0;
+    for (const auto& row : allCases<ButtonAction>()) {
+        if (row.value == action) return index;
+        ++index;
+    }
+    return 0;
+}
+
+// The names some keys are shown by instead of their character.
+const char* keyName(std::uint16_t keyCode) {
+    switch (keyCode) {
+        case 36:
+            return "↩";
+        case 48:
+            return "⇥";
+        case 49:
+            return "Space";
+        case 51:
+            return "⌫";
+        case 123:
+            return "←";
+        case 124:
+            return "→";
+        case 125:
+            return "↓";
+        case 126:
+            return "↑";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+ButtonsSettingsViewModel::ButtonsSettingsViewModel(const UiContext& context, QObject* parent)
+    : ProfilePageViewModel(context, parent) {
+    if (auto current = state()) {
+        lastDeviceID_ = current->activeDeviceID.get();
+        lastShared_ = current->applyToAllNonAppleMice.get();
+    }
+}
+
+QVariantList ButtonsSettingsViewModel::rows() const {
+    DeviceProfile current = profile();
+    QVariantList list;
+    for (int button = firstButton; button <= lastButton; ++button) {
+        const ButtonAction action = actionOf(current, button);
+        const bool gesture =
+            current.gesturesEnabled &&
+            std::find(current.gestureButtonNumbers.begin(), current.gestureButtonNumbers.end(),
+                      button) != current.gestureButtonNumbers.end();
+        const auto shortcut = current.buttonShortcuts.find(button);
+        const bool recording = recording_ == button;
+        list.append(QVariantMap{
+            {QStringLiteral("button"), button},
+            {QStringLiteral("title"),
+             button == 2 ? text("Middle click") : format("Extra button %d", {button})},
+            {QStringLiteral("status"),
+             text(gesture ? "Also enabled for gestures" : "Click action only")},
+            {QStringLiteral("accessibleName"), format("Action for button %d", {button})},
+            {QStringLiteral("actionIndex"), indexOf(action)},
+            {QStringLiteral("customShortcut"), action == ButtonAction::customShortcut},
+            {QStringLiteral("shortcutLabel"), shortcut != current.buttonShortcuts.end()
+                                                  ? qstring(shortcut->second.label)
+                                                  : text("No shortcut recorded")},
+            {QStringLiteral("recordTitle"),
+             text(recording ? "Cancel recording" : "Record shortcut")},
+            {QStringLiteral("recording"), recording}});
+    }
+    return list;
+}
+
+QStringList ButtonsSettingsViewModel::actionNames() const {
+    QStringList names;
+    for (const auto& row : allCases<ButtonAction>())
+        names.append(text(row.display));
+    return names;
+}
+
+void ButtonsSettingsViewModel::setAction(int button, int index) {
+    const auto& cases = allCases<ButtonAction>();
+    if (button < firstButton || button > lastButton || index < 0 ||
+        static_cast<std::size_t>(index) >= cases.size()) {
+        return;
+    }
+    const ButtonAction action = cases[static_cast<std::size_t>(index)].value;
+    recording_.reset();
+    // A recorded shortcut stays when another action is chosen, for a later switch back.
+    editActiveProfile([button, action](DeviceProfile& p) { actionOf(p, button) = action; });
+}
+
+void ButtonsSettingsViewModel::toggleRecording(int button) {
+    if (button < firstButton || button > lastButton) return;
+    setRecording(recording_ == button ? std::nullopt : std::optional<int>(button));
+}
+
+void ButtonsSettingsViewModel::setRecording(std::optional<int> button) {
+    const bool started = button.has_value() && recording_ != button;
+    recording_ = button;
+    Q_EMIT changed();
+    if (!started) return;
+    // The recorder exists once the page has redrawn; it takes the focus a turn later.
+    QPointer<ButtonsSettingsViewModel> self(this);
+    const int requested = *button;
+    context().services.runLoop.post([self, requested] {
+        if (self && self->recording_ == requested) Q_EMIT self->recorderFocusRequested();
+    });
+}
+
+bool ButtonsSettingsViewModel::capture(int qtKey, int qtModifiers) {
+    if (!recording_) return false;
+    if (qtKey == Qt::Key_Escape) {
+        finishRecording(std::nullopt);
+        return true;
+    }
+    // A modifier on its own waits for the key it goes with.
+    if (QtKeyCodes::isModifierKey(qtKey)) return true;
+    const std::uint64_t held = QtKeyCodes::modifierFlags(qtModifiers);
+    const bool keypad = Qt::KeyboardModifiers::fromInt(static_cast<unsigned>(qtModifiers))
+                            .testFlag(Qt::KeypadModifier);
+    const auto keyCode = QtKeyCodes::keyCode(qtKey, keypad);
+    // Without Control, Option or Command, or a key we cannot press later: try again.
+    if (!(held & (EventFlags::control | EventFlags::option | EventFlags::command)) || !keyCode) {
+        context().services.feedback.beep();
+        return true;
+    }
+    MouseShortcut shortcut;
+    shortcut.keyCode = *keyCode;
+    QString label;
+    struct Modifier {
+        std::uint64_t flag;
+        const char* symbol;
+    };
+    for (const Modifier& m :
+         {Modifier{EventFlags::control, "⌃"}, Modifier{EventFlags::option, "⌥"},
+          Modifier{EventFlags::shift, "⇧"}, Modifier{EventFlags::command, "⌘"}}) {
+        if (!(held & m.flag)) continue;
+        label += qstring(m.symbol);
+        shortcut.modifiers |= m.flag;
+    }
+    if (const char* name = keyName(*keyCode)) {
+        label += text(name);
+    } else if (const QString character = QtKeyCodes::character(*keyCode); !character.isEmpty()) {
+        label += character.toUpper();
+    } else {
+        label += format("Key %d", {static_cast<int>(*keyCode)});
+    }
+    shortcut.label = label.toStdString();
+    finishRecording(shortcut);
+    return true;
+}
+
+void ButtonsSettingsViewModel::finishRecording(const std::optional<MouseShortcut>& shortcut) {
+    const int button = *recording_;
+    if (shortcut) {
+        editActiveProfile(
+            [button, &shortcut](DeviceProfile& p) { p.buttonShortcuts[button] = *shortcut; });
+    }
+    setRecording(std::nullopt);
+}
+
+void ButtonsSettingsViewModel::configureGestures() {
+    navigateToSettings(context().services.notifications, SettingsTab::gestures);
+}
+
+void ButtonsSettingsViewModel::disappeared() {
+    if (recording_) setRecording(std::nullopt);
+}
+
+void ButtonsSettingsViewModel::stateDidChange() {
+    auto current = state();
+    if (!current) return;
+    const auto& deviceID = current->activeDeviceID.get();
+    const bool shared = current->applyToAllNonAppleMice.get();
+    if (deviceID == lastDeviceID_ && shared == lastShared_) return;
+    lastDeviceID_ = deviceID;
+    lastShared_ = shared;
+    // The recorder belongs to the profile it was started for.
+    recording_.reset();
+}
+
+}  // namespace corvel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QQuickItem>
+
+class QWheelEvent;
+
+namespace corvel {
+
+// A vertically scrolling area that moves by itself from every wheel event over it and keeps
+// them all: at its ends it simply stops, and the page around it never scrolls. Pixel deltas
+// move it by as many pixels; wheel angles by lines of `lineStep`, fractions of a notch (the
+// high-resolution wheel the program posts its smoothed scrolls as) by fractions of a line. Its
+// children scroll by binding their position to `contentY`.
+class ContainedScrollView : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal contentY READ contentY WRITE setContentY NOTIFY contentYChanged)
+    Q_PROPERTY(
+        qreal contentHeight READ contentHeight WRITE setContentHeight NOTIFY contentHeightChanged)
+    Q_PROPERTY(qreal lineStep READ lineStep WRITE setLineStep NOTIFY lineStepChanged)
+
+  public:
+    // A wheel notch is 120 units of angle.
+    static constexpr double unitsPerLine = 120.0;
+    // The pixels a notch of the program's own smoothed scrolls stands for, so the list moves
+    // exactly the distance the chosen feel gives.
+    static constexpr double defaultLineStep = 53.0;
+
+    explicit ContainedScrollView(QQuickItem* parent = nullptr);
+
+    qreal contentY() const { return contentY_; }
+    void setContentY(qreal y);
+    qreal contentHeight() const { return contentHeight_; }
+    void setContentHeight(qreal height);
+    qreal lineStep() const { return lineStep_; }
+    void setLineStep(qreal step);
+
+  Q_SIGNALS:
+    void contentYChanged();
+    void contentHeightChanged();
+    void lineStepChanged();
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+  private:
+    qreal maximumContentY() const;
+
+    qreal contentY_ = 0;
+    qreal contentHeight_ = 0;
+    qreal lineStep_ = defaultLineStep;
+};
+
+}  // namespace corvel

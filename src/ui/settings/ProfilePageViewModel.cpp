@@ -1,0 +1,43 @@
+#include "ui/settings/ProfilePageViewModel.h"
+
+#include <cmath>
+
+#include "ui/QtText.h"
+
+namespace corvel {
+
+QString ProfilePageViewModel::profileTargetName() const {
+    auto current = state();
+    return current ? qstring(current->profileTargetName()) : text("Default mouse profile");
+}
+
+bool ProfilePageViewModel::sharedProfile() const {
+    auto current = state();
+    return !current || current->applyToAllNonAppleMice.get();
+}
+
+DeviceProfile ProfilePageViewModel::profile() const {
+    auto current = state();
+    return current ? current->getActiveProfile() : DeviceProfile::defaults();
+}
+
+QString ProfilePageViewModel::format(std::string_view key,
+                                     std::initializer_list<FormatArg> args) const {
+    return qstring(context().l10n.format(key, args));
+}
+
+void ProfilePageViewModel::editClamped(double DeviceProfile::*field, DeviceProfile::Range range,
+                                       double value) {
+    const double clamped = range.clamp(value);
+    editActiveProfile([field, clamped](DeviceProfile& p) { p.*field = clamped; });
+}
+
+QString ProfilePageViewModel::percentText(double fraction) {
+    return QString::number(truncated(fraction, 100.0)) + QLatin1Char('%');
+}
+
+long long ProfilePageViewModel::truncated(double value, double scale) {
+    return static_cast<long long>(std::floor(value * scale + 1e-9));
+}
+
+}  // namespace corvel

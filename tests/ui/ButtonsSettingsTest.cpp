@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QVariantMap>
+
+#include "app/SettingsNavigation.h"
+#include "ui/SimulatedUi.h"
+#include "ui/settings/ButtonsSettingsViewModel.h"
+
+namespace corvel {
+namespace {
+
+constexpr int customShortcut = 7;  // index of Custom Shortcut among the actions
+
+struct ButtonsWorld {
+    SimulatedUi sim;
+    ButtonsSettingsViewModel model{sim.context()};
+
+    DeviceProfile active() const { return sim.state->getActiveProfile(); }
+    QVariantMap row(int button) const { return model.rows().at(button - 2).toMap(); }
+    int beeps() const { return sim.platform.feedback.beeps; }
+};
+
+TEST(ButtonsSettingsTest, FourRowsWithTitlesActionsAndGestureStatus) {
+    ButtonsWorld world;
+    DeviceProfile p = world.active();
+    p.gestureButtonNumbers = {2, 4};
+    world.sim.state->updateProfile(p, "");
+    const QVariantList rows = world.model.rows();
+    ASSERT_EQ(rows.size(), 4);
+    struct Case {
+        int button;
+        const char* title;
+        const char* status;
+        int actionIndex;
+    };
+    for (const Case& c : {Case{2, "Middle click", "Also enabled for gestures", 0},
+                          Case{3, "Extra button 3", "Click action only", 0},
+                          Case{4, "Extra button 4", "Also enabled for gestures", 2},
+                          Case{5, "Extra button 5", "Click action only", 3}}) {
+        const QVariantMap row = world.row(c.button);
+        EXPECT_EQ(row["title"].toString(), c.title);
+        EXPECT_EQ(row["status"].toString(), c.status);
+        EXPECT_EQ(row["actionIndex"].toInt(), c.actionIndex);
+        EXPECT_FALSE(row["customShortcut"].toBool());
+    }
+    p.gesturesEnabled = false;
+    world.sim.state->updateProfile(p, "");
+    EXPECT_EQ(world.row(2)["status"].toString(), "Click action only");
+    EXPECT_EQ(world.model.actionNames().size(), 8);
+    EXPECT_EQ(world.model.actionNames().last(), "Custom Shortcut");
+}
+
+TEST(ButtonsSettingsTest, RecorderTurnsKeyPressesIntoShortcuts) {
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+        LanguageChoice language;
+        int keyCode;  // -1: nothing recorded
+        std::uint64_t flags;
+        const char* label;
+        int beeps;
+    };
+    const int ctrl = Qt::ControlModifier, alt = Qt::AltModifier, shift = Qt::ShiftModifier,
+              meta = Qt::MetaModifier, keypad = Qt::KeypadModifier;
+    const LanguageChoice en = LanguageChoice::english;
+    const Case cases[] = {
+        {"Control+Shift+K", Qt::Key_K, ctrl | shift, en, 40, 0x60000, "⌃⇧K", 0},
+        {"Command+Return", Qt::Key_Return, meta, en, 36, 0x100000, "⌘↩", 0},
+        {"Option+Space", Qt::Key_Space, alt, en, 49, 0x80000, "⌥Space", 0},
+        {"Option+Space in Spanish", Qt::Key_Space, alt, LanguageChoice::spanish, 49, 0x80000,
+         "⌥Espacio", 0},
+        {"Option+K", Qt::Key_K, alt, en, 40, 0x80000, "⌥K", 0},
+        {"all four, in their order", Qt::Key_A, meta | shift | alt | ctrl, en, 0, 0x1E0000, "⌃⌥⇧⌘A",
+         0},
+        {"a shifted symbol is its key", Qt::Key_Exclam, ctrl | shift, en, 0x12, 0x60000, "⌃⇧1", 0},
+        {"Tab with Shift", Qt::Key_Backtab, ctrl | shift, en, 48, 0x60000, "⌃⇧⇥", 0},
+        {"Backspace", Qt::Key_Backspace, ctrl, en, 51, 0x40000, "⌃⌫", 0},
+        {"an arrow", Qt::Key_Left, alt, en, 123, 0x80000, "⌥←", 0},
+        {"a key without a character", Qt::Key_F5, ctrl, en, 0x60, 0x40000, "⌃Key 96", 0},
+        {"a keypad digit", Qt::Key_1, ctrl | keypad, en, 0x53, 0x40000, "⌃1", 0},
+        {"a keypad key with Num Lock off", Qt::Key_End, ctrl | keypad, en, 0x53, 0x40000, "⌃1", 0},
+        {"K alone beeps", Qt::Key_K, 0, en, -1, 0, "", 1},
+        {"Shift is not enough", Qt::Key_K, shift, en, -1, 0, "", 1},
+        {"a key no US keyboard has", Qt::Key_Adiaeresis, ctrl, en, -1, 0, "", 1},
+        {"a modifier on its own waits", Qt::Key_Control, ctrl, en, -1, 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        ButtonsWorld world;
+        world.sim.language.choice = c.language;
+        world.model.setAction(4, customShortcut);
+        world.model.toggleRecording(4);
+        EXPECT_TRUE(world.model.capture(c.key, c.modifiers)) << c.name;
+        EXPECT_EQ(world.beeps(), c.beeps) << c.name;
+        const auto& shortcuts = world.active().buttonShortcuts;
+        if (c.keyCode < 0) {
+            EXPECT_TRUE(shortcuts.empty()) << c.name;
+            EXPECT_EQ(world.model.recordingButton(), 4) << c.name;
+            continue;
+        }
+        ASSERT_EQ(shortcuts.count(4), 1u) << c.name;
+        EXPECT_EQ(shortcuts.at(4).keyCode, c.keyCode) << c.name;
+        EXPECT_EQ(shortcuts.at(4).modifiers, c.flags) << c.name;
+        EXPECT_EQ(shortcuts.at(4).label, c.label) << c.name;
+        EXPECT_EQ(world.model.recordingButton(), 0) << c.name;
+        EXPECT_EQ(world.row(4)["shortcutLabel"].toString(), QString::fromUtf8(c.label)) << c.name;
+    }
+}
+
+TEST(ButtonsSettingsTest, EscapeCancelsWhateverTheModifiersAndKeepsTheShortcut) {
+    ButtonsWorld world;
+    world.model.setAction(4, customShortcut);
+    EXPECT_EQ(world.row(4)["shortcutLabel"].toString(), "No shortcut recorded");
+    EXPECT_EQ(world.row(4)["recordTitle"].toString(), "Record shortcut");
+    world.model.toggleRecording(4);
+    EXPECT_EQ(world.row(4)["recordTitle"].toString(), "Cancel recording");
+    world.model.capture(Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_EQ(world.model.recordingButton(), 0);
+    EXPECT_TRUE(world.active().buttonShortcuts.empty());
+    EXPECT_EQ(world.row(4)["recordTitle"].toString(), "Record shortcut");
+
+    world.model.toggleRecording(4);
+    world.model.capture(Qt::Key_K, Qt::AltModifier);
+    world.model.toggleRecording(4);
+    world.model.capture(Qt::Key_Escape, 0);
+    EXPECT_EQ(world.active().buttonShortcuts.at(4).label, "⌥K");
+    // Nothing is taken while no button records.
+    EXPECT_FALSE(world.model.capture(Qt::Key_J, Qt::AltModifier));
+}
+
+TEST(ButtonsSettingsTest, WhatEndsARecording) {
+    struct Case {
+        const char* name;
+        std::function<void(ButtonsWorld&)> event;
+        int recordingAfter;
+    };
+    const Case cases[] = {
+        {"the same button again", [](ButtonsWorld& w) { w.model.toggleRecording(4); }, 0},
+        {"another button", [](ButtonsWorld& w) { w.model.toggleRecording(5); }, 5},
+        {"a picker", [](ButtonsWorld& w) { w.model.setAction(3, 2); }, 0},
+        {"another mouse",
+         [](ButtonsWorld& w) { w.sim.state->activeDeviceID = std::string("mouse-2"); }, 0},
+        {"the shared switch", [](ButtonsWorld& w) { w.sim.state->applyToAllNonAppleMice = false; },
+         0},
+        {"the page going away", [](ButtonsWorld& w) { w.model.disappeared(); }, 0},
+        {"an unrelated edit", [](ButtonsWorld& w) { w.sim.state->isEnabled = false; }, 4},
+        {"the same mouse again",
+         [](ButtonsWorld& w) { w.sim.state->activeDeviceID = std::nullopt; }, 4},
+    };
+    for (const Case& c : cases) {
+        ButtonsWorld world;
+        world.model.setAction(4, customShortcut);
+        world.model.setAction(5, customShortcut);
+        world.model.toggleRecording(4);
+        c.event(world);
+        EXPECT_EQ(world.model.recordingButton(), c.recordingAfter) << c.name;
+        EXPECT_TRUE(world.active().buttonShortcuts.empty()) << c.name;
+    }
+}
+
+TEST(ButtonsSettingsTest, ShortcutSurvivesSwitchingTheActionAwayAndBack) {
+    ButtonsWorld world;
+    world.model.setAction(5, customShortcut);
+    world.model.toggleRecording(5);
+    world.model.capture(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    world.model.setAction(5, 1);
+    EXPECT_EQ(world.active().button5Action, ButtonAction::disabled);
+    EXPECT_FALSE(world.row(5)["customShortcut"].toBool());
+    world.model.setAction(5, customShortcut);
+    EXPECT_EQ(world.row(5)["shortcutLabel"].toString(), "⌃⇧K");
+    EXPECT_EQ(world.active().buttonShortcuts.at(5).keyCode, 40);
+}
+
+TEST(ButtonsSettingsTest, RecorderAsksForFocusOneTurnAfterRecordingStarts) {
+    ButtonsWorld world;
+    QSignalSpy focus(&world.model, &ButtonsSettingsViewModel::recorderFocusRequested);
+    world.model.setAction(4, customShortcut);
+    world.model.toggleRecording(4);
+    EXPECT_EQ(focus.count(), 0);
+    world.sim.platform.runLoop.runPending();
+    EXPECT_EQ(focus.count(), 1);
+    // A recording that ended before its turn asks for nothing.
+    world.model.toggleRecording(4);
+    world.model.toggleRecording(4);
+    world.model.toggleRecording(4);
+    world.sim.platform.runLoop.runPending();
+    EXPECT_EQ(focus.count(), 1);
+}
+
+TEST(ButtonsSettingsTest, ConfigureGesturesSelectsTheGesturesPage) {
+    ButtonsWorld world;
+    std::string selected;
+    auto subscription = world.sim.platform.notifications.addObserver(
+        selectSettingsTabNotification,
+        [&](const NotificationCenter::UserInfo& info) { selected = info.at("tab"); });
+    world.model.configureGestures();
+    EXPECT_EQ(selected, "gestures");
+}
+
+}  // namespace
+}  // namespace corvel

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QVariantMap>
+
+#include "ui/SimulatedUi.h"
+#include "ui/settings/ScrollingSettingsViewModel.h"
+
+namespace corvel {
+namespace {
+
+struct ScrollingWorld {
+    SimulatedUi sim;
+    ScrollingSettingsViewModel model{sim.context()};
+
+    DeviceProfile active() const { return sim.state->getActiveProfile(); }
+    void edit(const std::function<void(DeviceProfile&)>& change) {
+        DeviceProfile p = active();
+        change(p);
+        sim.state->updateProfile(p, "");
+    }
+};
+
+TEST(ScrollingSettingsTest, ValueTextsAtTheEndsOfEachRangeAndInSpanish) {
+    ScrollingWorld world;
+    struct Case {
+        double strength, smoothness;
+        LanguageChoice language;
+        const char* strengthText;
+        const char* smoothnessText;
+    };
+    for (const Case& c : {
+             Case{1.0, 0.62, LanguageChoice::english, "1.00×", "62%"},
+             Case{0.5, 0.15, LanguageChoice::english, "0.50×", "15%"},
+             Case{2.0, 1.0, LanguageChoice::english, "2.00×", "100%"},
+             Case{1.25, 0.657, LanguageChoice::english, "1.25×", "65%"},
+             // Products a hair below a whole number in binary are not cut to the one below.
+             Case{1.0, 0.29, LanguageChoice::english, "1.00×", "29%"},
+             Case{1.0, 0.57, LanguageChoice::english, "1.00×", "57%"},
+             Case{1.0, 0.62, LanguageChoice::spanish, "1,00×", "62%"},
+         }) {
+        world.sim.language.choice = c.language;
+        world.model.setStrength(c.strength);
+        world.model.setSmoothness(c.smoothness);
+        EXPECT_EQ(world.model.strengthText(), QString::fromUtf8(c.strengthText)) << c.strength;
+        EXPECT_EQ(world.model.smoothnessText(), c.smoothnessText) << c.smoothness;
+    }
+}
+
+TEST(ScrollingSettingsTest, SlidersStoreEveryValueInsideTheirRange) {
+    ScrollingWorld world;
+    world.model.setStrength(7.0);
+    world.model.setSmoothness(0.01);
+    EXPECT_DOUBLE_EQ(world.active().scrollPresetStrength, 2.0);
+    EXPECT_DOUBLE_EQ(world.active().smoothness, 0.15);
+    world.model.setStrength(1.37);
+    EXPECT_DOUBLE_EQ(world.active().scrollPresetStrength, 1.37);
+}
+
+TEST(ScrollingSettingsTest, SelectingAPresetKeepsStrengthAndSmoothness) {
+    ScrollingWorld world;
+    world.model.setStrength(1.6);
+    world.model.setSmoothness(0.3);
+    world.model.selectPreset(2);
+    EXPECT_EQ(world.active().scrollPreset, ScrollPreset::extreme);
+    EXPECT_DOUBLE_EQ(world.active().scrollPresetStrength, 1.6);
+    EXPECT_DOUBLE_EQ(world.active().smoothness, 0.3);
+    const QVariantList presets = world.model.presets();
+    ASSERT_EQ(presets.size(), 3);
+    const char* names[] = {"Precise", "Balanced", "Fluid"};
+    for (int i = 0; i < 3; ++i) {
+        const QVariantMap card = presets[i].toMap();
+        EXPECT_EQ(card["name"].toString(), names[i]);
+        EXPECT_EQ(card["selected"].toBool(), i == 2);
+    }
+    world.model.selectPreset(3);  // no such preset
+    EXPECT_EQ(world.active().scrollPreset, ScrollPreset::extreme);
+}
+
+TEST(ScrollingSettingsTest, RestoreDefaultsTouchesTheFourScrollFieldsOnly) {
+    ScrollingWorld world;
+    world.edit([](DeviceProfile& p) {
+        p.smoothness = 0.2;
+        p.invertScrollDirection = false;
+        p.scrollPreset = ScrollPreset::balanced;
+        p.scrollPresetStrength = 1.9;
+        p.button4Action = ButtonAction::playPause;
+        p.holdToPanDelay = 0.4;
+        p.gestureButtonNumbers = {3, 4};
+    });
+    DeviceProfile expected = world.active();
+    expected.smoothness = 0.62;
+    expected.invertScrollDirection = true;
+    expected.scrollPreset = ScrollPreset::aggressive;
+    expected.scrollPresetStrength = 1.0;
+    world.model.restoreDefaults();
+    EXPECT_EQ(world.active(), expected);
+}
+
+TEST(ScrollingSettingsTest, PerMouseEditsGoToTheSelectedMouse) {
+    ScrollingWorld world;
+    world.sim.state->applyToAllNonAppleMice = false;
+    world.sim.state->activeDeviceID = std::string("mouse-7");
+    world.model.setInvertScrollDirection(false);
+    const auto& profiles = world.sim.state->deviceProfiles.get();
+    ASSERT_EQ(profiles.count("mouse-7"), 1u);
+    EXPECT_FALSE(profiles.at("mouse-7").invertScrollDirection);
+    EXPECT_EQ(profiles.count("__global"), 0u);
+    EXPECT_FALSE(world.model.invertScrollDirection());
+    EXPECT_FALSE(world.model.sharedProfile());
+    EXPECT_EQ(world.model.profileTargetName(), "Default mouse profile");
+}
+
+TEST(ScrollingSettingsTest, NoticeUnderTheTestListFollowsTheService) {
+    ScrollingWorld world;
+    struct Case {
+        bool enabled, running;
+        const char* notice;
+    };
+    for (const Case& c : {Case{true, false, "Complete setup to try enhanced scrolling."},
+                          Case{false, false, "Resume Corvel to try your scroll settings."},
+                          Case{true, true, ""}, Case{false, true, ""}}) {
+        world.sim.state->isEnabled = c.enabled;
+        world.sim.state->isEventTapRunning = c.running;
+        EXPECT_EQ(world.model.testNotice(), c.notice) << c.enabled << c.running;
+    }
+}
+
+TEST(ScrollingSettingsTest, TestRowsAreNumberedWithTheFourTextsInTurn) {
+    ScrollingWorld world;
+    const QVariantList rows = world.model.testRows();
+    ASSERT_EQ(rows.size(), 24);
+    EXPECT_EQ(rows[0].toMap()["number"].toString(), "01");
+    EXPECT_EQ(rows[23].toMap()["number"].toString(), "24");
+    EXPECT_EQ(rows[0].toMap()["text"].toString(), "Small moves. Big difference.");
+    EXPECT_EQ(rows[3].toMap()["text"].toString(), "Keep moving at your own pace.");
+    EXPECT_EQ(rows[4].toMap()["text"], rows[0].toMap()["text"]);
+    world.sim.language.choice = LanguageChoice::spanish;
+    EXPECT_EQ(world.model.testRows()[1].toMap()["text"].toString(), "Un día a día más fluido.");
+}
+
+}  // namespace
+}  // namespace corvel

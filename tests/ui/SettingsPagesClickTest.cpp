@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQmlProperty>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "QmlWarningCapture.h"
+#include "UiWorld.h"
+#include "ui/settings/ButtonsSettingsViewModel.h"
+#include "ui/settings/GesturesSettingsViewModel.h"
+
+namespace corvel {
+namespace {
+
+using test::centreOf;
+using test::UiWorld;
+
+// The window on one page, driven by synthetic input the way a person would use it.
+struct PageDriver {
+    test::QmlWarningCapture warnings;
+    UiWorld world;
+    QQuickWindow* window = nullptr;
+
+    explicit PageDriver(SettingsTab tab) {
+        window = &world.open(tab);
+        world.sim.platform.runLoop.advanceBy(SettingsWindowController::selectionDelay);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    QQuickItem* item(const char* name) {
+        QQuickItem* found = world.find(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void click(const char* name) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item(name)));
+        settle();
+    }
+
+    // Runs what the click queued and lays out and draws one frame, so whatever it opened (a
+    // pop-up's choices) exists.
+    void settle() {
+        QCoreApplication::processEvents();
+        (void)window->grabWindow();
+    }
+
+    // Presses a slider's knob and drags it to `fraction` of the track.
+    void drag(const char* name, double fraction) {
+        QQuickItem* slider = item(name);
+        const double position = slider->property("visualPosition").toDouble();
+        const QPoint from =
+            slider->mapToScene(QPointF(position * slider->width(), slider->height() / 2)).toPoint();
+        const QPoint to =
+            slider->mapToScene(QPointF(fraction * slider->width(), slider->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(window, from + (to - from) * step / 8);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    }
+
+    void wheel(QQuickItem* target, QPoint angle, QPoint pixels = {}) {
+        const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QWheelEvent event(at, window->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &event);
+    }
+
+    // The page's own scrolling area.
+    QObject* pageFlickable() {
+        auto* page = item("page")->property("item").value<QQuickItem*>();
+        return page->property("contentItem").value<QObject*>();
+    }
+
+    std::string file() { return world.settingsFile(); }
+
+    ~PageDriver() {
+        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
+    }
+};
+
+TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
+    PageDriver driver(SettingsTab::scrolling);
+    driver.click("preset-2");
+    EXPECT_NE(driver.file().find("\"scrollPreset\": \"Extreme\""), std::string::npos);
+    driver.drag("slider-Scroll distance", 1.0);
+    EXPECT_NE(driver.file().find("\"scrollPresetStrength\": 2.0"), std::string::npos)
+        << driver.file();
+    // Bring the test list into view, as the user would, then wheel over it.
+    QObject* page = driver.pageFlickable();
+    QQuickItem* list = driver.item("scrollTestList");
+    const qreal listTop =
+        list->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+    page->setProperty("contentY", listTop - 100);
+    QCoreApplication::processEvents();
+    const qreal pageY = page->property("contentY").toDouble();
+    ASSERT_GT(pageY, 0);
+
+    driver.wheel(list, QPoint(0, -120));  // one notch down: one line
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 53.0);
+    driver.wheel(list, QPoint(0, -15));  // an eighth of a notch, as the program's own scrolls
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 53.0 + 53.0 / 8);
+    driver.wheel(list, QPoint(0, -120), QPoint(0, -10));  // pixels win over angles
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 63.0 + 53.0 / 8);
+    for (int i = 0; i < 40; ++i)
+        driver.wheel(list, QPoint(0, -120));
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 24 * 56 - list->height());
+    for (int i = 0; i < 60; ++i)
+        driver.wheel(list, QPoint(0, 120));
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 0.0);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(page->property("contentY").toDouble(), pageY);
+
+    driver.click("restoreDefaults");
+    EXPECT_NE(driver.file().find("\"scrollPreset\": \"Aggressive\""), std::string::npos);
+    EXPECT_NE(driver.file().find("\"scrollPresetStrength\": 1.0"), std::string::npos);
+}
+
+TEST(SettingsPagesClickTest, ButtonsPageRecordsAShortcutFromKeyPresses) {
+    PageDriver driver(SettingsTab::buttons);
+    driver.click("actionPicker-4");
+    driver.click("choice-7");
+    EXPECT_NE(driver.file().find("\"button4Action\": \"Custom Shortcut\""), std::string::npos);
+    auto& model = driver.world.pageModel<ButtonsSettingsViewModel>(SettingsTab::buttons);
+    driver.click("recordButton-4");
+    EXPECT_EQ(model.recordingButton(), 4);
+    QQuickItem* recorder = driver.item("shortcutRecorder");
+    EXPECT_FALSE(recorder->hasActiveFocus());
+    driver.world.sim.platform.runLoop.runPending();
+    EXPECT_TRUE(recorder->hasActiveFocus());
+
+    QTest::keyClick(driver.window, Qt::Key_K);  // no modifier: a beep, still recording
+    EXPECT_EQ(driver.world.sim.platform.feedback.beeps, 1);
+    EXPECT_EQ(model.recordingButton(), 4);
+    QTest::keyClick(driver.window, Qt::Key_K, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.recordingButton(), 0);
+    const std::string file = driver.file();
+    EXPECT_NE(file.find("\"keyCode\": 40"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"modifiers\": 524288"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"label\": \"⌥K\""), std::string::npos) << file;
+    EXPECT_EQ(driver.item("shortcutLabel-4")->property("text").toString(), "⌥K");
+}
+
+TEST(SettingsPagesClickTest, GesturesPageChecksButtonsAndTunesPan) {
+    PageDriver driver(SettingsTab::gestures);
+    driver.window->resize(1040, 1500);  // the whole page in view
+    QCoreApplication::processEvents();
+    auto& model = driver.world.pageModel<GesturesSettingsViewModel>(SettingsTab::gestures);
+
+    driver.click("gestureButton-3");
+    EXPECT_EQ(driver.world.sharedProfileJson()["gestureButtonNumbers"], nlohmann::json({2, 3}));
+    EXPECT_EQ(model.selectedButton(), 3);
+    driver.click("segment-0");
+    EXPECT_EQ(model.selectedButton(), 2);
+
+    driver.click("directionPicker-2");
+    driver.click("choice-6");
+    EXPECT_EQ(driver.world.sim.state->getActiveProfile().gestureActionsByButton.at(2).swipeUpAction,
+              GestureAction::showDesktop);
+
+    driver.click("disclosureHeader");
+    EXPECT_TRUE(model.showPanTuning());
+    driver.drag("panSlider-Hold delay", 0.0);
+    EXPECT_NE(driver.file().find("\"holdToPanDelay\": 0.08"), std::string::npos) << driver.file();
+    EXPECT_EQ(model.holdDelayText(), "80 ms");
+    driver.click("restorePanDefaults");
+    EXPECT_NE(driver.file().find("\"holdToPanDelay\": 0.18"), std::string::npos);
+
+    QQuickItem* gestures = driver.item("gesturesSwitch");
+    QTest::mouseClick(
+        driver.window, Qt::LeftButton, {},
+        gestures->mapToScene(QPointF(gestures->width() - 10, gestures->height() / 2)).toPoint());
+    QCoreApplication::processEvents();
+    EXPECT_NE(driver.file().find("\"gesturesEnabled\": false"), std::string::npos);
+    EXPECT_FALSE(driver.item("holdToPanSwitch")->isVisible());
+}
+
+}  // namespace
+}  // namespace corvel

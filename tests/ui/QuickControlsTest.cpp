@@ -137,13 +137,13 @@ TEST(QuickControlsViewModelTest, SmoothnessIsWrittenOnEveryChangeWithinItsRange)
 
 TEST(QuickControlsViewModelTest, MouseMenuChoosesTheMouseWhoseProfileTheControlsShow) {
     ModelWorld world;
-    EXPECT_TRUE(world.model.usesSharedProfile());
+    EXPECT_TRUE(world.model.sharedProfile());
     world.sim.state->devices = twoMice;
     DeviceProfile pebble;
     pebble.smoothness = 0.9;
     world.sim.state->deviceProfiles = DeviceProfileMap{{"mouse-b", pebble}};
     world.sim.state->applyToAllNonAppleMice = false;
-    EXPECT_FALSE(world.model.usesSharedProfile());
+    EXPECT_FALSE(world.model.sharedProfile());
     EXPECT_EQ(world.model.mouseMenuLabel(), "Choose a mouse");
 
     const QVariantList items = world.model.mouseMenuItems();

@@ -13,44 +13,25 @@
 namespace corvel {
 namespace {
 
-// The symbol of each preset's tile, in declaration order.
-constexpr std::array<std::string_view, 3> presetSymbols{"scope", "slider.horizontal.3",
-                                                        "water.waves"};
-static_assert(presetSymbols.size() == allCases<ScrollPreset>().size());
+static_assert(ProfilePageViewModel::presetSymbols.size() == allCases<ScrollPreset>().size());
 
 constexpr std::array<SettingsTab, 3> shortcutPages{SettingsTab::scrolling, SettingsTab::gestures,
                                                    SettingsTab::buttons};
-
-// How much a stored fraction may fall short of a whole percent and still count as it: 0.58 is
-// 57.999… in binary and must read 58.
-constexpr double percentTolerance = 1e-9;
 
 }  // namespace
 
 QuickControlsViewModel::QuickControlsViewModel(const UiContext& context, Actions actions,
                                                QObject* parent)
-    : ViewModel(context, parent), actions_(std::move(actions)) {}
+    : ProfilePageViewModel(context, parent), actions_(std::move(actions)) {}
 
 QuickControlsViewModel::~QuickControlsViewModel() = default;
-
-QString QuickControlsViewModel::percentText(double smoothness) {
-    const auto whole = static_cast<long long>(std::trunc(smoothness * 100.0 + percentTolerance));
-    return QString::number(whole) + QLatin1Char('%');
-}
-
-QString QuickControlsViewModel::profileTargetName() const {
-    auto current = state();
-    return current ? QString::fromStdString(current->profileTargetName()) : QString();
-}
 
 bool QuickControlsViewModel::showsSetup() const {
     return !context().permissions.hasAccessibilityPermission.get();
 }
 
 QVariantList QuickControlsViewModel::presets() const {
-    auto current = state();
-    const ScrollPreset active =
-        current ? current->getActiveProfile().scrollPreset : DeviceProfile::defaults().scrollPreset;
+    const ScrollPreset active = profile().scrollPreset;
     QVariantList list;
     std::size_t index = 0;
     for (const auto& row : allCases<ScrollPreset>()) {
@@ -63,8 +44,7 @@ QVariantList QuickControlsViewModel::presets() const {
 }
 
 double QuickControlsViewModel::smoothness() const {
-    auto current = state();
-    return current ? current->getActiveProfile().smoothness : DeviceProfile::defaults().smoothness;
+    return profile().smoothness;
 }
 
 double QuickControlsViewModel::smoothnessMinimum() const {
@@ -80,9 +60,7 @@ QString QuickControlsViewModel::smoothnessPercent() const {
 }
 
 bool QuickControlsViewModel::invertScrollDirection() const {
-    auto current = state();
-    return current ? current->getActiveProfile().invertScrollDirection
-                   : DeviceProfile::defaults().invertScrollDirection;
+    return profile().invertScrollDirection;
 }
 
 void QuickControlsViewModel::setInvertScrollDirection(bool inverted) {
@@ -98,11 +76,6 @@ QVariantList QuickControlsViewModel::pageTiles() const {
                                 {QStringLiteral("symbol"), qstring(page.symbol)}});
     }
     return list;
-}
-
-bool QuickControlsViewModel::usesSharedProfile() const {
-    auto current = state();
-    return !current || current->applyToAllNonAppleMice.get();
 }
 
 QString QuickControlsViewModel::mouseMenuLabel() const {
@@ -131,17 +104,9 @@ QVariantList QuickControlsViewModel::mouseMenuItems() const {
     return list;
 }
 
-void QuickControlsViewModel::selectPreset(int index) {
-    const auto& cases = allCases<ScrollPreset>();
-    if (index < 0 || static_cast<std::size_t>(index) >= cases.size()) return;
-    const ScrollPreset preset = cases[static_cast<std::size_t>(index)].value;
-    editActiveProfile([preset](DeviceProfile& p) { p.scrollPreset = preset; });
-}
-
 void QuickControlsViewModel::setSmoothness(double smoothness) {
     if (!std::isfinite(smoothness)) return;
-    const double value = DeviceProfile::smoothnessRange.clamp(smoothness);
-    editActiveProfile([value](DeviceProfile& p) { p.smoothness = value; });
+    editClamped(&DeviceProfile::smoothness, DeviceProfile::smoothnessRange, smoothness);
 }
 
 void QuickControlsViewModel::chooseMouseMenuItem(int index) {

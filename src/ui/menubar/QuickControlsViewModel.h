@@ -8,19 +8,19 @@
 #include <QVariantList>
 
 #include "app/SettingsTab.h"
-#include "ui/ViewModel.h"
+#include "ui/settings/ProfilePageViewModel.h"
 
 namespace corvel {
 
 // The quick-controls popover: the service state and its switch, the shortcut to the permission
 // setup, the scroll feel of the profile in force, the page shortcuts, the choice of mouse and
 // quitting. Scroll-feel edits follow the editing convention; the switch and the choice of mouse
-// assign the state's own properties.
-class QuickControlsViewModel : public corvel::ViewModel {
+// assign the state's own properties. The profile's name and whether it is shared come from the
+// base.
+class QuickControlsViewModel : public corvel::ProfilePageViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the status item")
-    Q_PROPERTY(QString profileTargetName READ profileTargetName NOTIFY changed)
     Q_PROPERTY(bool showsSetup READ showsSetup NOTIFY changed)
     Q_PROPERTY(QVariantList presets READ presets NOTIFY changed)
     Q_PROPERTY(double smoothness READ smoothness NOTIFY changed)
@@ -30,7 +30,6 @@ class QuickControlsViewModel : public corvel::ViewModel {
     Q_PROPERTY(bool invertScrollDirection READ invertScrollDirection WRITE setInvertScrollDirection
                    NOTIFY changed)
     Q_PROPERTY(QVariantList pageTiles READ pageTiles NOTIFY changed)
-    Q_PROPERTY(bool usesSharedProfile READ usesSharedProfile NOTIFY changed)
     Q_PROPERTY(QString mouseMenuLabel READ mouseMenuLabel NOTIFY changed)
     Q_PROPERTY(QVariantList mouseMenuItems READ mouseMenuItems NOTIFY changed)
 
@@ -44,10 +43,6 @@ class QuickControlsViewModel : public corvel::ViewModel {
     QuickControlsViewModel(const UiContext& context, Actions actions, QObject* parent = nullptr);
     ~QuickControlsViewModel() override;
 
-    // "65%" for 0.657: the whole percentage, cut toward zero.
-    static QString percentText(double smoothness);
-
-    QString profileTargetName() const;
     bool showsSetup() const;
     // One tile per scroll preset in declaration order: title, symbol, whether it is in force.
     QVariantList presets() const;
@@ -59,13 +54,11 @@ class QuickControlsViewModel : public corvel::ViewModel {
     void setInvertScrollDirection(bool inverted);
     // The Scrolling, Gestures and Buttons pages: raw value, title, symbol.
     QVariantList pageTiles() const;
-    bool usesSharedProfile() const;
     // The selected mouse's name, or "Choose a mouse".
     QString mouseMenuLabel() const;
     // One item per listed mouse (the selected one checked), a separator, then "Devices".
     QVariantList mouseMenuItems() const;
 
-    Q_INVOKABLE void selectPreset(int index);
     // Every change of the slider is written.
     Q_INVOKABLE void setSmoothness(double smoothness);
     // An item of mouseMenuItems: a mouse becomes the selected one; "Devices" opens its page.
@@ -75,7 +68,7 @@ class QuickControlsViewModel : public corvel::ViewModel {
     Q_INVOKABLE void quit();
 
     // The popover was shown: refresh the permission answers.
-    void appeared();
+    void appeared() override;
 
   private:
     Actions actions_;

@@ -308,7 +308,7 @@ Rectangle {
                 id: devicesButton
 
                 objectName: "devicesButton"
-                visible: view.viewModel.usesSharedProfile
+                visible: view.viewModel.sharedProfile
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "computermouse"
                 text: qsTr("Devices")
@@ -318,7 +318,7 @@ Rectangle {
                 id: mouseMenu
 
                 objectName: "mouseMenu"
-                visible: !view.viewModel.usesSharedProfile
+                visible: !view.viewModel.sharedProfile
                 anchors.verticalCenter: parent.verticalCenter
                 maximumWidth: 190
                 symbol: "computermouse"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "models/ScrollPreset.h"
 #include "ui/QtText.h"
 
 namespace corvel {
@@ -30,6 +31,13 @@ void ProfilePageViewModel::editClamped(double DeviceProfile::*field, DeviceProfi
                                        double value) {
     const double clamped = range.clamp(value);
     editActiveProfile([field, clamped](DeviceProfile& p) { p.*field = clamped; });
+}
+
+void ProfilePageViewModel::selectPreset(int index) {
+    const auto& cases = allCases<ScrollPreset>();
+    if (index < 0 || static_cast<std::size_t>(index) >= cases.size()) return;
+    const ScrollPreset preset = cases[static_cast<std::size_t>(index)].value;
+    editActiveProfile([preset](DeviceProfile& p) { p.scrollPreset = preset; });
 }
 
 QString ProfilePageViewModel::percentText(double fraction) {

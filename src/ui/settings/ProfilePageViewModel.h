@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <string_view>
 
@@ -30,6 +31,15 @@ class ProfilePageViewModel : public corvel::ViewModel {
 
     Q_INVOKABLE virtual void appeared() {}
     Q_INVOKABLE virtual void disappeared() {}
+    // The scroll preset at `index` in declaration order; other indexes do nothing.
+    Q_INVOKABLE void selectPreset(int index);
+
+    // The symbol of each scroll preset, in declaration order.
+    static constexpr std::array<std::string_view, 3> presetSymbols{"scope", "slider.horizontal.3",
+                                                                   "water.waves"};
+
+    // A fraction as a whole percentage, cut (not rounded) and followed by "%": 0.657 → "65%".
+    static QString percentText(double fraction);
 
   protected:
     // A copy of the profile in force; the defaults once the state is gone.
@@ -37,8 +47,6 @@ class ProfilePageViewModel : public corvel::ViewModel {
     QString format(std::string_view key, std::initializer_list<FormatArg> args) const;
     // Stores `value`, brought into `range`, as the field of the profile in force.
     void editClamped(double DeviceProfile::*field, DeviceProfile::Range range, double value);
-    // A fraction as a whole percentage, cut (not rounded) and followed by "%": 0.657 → "65%".
-    static QString percentText(double fraction);
     // `value` × `scale` cut to a whole number; a product a hair below a whole number in binary
     // (0.29 × 100) still reads as that number.
     static long long truncated(double value, double scale);

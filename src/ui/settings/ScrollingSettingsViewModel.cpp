@@ -11,10 +11,6 @@
 namespace corvel {
 namespace {
 
-// The symbol of each preset's card, in the presets' order.
-constexpr std::array<std::string_view, 3> presetSymbols{"scope", "slider.horizontal.3",
-                                                        "water.waves"};
-
 constexpr std::array<std::string_view, 4> testTexts{
     "Small moves. Big difference.", "A smoother kind of everyday.", "Right where you want to be.",
     "Keep moving at your own pace."};
@@ -33,13 +29,6 @@ QVariantList ScrollingSettingsViewModel::presets() const {
                                 {QStringLiteral("selected"), row.value == selected}});
     }
     return list;
-}
-
-void ScrollingSettingsViewModel::selectPreset(int index) {
-    const auto& cases = allCases<ScrollPreset>();
-    if (index < 0 || static_cast<std::size_t>(index) >= cases.size()) return;
-    const ScrollPreset preset = cases[static_cast<std::size_t>(index)].value;
-    editActiveProfile([preset](DeviceProfile& p) { p.scrollPreset = preset; });
 }
 
 double ScrollingSettingsViewModel::strength() const {

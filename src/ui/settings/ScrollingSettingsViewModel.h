@@ -39,7 +39,6 @@ class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
     using ProfilePageViewModel::ProfilePageViewModel;
 
     QVariantList presets() const;
-    Q_INVOKABLE void selectPreset(int index);
 
     double strength() const;
     void setStrength(double value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +51,23 @@ struct DeviceProfile {
 
     // The profile whose fields all hold their defaults.
     static const DeviceProfile& defaults();
+
+    // The field holding the click action of a remapped button (2...5); null for any other
+    // button, which keeps its own click.
+    static constexpr ButtonAction DeviceProfile::*actionField(std::int64_t button) {
+        switch (button) {
+            case 2:
+                return &DeviceProfile::button2Action;
+            case 3:
+                return &DeviceProfile::button3Action;
+            case 4:
+                return &DeviceProfile::button4Action;
+            case 5:
+                return &DeviceProfile::button5Action;
+            default:
+                return nullptr;
+        }
+    }
 
     static constexpr bool isGestureButtonNumber(int button) {
         return button >= firstGestureButton && button <= lastGestureButton;

@@ -13,18 +13,8 @@ namespace {
 // The remapped buttons are the middle button and extra buttons 3 to 5; any other button keeps
 // its own click unless it is a gesture button.
 ButtonAction actionForButton(const DeviceProfile& profile, std::int64_t button) {
-    switch (button) {
-        case 2:
-            return profile.button2Action;
-        case 3:
-            return profile.button3Action;
-        case 4:
-            return profile.button4Action;
-        case 5:
-            return profile.button5Action;
-        default:
-            return ButtonAction::systemDefault;
-    }
+    const auto field = DeviceProfile::actionField(button);
+    return field ? profile.*field : ButtonAction::systemDefault;
 }
 
 bool isTapDisabledNotice(EventType type) {

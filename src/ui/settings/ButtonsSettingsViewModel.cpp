@@ -14,18 +14,10 @@
 namespace corvel {
 namespace {
 
-// The field of a button's action: 2, 3 and 4 their own, any other number button 5's.
+// The field of a button's action; the page shows buttons 2 to 5 only.
 ButtonAction& actionOf(DeviceProfile& profile, int button) {
-    switch (button) {
-        case 2:
-            return profile.button2Action;
-        case 3:
-            return profile.button3Action;
-        case 4:
-            return profile.button4Action;
-        default:
-            return profile.button5Action;
-    }
+    const auto field = DeviceProfile::actionField(button);
+    return profile.*(field ? field : &DeviceProfile::button5Action);
 }
 
 int indexOf(ButtonAction action) {

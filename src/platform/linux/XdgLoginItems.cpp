@@ -9,7 +9,7 @@ namespace corvel {
 
 namespace {
 
-// One argument of an Exec key: quoted, with the characters the specification reserves inside
+// One argument of an Exec key: quoted, with the characters desktop entries reserve inside
 // quotes escaped, then escaped once more as a string value, and '%' doubled so it is not taken
 // for a field code.
 std::string execArgument(std::string_view argument) {

@@ -11,7 +11,7 @@
 namespace corvel {
 
 // The login item as an XDG autostart entry: a desktop entry in the user's autostart folder,
-// which every desktop that follows the autostart specification starts at login. Present means
+// which every desktop that honours XDG autostart starts at login. Present means
 // enabled; registering writes it atomically, unregistering deletes it.
 class XdgLoginItems : public LoginItems {
   public:

@@ -47,7 +47,7 @@ TEST(XdgLoginItems, AFailedWriteIsReportedAndLeavesNoEntry) {
     EXPECT_EQ(w.items.status(), LoginItems::notRegistered);
 }
 
-TEST(XdgLoginItems, ExecQuotesWhatTheSpecificationReserves) {
+TEST(XdgLoginItems, ExecQuotesWhatDesktopEntriesReserve) {
     struct Case {
         const char* path;
         const char* exec;

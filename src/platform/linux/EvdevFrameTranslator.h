@@ -14,6 +14,15 @@
 
 namespace corvel {
 
+// One unstamped evdev event, as written to a virtual device (the kernel stamps it).
+inline input_event makeInputEvent(std::uint16_t type, std::uint16_t code, std::int32_t value) {
+    input_event ev{};
+    ev.type = type;
+    ev.code = code;
+    ev.value = value;
+    return ev;
+}
+
 // Turns one evdev frame of a mouse (its events up to SYN_REPORT) into the program's events:
 // the motion first (moved, or dragged while a button is held), then each button change in the
 // order it came, then the wheel. It also says which of the frame's raw events made which of

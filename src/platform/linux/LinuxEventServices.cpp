@@ -24,14 +24,6 @@ constexpr double tripWindow = 60.0;  // seconds
 constexpr std::size_t tripsToGiveUp = 3;
 constexpr double never = -std::numeric_limits<double>::infinity();
 
-input_event makeEvent(std::uint16_t type, std::uint16_t code, std::int32_t value) {
-    input_event ev{};
-    ev.type = type;
-    ev.code = code;
-    ev.value = value;
-    return ev;
-}
-
 bool isSynReport(const input_event& ev) {
     return ev.type == EV_SYN && ev.code == SYN_REPORT;
 }
@@ -531,11 +523,11 @@ void LinuxEventServices::writeFiltered(Mouse& mouse, std::span<const input_event
         }
     }
     if (out.classicWheelOnly && wheelPassed) {
-        if (wheel != 0) outFrame_[n++] = makeEvent(EV_REL, REL_WHEEL_HI_RES, wheel * 120);
-        if (hwheel != 0) outFrame_[n++] = makeEvent(EV_REL, REL_HWHEEL_HI_RES, hwheel * 120);
+        if (wheel != 0) outFrame_[n++] = makeInputEvent(EV_REL, REL_WHEEL_HI_RES, wheel * 120);
+        if (hwheel != 0) outFrame_[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, hwheel * 120);
     }
     if (n == 0) return;
-    outFrame_[n++] = makeEvent(EV_SYN, SYN_REPORT, 0);
+    outFrame_[n++] = makeInputEvent(EV_SYN, SYN_REPORT, 0);
     writeOnce(*mouse.clone, {outFrame_.data(), n});
 }
 
@@ -593,12 +585,12 @@ void LinuxEventServices::post(const Event& event) {
             std::array<input_event, 5> frame{};
             std::size_t n = 0;
             if (units.wheelHiRes)
-                frame[n++] = makeEvent(EV_REL, REL_WHEEL_HI_RES, units.wheelHiRes);
-            if (units.wheel) frame[n++] = makeEvent(EV_REL, REL_WHEEL, units.wheel);
+                frame[n++] = makeInputEvent(EV_REL, REL_WHEEL_HI_RES, units.wheelHiRes);
+            if (units.wheel) frame[n++] = makeInputEvent(EV_REL, REL_WHEEL, units.wheel);
             if (units.hwheelHiRes)
-                frame[n++] = makeEvent(EV_REL, REL_HWHEEL_HI_RES, units.hwheelHiRes);
-            if (units.hwheel) frame[n++] = makeEvent(EV_REL, REL_HWHEEL, units.hwheel);
-            frame[n++] = makeEvent(EV_SYN, SYN_REPORT, 0);
+                frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, units.hwheelHiRes);
+            if (units.hwheel) frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL, units.hwheel);
+            frame[n++] = makeInputEvent(EV_SYN, SYN_REPORT, 0);
             writeOnce(*mouse->clone, {frame.data(), n});
             return;
         }
@@ -622,8 +614,8 @@ void LinuxEventServices::post(const Event& event) {
             const bool down = event.type == EventType::leftMouseDown ||
                               event.type == EventType::rightMouseDown ||
                               event.type == EventType::otherMouseDown;
-            const std::array<input_event, 2> frame{makeEvent(EV_KEY, *code, down ? 1 : 0),
-                                                   makeEvent(EV_SYN, SYN_REPORT, 0)};
+            const std::array<input_event, 2> frame{makeInputEvent(EV_KEY, *code, down ? 1 : 0),
+                                                   makeInputEvent(EV_SYN, SYN_REPORT, 0)};
             writeOnce(*mouse->clone, frame);
             return;
         }
@@ -640,8 +632,8 @@ void LinuxEventServices::post(const Event& event) {
                 return;
             }
             const std::array<input_event, 2> frame{
-                makeEvent(EV_KEY, *code, event.type == EventType::keyDown ? 1 : 0),
-                makeEvent(EV_SYN, SYN_REPORT, 0)};
+                makeInputEvent(EV_KEY, *code, event.type == EventType::keyDown ? 1 : 0),
+                makeInputEvent(EV_SYN, SYN_REPORT, 0)};
             writeOnce(*keyboard_, frame);
             return;
         }
@@ -653,8 +645,8 @@ void LinuxEventServices::post(const Event& event) {
 bool LinuxEventServices::pressLinuxKey(std::uint16_t linuxCode) {
     if (!keyboard_) return false;
     const std::array<input_event, 4> frames{
-        makeEvent(EV_KEY, linuxCode, 1), makeEvent(EV_SYN, SYN_REPORT, 0),
-        makeEvent(EV_KEY, linuxCode, 0), makeEvent(EV_SYN, SYN_REPORT, 0)};
+        makeInputEvent(EV_KEY, linuxCode, 1), makeInputEvent(EV_SYN, SYN_REPORT, 0),
+        makeInputEvent(EV_KEY, linuxCode, 0), makeInputEvent(EV_SYN, SYN_REPORT, 0)};
     return keyboard_->write(frames);
 }
 

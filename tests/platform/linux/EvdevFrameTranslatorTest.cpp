@@ -9,13 +9,7 @@
 namespace corvel {
 namespace {
 
-input_event ev(std::uint16_t type, std::uint16_t code, std::int32_t value) {
-    input_event e{};
-    e.type = type;
-    e.code = code;
-    e.value = value;
-    return e;
-}
+constexpr auto ev = makeInputEvent;
 
 const input_event syn = ev(EV_SYN, SYN_REPORT, 0);
 

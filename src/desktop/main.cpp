@@ -18,7 +18,7 @@
 #include "app/AppContext.h"
 #include "app/AppDelegate.h"
 #include "app/CorvelApp.h"
-#include "app/desktop/DesktopPlatform.h"
+#include "desktop/DesktopPlatform.h"
 #include "core/appearance/AppAppearance.h"
 #include "core/eventtap/EventTapManager.h"
 #include "platform/Log.h"

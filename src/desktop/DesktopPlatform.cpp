@@ -1,4 +1,4 @@
-#include "app/desktop/DesktopPlatform.h"
+#include "desktop/DesktopPlatform.h"
 
 namespace corvel::desktop {
 

@@ -39,6 +39,7 @@ class CountingEventServices : public EventServices {
     std::optional<EventSource> createEventSource(EventSourceState state) override {
         return EventSource{state};
     }
+    void holdKeys(double) override {}
 
     EventTapHandler* callback = nullptr;
     std::uint64_t posted = 0;

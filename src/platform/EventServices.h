@@ -28,12 +28,24 @@ constexpr EventMask eventMaskOf(std::initializer_list<EventType> types) {
 }
 
 // Receives every event of the tap's mask before any application does, synchronously on the
-// main thread, and the disabled notices (whose result is ignored).
+// loop the tap runs on, and the disabled notices (whose result is ignored). A platform that
+// knows more of what happened to its input than those notices say tells the handler so with
+// the calls after the first.
 class EventTapHandler {
   public:
     virtual ~EventTapHandler() = default;
     // The event to hand on (the one received, or a changed copy), or nothing to swallow it.
     virtual std::optional<Event> handleTappedEvent(const Event& event) = 0;
+
+    // Input went past the tap for a while (the program stalled, or was stopped) and the tap
+    // has been switched on again: releases of buttons held before may have been missed.
+    virtual void inputInterrupted() = 0;
+    // A mouse went away while holding these buttons (bit n: button n); their releases never
+    // come. What it sent before has been handled.
+    virtual void mouseRemoved(std::uint64_t buttonsDown) = 0;
+    // The tap is gone and stays gone until it is created anew; `reason` is a sentence for the
+    // user in English, which is also its localisation key.
+    virtual void tapLost(const std::string& reason) = 0;
 };
 
 // An installed tap. Destroying it removes the tap and its run-loop source: no callback
@@ -78,6 +90,12 @@ class EventServices {
 
     // Nothing when the system cannot provide a source in that state.
     virtual std::optional<EventSource> createEventSource(EventSourceState state) = 0;
+
+    // Keeps a synthetic key held: keyboard events posted after this call reach the system
+    // `seconds` later than they would have, as a typist's finger stays on a key. A platform may
+    // simply wait that long (the simulated one lets virtual time pass); one that must keep
+    // reading input meanwhile holds back the later keyboard events instead.
+    virtual void holdKeys(double seconds) = 0;
 };
 
 }  // namespace corvel

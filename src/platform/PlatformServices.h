@@ -3,11 +3,10 @@
 #include "platform/Accessibility.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
-#include "platform/DesktopActions.h"
-#include "platform/EventServices.h"
 #include "platform/Feedback.h"
 #include "platform/FileSystem.h"
 #include "platform/HidManager.h"
+#include "platform/InputLoop.h"
 #include "platform/LoginItems.h"
 #include "platform/MotionPreferences.h"
 #include "platform/NotificationCenter.h"
@@ -21,7 +20,8 @@
 namespace corvel {
 
 // Every platform service the program uses, chosen once by the back end that starts it (the
-// simulated platform in tests and the replay tool: SimPlatform::services()).
+// simulated platform in tests and the replay tool: SimPlatform::services()). The input path's
+// own services (the tap, posting, desktop actions) belong to the input loop.
 struct PlatformServices {
     Clock& clock;
     RunLoop& runLoop;
@@ -30,16 +30,16 @@ struct PlatformServices {
     LoginItems& loginItems;
     PreferredLanguages& languages;
     Accessibility& accessibility;
-    EventServices& events;
     Workspace& workspace;
     Feedback& feedback;
     Screens& screens;
     HidService& hid;
     NotificationCenter& notifications;
-    DesktopActions& desktopActions;
     SettingsLocations& settingsLocations;
     BundleInfo& bundle;
     MotionPreferences& motion;
+    // Where the input path runs, and its own services.
+    InputLoop& inputLoop;
 };
 
 }  // namespace corvel

@@ -37,6 +37,12 @@ struct ScriptedHandler : EventTapHandler {
         --depth;
         return result;
     }
+    void inputInterrupted() override { ++interruptions; }
+    void mouseRemoved(std::uint64_t buttons) override { removedButtons.push_back(buttons); }
+    void tapLost(const std::string& reason) override { lostReasons.push_back(reason); }
+    int interruptions = 0;
+    std::vector<std::uint64_t> removedButtons;
+    std::vector<std::string> lostReasons;
 };
 
 Event click(EventType type, std::int64_t button, std::int64_t marker = 0) {

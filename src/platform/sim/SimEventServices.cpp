@@ -158,6 +158,28 @@ void SimEventServices::deliverWaiting(std::size_t count) {
     if (!waiting_.empty()) scheduleWaitingDelivery();
 }
 
+void SimEventServices::interruptInput() {
+    forEachHandler([](EventTapHandler& handler) { handler.inputInterrupted(); });
+}
+
+void SimEventServices::removeMouse(std::uint64_t buttonsDown) {
+    heldButtons_ &= ~buttonsDown;
+    forEachHandler([&](EventTapHandler& handler) { handler.mouseRemoved(buttonsDown); });
+}
+
+void SimEventServices::loseTaps(const std::string& reason) {
+    forEachHandler([&](EventTapHandler& handler) { handler.tapLost(reason); });
+}
+
+// Newest first, as events reach them. A handler may add or remove taps meanwhile: the list is
+// copied, and a tap removed on the way is skipped.
+void SimEventServices::forEachHandler(const std::function<void(EventTapHandler&)>& call) {
+    const std::vector<std::shared_ptr<TapState>> taps(taps_.rbegin(), taps_.rend());
+    for (const auto& tap : taps) {
+        if (!tap->removed && tap->handler) call(*tap->handler);
+    }
+}
+
 void SimEventServices::deliverNotices() {
     for (std::size_t i = taps_.size(); i-- > 0;) {
         const std::shared_ptr<TapState> tap = taps_[i];  // a callback may add taps

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/EventServices.h"
@@ -71,12 +72,21 @@ class SimEventServices : public EventServices {
     // The buttons held by injected input (the hardware); posted clicks do not count.
     bool isButtonDown(std::int64_t buttonNumber) const override;
     std::optional<EventSource> createEventSource(EventSourceState state) override;
+    // Virtual time passes, as if the caller slept.
+    void holdKeys(double seconds) override { clock_.sleep(seconds); }
 
     // Input from the hardware. Posted events still waiting go first. Call it from the test or
     // from run-loop work, not from inside a tap callback.
     Passage inject(const Event& event);
     // The system switches every enabled tap off.
     void disableTap(DisabledBy reason);
+    // What a back end that knows more tells every installed tap's handler, at once: input went
+    // past the taps for a while; a mouse holding `buttonsDown` went away (its buttons count as
+    // up from now on); the taps are gone for `reason` (each handler hears it; the taps stay
+    // installed until their owners remove them).
+    void interruptInput();
+    void removeMouse(std::uint64_t buttonsDown);
+    void loseTaps(const std::string& reason);
     // Pointer movement (injected or posted) also moves the cursor, whatever the taps decide.
     void setCursorLocation(Point location) { cursor_ = location; }
 
@@ -124,6 +134,7 @@ class SimEventServices : public EventServices {
     void deliverWaiting(std::size_t count);
     void scheduleWaitingDelivery();
     const TapState* installedTap(std::size_t index) const;
+    void forEachHandler(const std::function<void(EventTapHandler&)>& call);
     void pruneRemovedTaps();
 
     SimClock& clock_;

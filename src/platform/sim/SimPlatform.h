@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformServices.h"
 
+#include "platform/InlineInputLoop.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimBundleInfo.h"
 #include "platform/sim/SimClock.h"
@@ -43,12 +44,14 @@ struct SimPlatform final : Platform {
     SimSettingsLocations settingsLocations{workspace};
     SimBundleInfo bundle;
     SimMotionPreferences motion;
+    InlineInputLoop inputLoop{
+        {events, clock, runLoop, screens, accessibility, workspace, feedback, desktopActions}};
 
     PlatformServices services() override {
-        return {clock,     runLoop,       fileSystem,    userDefaults,   loginItems,
-                languages, accessibility, events,        workspace,      feedback,
-                screens,   hid,           notifications, desktopActions, settingsLocations,
-                bundle,    motion};
+        return {clock,     runLoop,       fileSystem,        userDefaults, loginItems,
+                languages, accessibility, workspace,         feedback,     screens,
+                hid,       notifications, settingsLocations, bundle,       motion,
+                inputLoop};
     }
 
     // The simulated world has no main loop of its own: whoever drives it advances the clock.

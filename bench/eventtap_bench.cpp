@@ -50,10 +50,10 @@ struct Router : SimulatedApp {
 
     explicit Router(EventServices* events = nullptr)
         : manager(EventTapManager::create(
-              state, {{events ? *events : platform.events, platform.clock, platform.runLoop,
-                       platform.accessibility, platform.workspace, platform.feedback,
-                       platform.desktopActions},
-                      platform.screens})) {
+              routingOf(state), {{events ? *events : platform.events, platform.clock,
+                                  platform.runLoop, platform.accessibility, platform.workspace,
+                                  platform.feedback, platform.desktopActions},
+                                 platform.screens})) {
         state->isEnabled = true;
         manager->start();
     }

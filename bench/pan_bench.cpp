@@ -35,9 +35,9 @@ struct Router : SimulatedApp {
     ScopedLogCapture log;  // keeps the gesture lines off the benchmark's output
     std::shared_ptr<AppState> state = makeState();
     std::shared_ptr<EventTapManager> manager = EventTapManager::create(
-        state, {{events, platform.clock, platform.runLoop, platform.accessibility,
-                 platform.workspace, platform.feedback, platform.desktopActions},
-                platform.screens});
+        routingOf(state), {{events, platform.clock, platform.runLoop, platform.accessibility,
+                            platform.workspace, platform.feedback, platform.desktopActions},
+                           platform.screens});
 
     Router() {
         state->isEnabled = true;

@@ -83,8 +83,8 @@ struct World : SimulatedApp {
         profile.invertScrollDirection = false;
         state->updateProfile(profile, "");
         Screens& screens = idleLinks ? static_cast<Screens&>(idleScreen) : platform.screens;
-        engine = ScrollEngine::create(
-            state, {platform.clock, platform.runLoop, screens, events, platform.workspace});
+        engine = ScrollEngine::create(routingOf(state), {platform.clock, platform.runLoop, screens,
+                                                         events, platform.workspace});
     }
 };
 

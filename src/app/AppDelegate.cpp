@@ -34,8 +34,11 @@ void AppDelegate::applicationDidFinishLaunching() {
                                                      services_.languages);
     deviceManager_->setupHIDManager();
 
-    // 4. The router with its two engines, no tap yet.
-    eventTapManager_ = EventTapManager::create(appState_, EventTapManager::Services::of(services_));
+    // 4. The router with its two engines, no tap yet, on the input loop, with what it routes by
+    // kept in step with the state from now on.
+    routingLink_ = std::make_unique<RoutingLink>(appState_, services_.inputLoop);
+    eventTapManager_ = EventTapManager::create(
+        routingLink_->routing(), EventTapManager::Services::of(services_.inputLoop.services()));
 
     // 5. List the mice already connected.
     if (auto* hid = deviceManager_->hidManager()) {
@@ -56,6 +59,14 @@ void AppDelegate::applicationDidFinishLaunching() {
         return;
     }
     showSettingsOnGeneralPage();
+}
+
+void AppDelegate::startTap() {
+    services_.inputLoop.perform([manager = eventTapManager_] { manager->start(); });
+}
+
+void AppDelegate::stopTap() {
+    services_.inputLoop.perform([manager = eventTapManager_] { manager->stop(); });
 }
 
 void AppDelegate::installTriggers() {
@@ -92,9 +103,9 @@ void AppDelegate::synchronizeRuntime() {
     refreshPermissionAnswers();
     if (!eventTapManager_ || !appState_) return;
     if (appState_->isEnabled.get() && permissionsManager_.hasAccessibilityPermission.get()) {
-        eventTapManager_->start();
+        startTap();
     } else {
-        eventTapManager_->stop();
+        stopTap();
     }
 }
 
@@ -106,9 +117,9 @@ void AppDelegate::pollPermissions() {
     // Never stops a tap because the switch went off (the switch's own trigger does that) and
     // never restarts a running one.
     if (appState_->isEnabled.get() && !running && granted) {
-        eventTapManager_->start();
+        startTap();
     } else if (!granted && running) {
-        eventTapManager_->stop();
+        stopTap();
     }
 }
 
@@ -124,7 +135,7 @@ bool AppDelegate::applicationShouldHandleReopen() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-    if (eventTapManager_) eventTapManager_->stop();
+    if (eventTapManager_) stopTap();
     if (deviceManager_) {
         if (auto* hid = deviceManager_->hidManager()) {
             (void)hid->close();

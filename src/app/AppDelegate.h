@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/StatusBarControlling.h"
+#include "core/eventtap/RoutingLink.h"
 #include "core/permissions/PermissionsManager.h"
 #include "platform/PlatformServices.h"
 #include "platform/Signal.h"
@@ -22,6 +23,9 @@ class L10n;
 // Builds the long-lived managers in launch order and keeps one rule: the event tap runs exactly
 // while the master switch is on and Accessibility is granted. The rule is applied at launch, on
 // every change of the switch, whenever the application becomes active and on a 3 s poll.
+//
+// The router lives on the input loop: the delegate hands it its starts and stops there, keeps
+// it supplied with snapshots of the state it routes by, and applies what it reports.
 class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
   public:
     using StateFactory = std::function<std::shared_ptr<AppState>()>;
@@ -56,7 +60,6 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
 
     PermissionsManager& permissionsManager() { return permissionsManager_; }
     const std::shared_ptr<AppState>& appState() const { return appState_; }
-    const std::shared_ptr<EventTapManager>& eventTapManager() const { return eventTapManager_; }
     const std::shared_ptr<DeviceManager>& deviceManager() const { return deviceManager_; }
     const std::shared_ptr<StatusBarControlling>& statusBarController() const {
         return statusBarController_;
@@ -68,6 +71,8 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     void refreshPermissionAnswers();
     void installTriggers();
     void showSettingsOnGeneralPage();
+    void startTap();
+    void stopTap();
 
     PlatformServices services_;
     const L10n& l10n_;
@@ -76,6 +81,7 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
 
     std::shared_ptr<AppState> appState_;
     std::shared_ptr<StatusBarControlling> statusBarController_;
+    std::unique_ptr<RoutingLink> routingLink_;
     std::shared_ptr<EventTapManager> eventTapManager_;
     std::shared_ptr<DeviceManager> deviceManager_;
     PermissionsManager permissionsManager_;

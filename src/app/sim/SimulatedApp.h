@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "core/eventtap/RoutingLink.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
@@ -23,6 +25,19 @@ struct SimulatedApp {
         return std::make_shared<AppState>(std::make_unique<PersistenceManager>(platform.fileSystem),
                                           platform.loginItems, l10n);
     }
+
+    // What a router built on `state` routes by, kept in step with it as the delegate keeps it.
+    std::shared_ptr<RoutingState> routingOf(const std::shared_ptr<AppState>& state) {
+        links_.push_back(std::make_unique<RoutingLink>(state, platform.inputLoop));
+        return links_.back()->routing();
+    }
+
+    // Drops what routingOf made: once the callers' references go too, the routers find their
+    // state gone.
+    void forgetRouting() { links_.clear(); }
+
+  private:
+    std::vector<std::unique_ptr<RoutingLink>> links_;
 };
 
 }  // namespace corvel

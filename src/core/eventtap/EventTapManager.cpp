@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/scroll/ScrollEngine.h"
-#include "models/AppState.h"
 #include "models/DeviceProfile.h"
 
 namespace corvel {
@@ -23,23 +22,23 @@ bool isTapDisabledNotice(EventType type) {
 
 }  // namespace
 
-std::shared_ptr<EventTapManager> EventTapManager::create(std::weak_ptr<AppState> appState,
+std::shared_ptr<EventTapManager> EventTapManager::create(std::weak_ptr<RoutingState> routing,
                                                          const Services& services) {
     auto manager =
-        std::make_shared<EventTapManager>(ConstructionToken{}, std::move(appState), services);
+        std::make_shared<EventTapManager>(ConstructionToken{}, std::move(routing), services);
     manager->tapCallback_.manager = manager;
     return manager;
 }
 
-EventTapManager::EventTapManager(ConstructionToken, std::weak_ptr<AppState> appState,
+EventTapManager::EventTapManager(ConstructionToken, std::weak_ptr<RoutingState> routing,
                                  const Services& services)
-    : appState_(std::move(appState)),
+    : routing_(std::move(routing)),
       services_(services),
       scrollEngine_(ScrollEngine::create(
-          appState_, ScrollEngine::Services{services.clock, services.runLoop, services.screens,
-                                            services.events, services.workspace})),
+          routing_, ScrollEngine::Services{services.clock, services.runLoop, services.screens,
+                                           services.events, services.workspace})),
       gestureManager_(GestureManager::create(
-          appState_, static_cast<const GestureManager::Services&>(services))) {}
+          routing_, static_cast<const GestureManager::Services&>(services))) {}
 
 EventTapManager::~EventTapManager() = default;
 
@@ -49,23 +48,37 @@ std::optional<Event> EventTapManager::TapCallback::handleTappedEvent(const Event
     return self->handleEvent(event);
 }
 
+void EventTapManager::TapCallback::inputInterrupted() {
+    if (const std::shared_ptr<EventTapManager> self = manager.lock())
+        self->handleInputInterrupted();
+}
+
+void EventTapManager::TapCallback::mouseRemoved(std::uint64_t buttonsDown) {
+    if (const std::shared_ptr<EventTapManager> self = manager.lock())
+        self->handleMouseRemoved(buttonsDown);
+}
+
+void EventTapManager::TapCallback::tapLost(const std::string& reason) {
+    if (const std::shared_ptr<EventTapManager> self = manager.lock()) self->handleTapLost(reason);
+}
+
 void EventTapManager::start() {
-    const std::shared_ptr<AppState> state = appState_.lock();
-    if (!state) return;
+    const std::shared_ptr<RoutingState> routing = routing_.lock();
+    if (!routing) return;
     if (eventTap_) return;  // starting twice installs one tap
 
     eventTap_ = services_.events.createSessionTap(eventMask, tapCallback_);
     if (!eventTap_) {
         // Usually the Accessibility permission is missing (the platform may know another
         // reason); the next start tries again.
-        state->isEventTapRunning = false;
-        state->runtimeMessage = UserMessage(
-            services_.events.tapRefusalReason().value_or(std::string(tapUnavailableMessage)));
+        routing->reportTapRunning(false);
+        routing->reportRuntimeMessage(UserMessage(
+            services_.events.tapRefusalReason().value_or(std::string(tapUnavailableMessage))));
         return;
     }
     eventTap_->setEnabled(true);
-    state->isEventTapRunning = true;
-    state->runtimeMessage = std::nullopt;
+    routing->reportTapRunning(true);
+    routing->reportRuntimeMessage(std::nullopt);
 }
 
 void EventTapManager::stop() {
@@ -77,11 +90,12 @@ void EventTapManager::stop() {
     gestureManager_->stop();
     // Buttons still held lose their actions; their releases will pass unchanged.
     pendingButtonActions_.clear();
-    if (const std::shared_ptr<AppState> state = appState_.lock()) state->isEventTapRunning = false;
+    if (const std::shared_ptr<RoutingState> routing = routing_.lock())
+        routing->reportTapRunning(false);
 }
 
 // Runs for every pointer movement of the session. With no gesture button held it reads the
-// app state's switch and the event's marker, dispatches on the type and allocates nothing.
+// switch and the event's marker, dispatches on the type and allocates nothing.
 std::optional<Event> EventTapManager::handleEvent(const Event& event) {
     if (isTapDisabledNotice(event.type)) {
         // The system switched the tap off (slow callback, or user input): switch it back on.
@@ -89,8 +103,8 @@ std::optional<Event> EventTapManager::handleEvent(const Event& event) {
         endHoldIfReleaseWasMissed();
         return event;
     }
-    const std::shared_ptr<AppState> state = appState_.lock();
-    if (!state || !state->isEnabled.get()) return event;
+    const std::shared_ptr<RoutingState> routing = routing_.lock();
+    if (!routing || !routing->isEnabled()) return event;
     if (event.sourceUserData == Event::replayedClickMarker) return event;
 
     switch (event.type) {
@@ -104,7 +118,7 @@ std::optional<Event> EventTapManager::handleEvent(const Event& event) {
         case EventType::scrollWheel:
             return processScrollEvent(event);
         case EventType::otherMouseDown:
-            return routeButtonDown(*state, event);
+            return routeButtonDown(*routing, event);
         case EventType::otherMouseUp:
             return routeButtonUp(event);
         default:
@@ -123,6 +137,31 @@ void EventTapManager::endHoldIfReleaseWasMissed() {
     if (held && !services_.events.isButtonDown(*held)) gestureManager_->stop();
 }
 
+// The platform switched the tap back on after input went past it: as after the system's notice.
+void EventTapManager::handleInputInterrupted() {
+    if (eventTap_) eventTap_->setEnabled(true);
+    endHoldIfReleaseWasMissed();
+}
+
+// The buttons a vanished mouse held are up for good: their actions are dropped (their releases
+// never come), a hold on one of them ends unless another mouse still holds that button, and a
+// glide ends with its closing event rather than go on through a mouse that is gone.
+void EventTapManager::handleMouseRemoved(std::uint64_t buttonsDown) {
+    cancelScrolling();
+    for (std::int64_t button = 0; button < 64; ++button) {
+        if ((buttonsDown >> button & 1U) != 0) (void)pendingButtonActions_.take(button);
+    }
+    endHoldIfReleaseWasMissed();
+}
+
+// The platform took the tap away (it let go of the mice for good, or the session lost them):
+// everything stops as on stop(), and the user is told why. The tap rule's next start asks again.
+void EventTapManager::handleTapLost(const std::string& reason) {
+    stop();
+    if (const std::shared_ptr<RoutingState> routing = routing_.lock())
+        routing->reportRuntimeMessage(UserMessage(reason));
+}
+
 std::optional<Event> EventTapManager::routeMovement(const Event& event) {
     if (!gestureManager_->activeGestureButton()) return event;
     if (gestureManager_->handleMouseMove(event)) return std::nullopt;
@@ -131,10 +170,11 @@ std::optional<Event> EventTapManager::routeMovement(const Event& event) {
 
 // A press is swallowed when the gesture manager tracks it or its button is remapped; the
 // action decided now runs at the release.
-std::optional<Event> EventTapManager::routeButtonDown(const AppState& state, const Event& event) {
+std::optional<Event> EventTapManager::routeButtonDown(const RoutingState& routing,
+                                                      const Event& event) {
     cancelScrolling();
     const std::int64_t button = event.buttonNumber;
-    const ButtonAction action = actionForButton(state.getActiveProfile(), button);
+    const ButtonAction action = actionForButton(routing.activeProfile(), button);
     // Called for every press, so a new gesture press restarts tracking whatever the action.
     const bool tracked = gestureManager_->handleButtonDown(event, button);
     if (!tracked && action == ButtonAction::systemDefault) {

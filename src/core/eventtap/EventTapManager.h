@@ -3,23 +3,24 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/eventtap/PendingButtonActions.h"
+#include "core/eventtap/RoutingState.h"
 #include "core/gestures/GestureManager.h"
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
 #include "platform/EventServices.h"
 #include "platform/Feedback.h"
-#include "platform/PlatformServices.h"
+#include "platform/InputLoop.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
 
 namespace corvel {
 
-class AppState;
 class ScrollEngine;
 
 // Owns the session's one event tap and routes every tapped mouse event: wheel events to the
@@ -28,8 +29,9 @@ class ScrollEngine;
 // passes unchanged, is replaced, or is swallowed; replacements are posted and come round
 // through the tap again, recognised by their marker.
 //
-// Main thread only. Own it through the shared_ptr that create() returns; the owner calls
-// stop() before letting it go.
+// Input loop only: what it reads of the central state comes as RoutingState's snapshots, and
+// what it reports goes back through it. Own it through the shared_ptr that create() returns;
+// the owner calls stop() before letting it go.
 class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     struct ConstructionToken {
         explicit ConstructionToken() = default;
@@ -40,10 +42,10 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     struct Services : GestureManager::Services {
         Screens& screens;
 
-        static Services of(const PlatformServices& platform) {
-            return {{platform.events, platform.clock, platform.runLoop, platform.accessibility,
-                     platform.workspace, platform.feedback, platform.desktopActions},
-                    platform.screens};
+        static Services of(const InputServices& input) {
+            return {{input.events, input.clock, input.runLoop, input.accessibility, input.workspace,
+                     input.feedback, input.desktopActions},
+                    input.screens};
         }
     };
 
@@ -58,14 +60,15 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
         "Allow Accessibility access to start enhancing your mouse.";
 
     // Creates the engines; installs nothing.
-    static std::shared_ptr<EventTapManager> create(std::weak_ptr<AppState> appState,
+    static std::shared_ptr<EventTapManager> create(std::weak_ptr<RoutingState> routing,
                                                    const Services& services);
-    EventTapManager(ConstructionToken, std::weak_ptr<AppState> appState, const Services& services);
+    EventTapManager(ConstructionToken, std::weak_ptr<RoutingState> routing,
+                    const Services& services);
     ~EventTapManager();
     EventTapManager(const EventTapManager&) = delete;
     EventTapManager& operator=(const EventTapManager&) = delete;
 
-    // Installs the tap unless it is installed. The outcome is published in the app state:
+    // Installs the tap unless it is installed. The outcome is reported to the central state:
     // isEventTapRunning, and runtimeMessage when the system refuses the tap. Calling it again
     // retries.
     void start();
@@ -76,6 +79,10 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     // The routing decision for one tapped event: the event to hand on, or nothing to swallow
     // it.
     std::optional<Event> handleEvent(const Event& event);
+    // What the platform says happened to its input besides events (see EventTapHandler).
+    void handleInputInterrupted();
+    void handleMouseRemoved(std::uint64_t buttonsDown);
+    void handleTapLost(const std::string& reason);
 
     bool isTapInstalled() const { return eventTap_ != nullptr; }
     const PendingButtonActions& pendingButtonActions() const { return pendingButtonActions_; }
@@ -87,12 +94,15 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     class TapCallback final : public EventTapHandler {
       public:
         std::optional<Event> handleTappedEvent(const Event& event) override;
+        void inputInterrupted() override;
+        void mouseRemoved(std::uint64_t buttonsDown) override;
+        void tapLost(const std::string& reason) override;
         std::weak_ptr<EventTapManager> manager;
     };
 
     void endHoldIfReleaseWasMissed();
     std::optional<Event> routeMovement(const Event& event);
-    std::optional<Event> routeButtonDown(const AppState& state, const Event& event);
+    std::optional<Event> routeButtonDown(const RoutingState& routing, const Event& event);
     std::optional<Event> routeButtonUp(const Event& event);
 
     // The two calls into the scroll engine. Without an engine a wheel event passes unchanged
@@ -100,7 +110,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     std::optional<Event> processScrollEvent(const Event& event);
     void cancelScrolling();
 
-    std::weak_ptr<AppState> appState_;
+    std::weak_ptr<RoutingState> routing_;
     Services services_;
     TapCallback tapCallback_;             // declared before the tap: it must outlive it
     std::unique_ptr<EventTap> eventTap_;  // present exactly while the tap is installed

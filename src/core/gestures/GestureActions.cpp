@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/eventtap/RoutingState.h"
 #include "core/gestures/GestureManager.h"
-#include "models/AppState.h"
 #include "models/DeviceProfile.h"
 #include "platform/Log.h"
 
@@ -74,13 +74,13 @@ void GestureManager::performButtonAction(ButtonAction action, std::int64_t sourc
 // The recorded shortcut of the button, pressed with its modifiers in a fixed order: Command,
 // Option, Control, Shift. Other bits of the recording are ignored.
 void GestureManager::postCustomShortcut(std::int64_t sourceButton) {
-    const std::shared_ptr<AppState> state = appState_.lock();
-    if (!state) return;
+    const std::shared_ptr<RoutingState> routing = routing_.lock();
+    if (!routing) return;
     if (sourceButton < std::numeric_limits<int>::min() ||
         sourceButton > std::numeric_limits<int>::max()) {
         return;
     }
-    const auto& shortcuts = state->getActiveProfile().buttonShortcuts;
+    const auto& shortcuts = routing->activeProfile().buttonShortcuts;
     const auto shortcut = shortcuts.find(static_cast<int>(sourceButton));
     if (shortcut == shortcuts.end()) return;  // nothing recorded: the click stays swallowed
 
@@ -155,8 +155,8 @@ void GestureManager::postKeyPress(std::uint16_t keyCode, std::span<const std::ui
             postKey(*modifierKey, true, flags, *source);
     }
     postKey(keyCode, true, flags, *source);
-    // The key is held briefly, as a typist would; this blocks the main thread meanwhile.
-    services_.clock.sleep(keyPressDuration);
+    // The key is held briefly, as a typist would.
+    services_.events.holdKeys(keyPressDuration);
     postKey(keyCode, false, flags, *source);
     // Reverse order, each modifier key released with the flags still held, then cleared.
     for (auto element = modifiers.rbegin(); element != modifiers.rend(); ++element) {

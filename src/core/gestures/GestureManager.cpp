@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "models/AppState.h"
+#include "core/eventtap/RoutingState.h"
 #include "models/DeviceProfile.h"
 #include "platform/Log.h"
 
@@ -29,19 +29,19 @@ bool isGestureButtonOf(const DeviceProfile& profile, std::int64_t buttonNumber) 
 
 }  // namespace
 
-std::shared_ptr<GestureManager> GestureManager::create(std::weak_ptr<AppState> appState,
+std::shared_ptr<GestureManager> GestureManager::create(std::weak_ptr<RoutingState> routing,
                                                        const Services& services) {
-    return std::make_shared<GestureManager>(ConstructionToken{}, std::move(appState), services);
+    return std::make_shared<GestureManager>(ConstructionToken{}, std::move(routing), services);
 }
 
-GestureManager::GestureManager(ConstructionToken, std::weak_ptr<AppState> appState,
+GestureManager::GestureManager(ConstructionToken, std::weak_ptr<RoutingState> routing,
                                const Services& services)
-    : appState_(std::move(appState)), services_(services) {}
+    : routing_(std::move(routing)), services_(services) {}
 
 bool GestureManager::handleButtonDown(const Event& event, std::int64_t buttonNumber) {
-    const std::shared_ptr<AppState> state = appState_.lock();
-    if (!state) return false;
-    const DeviceProfile& profile = state->getActiveProfile();
+    const std::shared_ptr<RoutingState> routing = routing_.lock();
+    if (!routing) return false;
+    const DeviceProfile& profile = routing->activeProfile();
     if (!profile.gesturesEnabled || !isGestureButtonOf(profile, buttonNumber)) return false;
     const GestureHold pressed = GestureHold::pressed(profile, buttonNumber, event.location, now());
     return advanceHold(HoldInput::press, event.location, &pressed);
@@ -157,8 +157,8 @@ bool GestureManager::advanceHold(HoldInput input, Point location, const GestureH
 // A prepared gesture comes due after its release; by then the switch may be off or the tap
 // stopped, and then it is dropped silently.
 void GestureManager::runPreparedGesture(GestureAction action) {
-    const std::shared_ptr<AppState> state = appState_.lock();
-    if (!state || !state->isEnabled.get() || !state->isEventTapRunning.get()) return;
+    const std::shared_ptr<RoutingState> routing = routing_.lock();
+    if (!routing || !routing->isEnabled() || !routing->isTapRunning()) return;
     triggerGesture(action);
 }
 

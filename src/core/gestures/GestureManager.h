@@ -24,7 +24,7 @@
 
 namespace corvel {
 
-class AppState;
+class RoutingState;
 
 // Turns a held gesture button plus a pointer movement into a directional gesture, pans while
 // the button is held long enough, and carries out button and gesture actions by posting
@@ -33,7 +33,7 @@ class AppState;
 // The behaviour is split over files: GestureManager.cpp (the hold: press, movement, release,
 // stop), GestureActions.cpp (actions and key injection), GesturePan.cpp (pan mode and inertia).
 // The hold itself is a GestureHold whose stage changes in one place, advanceHold.
-// Main thread only. Points are global display points (y grows downward); times are
+// Input loop only. Points are global display points (y grows downward); times are
 // absolute-clock seconds.
 class GestureManager : public std::enable_shared_from_this<GestureManager> {
     struct ConstructionToken {
@@ -62,10 +62,11 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // The pause between a synthetic key's down and up, in seconds.
     static constexpr double keyPressDuration = 0.009;
 
-    // Keeps a weak reference to `appState`; starts nothing.
-    static std::shared_ptr<GestureManager> create(std::weak_ptr<AppState> appState,
+    // Keeps a weak reference to `routing`; starts nothing.
+    static std::shared_ptr<GestureManager> create(std::weak_ptr<RoutingState> routing,
                                                   const Services& services);
-    GestureManager(ConstructionToken, std::weak_ptr<AppState> appState, const Services& services);
+    GestureManager(ConstructionToken, std::weak_ptr<RoutingState> routing,
+                   const Services& services);
     GestureManager(const GestureManager&) = delete;
     GestureManager& operator=(const GestureManager&) = delete;
 
@@ -103,7 +104,7 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // release is fully handled.
     void startPanInertiaIfNeeded();
     // One inertia timer tick: a decaying step, or the end of the coast. A coast also ends,
-    // posting nothing, once the app state is gone, the switch is off or the tap has stopped.
+    // posting nothing, once the routing state is gone, the switch is off or the tap has stopped.
     void tickPanInertia();
     // Stops the inertia timer; with `resetMotion` also clears velocity, carries and gathered
     // movement.
@@ -161,7 +162,7 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     void beginPanInertia();
     bool isCoastingAllowed() const;
 
-    std::weak_ptr<AppState> appState_;
+    std::weak_ptr<RoutingState> routing_;
     Services services_;
 
     bool warnedAboutKeyInjection_ = false;

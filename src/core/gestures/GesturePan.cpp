@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/eventtap/RoutingState.h"
 #include "core/gestures/GestureManager.h"
-#include "models/AppState.h"
 #include "platform/Log.h"
 
 namespace corvel {
@@ -134,8 +134,8 @@ void GestureManager::beginPanInertia() {
 }
 
 bool GestureManager::isCoastingAllowed() const {
-    const std::shared_ptr<AppState> state = appState_.lock();
-    return state && state->isEnabled.get() && state->isEventTapRunning.get();
+    const std::shared_ptr<RoutingState> routing = routing_.lock();
+    return routing && routing->isEnabled() && routing->isTapRunning();
 }
 
 void GestureManager::tickPanInertia() {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "models/AppState.h"
+#include "core/eventtap/RoutingState.h"
 #include "models/DeviceProfile.h"
 
 namespace corvel {
@@ -26,9 +26,9 @@ bool hasPhase(const Event& event) {
 
 }  // namespace
 
-std::shared_ptr<ScrollEngine> ScrollEngine::create(std::weak_ptr<AppState> appState,
+std::shared_ptr<ScrollEngine> ScrollEngine::create(std::weak_ptr<RoutingState> routing,
                                                    const Services& services) {
-    auto engine = std::make_shared<ScrollEngine>(Token{}, std::move(appState), services);
+    auto engine = std::make_shared<ScrollEngine>(Token{}, std::move(routing), services);
     engine->frameClock_ =
         ScrollFrameClock::create(services.clock, services.runLoop, services.screens, engine);
     // A glide never continues into an application that has just come to the front.
@@ -39,8 +39,8 @@ std::shared_ptr<ScrollEngine> ScrollEngine::create(std::weak_ptr<AppState> appSt
     return engine;
 }
 
-ScrollEngine::ScrollEngine(Token, std::weak_ptr<AppState> appState, const Services& services)
-    : appState_(std::move(appState)), clock_(services.clock), events_(services.events) {}
+ScrollEngine::ScrollEngine(Token, std::weak_ptr<RoutingState> routing, const Services& services)
+    : routing_(std::move(routing)), clock_(services.clock), events_(services.events) {}
 
 ScrollEngine::~ScrollEngine() {
     appActivationObserver_.cancel();
@@ -65,8 +65,8 @@ double ScrollEngine::responseTimeFor(ScrollPreset preset, double smoothness) {
 }
 
 std::optional<Event> ScrollEngine::processScrollEvent(const Event& event) {
-    const std::shared_ptr<AppState> appState = appState_.lock();
-    if (!appState || !appState->isEnabled.get()) return event;
+    const std::shared_ptr<RoutingState> routing = routing_.lock();
+    if (!routing || !routing->isEnabled()) return event;
     // Our own glide coming back through the tap.
     if (event.sourceUserData == Event::scrollMarker) return event;
     // A trackpad or touch mouse scrolls smoothly by itself; its gesture wins over our glide.
@@ -79,7 +79,7 @@ std::optional<Event> ScrollEngine::processScrollEvent(const Event& event) {
     if (linesY == 0.0 && linesX == 0.0) return event;
 
     // Read once, here: the reference is not kept past this block.
-    const DeviceProfile& profile = appState->getActiveProfile();
+    const DeviceProfile& profile = routing->activeProfile();
     const bool invert = profile.invertScrollDirection;
     const double smoothness = profile.smoothness;
     const double strength =
@@ -139,7 +139,7 @@ void ScrollEngine::resetAxes() {
 
 ScrollFrameOutcome ScrollEngine::handleScrollFrame(double deltaTimeSeconds,
                                                    double frameTimeSeconds) {
-    if (appState_.expired()) {
+    if (routing_.expired()) {
         cancelScrolling();
         return ScrollFrameOutcome::settled;  // nothing moves any more
     }

@@ -21,7 +21,7 @@
 
 namespace corvel {
 
-class AppState;
+class RoutingState;
 
 // Replaces the coarse line steps of a wheel mouse by smooth pixel scrolling. Each wheel event it
 // takes over is swallowed and becomes queued distance on two axes, played out one frame at a time
@@ -29,7 +29,7 @@ class AppState;
 // momentum. Devices that scroll smoothly by themselves (their events carry phases) and the
 // engine's own posted events pass untouched.
 //
-// Main thread only. Made through `create`: the frame clock and the activation observer refer
+// Input loop only. Made through `create`: the frame clock and the activation observer refer
 // back to the engine weakly, so it must live in a shared_ptr before they are set up.
 class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_this<ScrollEngine> {
     struct Token {};  // only `create` can make one
@@ -70,7 +70,7 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     static constexpr double optionScrollAttenuation = 0.18;
     static constexpr double fullAttenuation = 1.0;
 
-    static std::shared_ptr<ScrollEngine> create(std::weak_ptr<AppState> appState,
+    static std::shared_ptr<ScrollEngine> create(std::weak_ptr<RoutingState> routing,
                                                 const Services& services);
     // Stops listening for activations, then cancels: a closing phase owed is still posted.
     ~ScrollEngine() override;
@@ -106,7 +106,7 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     const ScrollFrameClock& frameClock() const { return *frameClock_; }
 
     // Use `create`.
-    ScrollEngine(Token, std::weak_ptr<AppState> appState, const Services& services);
+    ScrollEngine(Token, std::weak_ptr<RoutingState> routing, const Services& services);
 
   private:
     void resetAxes();
@@ -114,7 +114,7 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     void attenuate(double previousAttenuation, double attenuation);
     void post(const ScrollSessionEvents& events);
 
-    std::weak_ptr<AppState> appState_;
+    std::weak_ptr<RoutingState> routing_;
     const Clock& clock_;
     EventServices& events_;
 

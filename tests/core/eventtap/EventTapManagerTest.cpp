@@ -179,6 +179,57 @@ TEST_F(EventTapManagerTest, StaleEntryNeverSwallowsTheReleaseOfAPressThatPassed)
     EXPECT_EQ(world.release(4).decision, Decision::passed);
 }
 
+// A platform that knows input went past the tap says so directly; the router treats it as the
+// system's notice.
+TEST_F(EventTapManagerTest, InterruptedInputEndsAHoldWhoseReleaseWasMissed) {
+    EXPECT_EQ(world.press(2, {100, 100}).decision, Decision::swallowed);
+    world.platform.events.disableTap(SimEventServices::DisabledBy::timeout);
+    world.platform.events.noticeDelivery = SimEventServices::NoticeDelivery::onRunLoop;
+    EXPECT_EQ(world.release(2).decision, Decision::untapped);
+    world.platform.events.interruptInput();
+    EXPECT_TRUE(world.platform.events.tapEnabled());
+    EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
+    EXPECT_EQ(world.move({180, 100}).decision, Decision::passed);
+    world.takeLog();
+}
+
+// A vanished mouse's buttons never come up: their actions are dropped, a hold on one of them
+// ends, and a glide stops with its closing event instead of going on through a missing mouse.
+TEST_F(EventTapManagerTest, AMouseGoneWithButtonsDownDropsTheirActionsAndEndsHoldAndGlide) {
+    EXPECT_EQ(world.press(2, {100, 100}).decision, Decision::swallowed);  // a gesture hold
+    EXPECT_EQ(world.press(4).decision, Decision::swallowed);              // back, pending
+    world.platform.events.inject(wheelNotch());
+    world.advance(0.05);
+    ASSERT_FALSE(world.takePosts().empty());
+
+    world.platform.events.removeMouse(1U << 2 | 1U << 4);
+    const auto closing = world.takePosts();
+    ASSERT_EQ(closing.size(), 1u);
+    EXPECT_EQ(closing[0].scrollPhase, ScrollPhase::cancelled);
+    EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
+    // A new mouse's button 4 is a new click: its release runs the action once.
+    EXPECT_EQ(world.press(4).decision, Decision::swallowed);
+    EXPECT_EQ(world.release(4).decision, Decision::swallowed);
+    EXPECT_EQ(world.takePosts(), replayedClicks(3, cursor));
+    world.advance(1.0);
+    EXPECT_TRUE(world.takePosts().empty());
+    world.takeLog();
+}
+
+// The platform took the tap away: everything stops as on stop(), the user reads why, and the
+// tap rule's next start asks again.
+TEST_F(EventTapManagerTest, ALostTapStopsEverythingAndSaysWhy) {
+    EXPECT_EQ(world.press(4).decision, Decision::swallowed);
+    world.platform.events.loseTaps("The mouse was taken away.");
+    EXPECT_FALSE(world.state->isEventTapRunning.get());
+    EXPECT_EQ(world.state->runtimeMessage.get(), UserMessage("The mouse was taken away."));
+    EXPECT_EQ(world.platform.events.tapCount(), 0u);
+    EXPECT_EQ(world.release(4).decision, Decision::untapped);
+    world.manager->start();
+    EXPECT_TRUE(world.state->isEventTapRunning.get());
+    EXPECT_EQ(world.state->runtimeMessage.get(), std::nullopt);
+}
+
 // The switch lets events through, but it must not keep the tap from being switched back on.
 TEST_F(EventTapManagerTest, NoticeSwitchesTheTapBackOnEvenWithTheSwitchOff) {
     world.state->isEnabled = false;
@@ -280,8 +331,8 @@ TEST_F(EventTapManagerTest, ExtraButtonPressCancelsTheGlideThroughTheRouter) {
     }
 }
 
-TEST_F(EventTapManagerTest, AppStateGoneLetsEverythingPassAndStartDoesNothing) {
-    world.state.reset();
+TEST_F(EventTapManagerTest, RoutingStateGoneLetsEverythingPassAndStartDoesNothing) {
+    world.dropRouting();
     EXPECT_EQ(world.press(4).decision, Decision::passed);
     EXPECT_EQ(world.release(4).decision, Decision::passed);
     world.manager->stop();

@@ -63,8 +63,9 @@ inline std::vector<Event> replayedClicks(std::int64_t button, Point at) {
 struct EventTapWorld : SimulatedApp {
     ScopedLogCapture log;
     std::shared_ptr<AppState> state = makeState();
-    std::shared_ptr<EventTapManager> manager =
-        EventTapManager::create(state, EventTapManager::Services::of(platform.services()));
+    std::shared_ptr<RoutingState> routing = routingOf(state);
+    std::shared_ptr<EventTapManager> manager = EventTapManager::create(
+        routing, EventTapManager::Services::of(platform.inputLoop.services()));
 
     std::size_t postsTaken = 0;
     std::size_t logTaken = 0;
@@ -80,6 +81,12 @@ struct EventTapWorld : SimulatedApp {
     }
 
     GestureManager& gestures() { return manager->gestureManager(); }
+
+    // What routes by the state goes away (the state itself may stay).
+    void dropRouting() {
+        routing.reset();
+        forgetRouting();
+    }
 
     // Edits the profile in force, as the settings window would.
     void editProfile(const std::function<void(DeviceProfile&)>& edit) {

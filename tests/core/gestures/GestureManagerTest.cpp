@@ -161,7 +161,7 @@ TEST_F(GestureManagerTest, PreparedGestureKeepsTheManagerAliveUntilItRuns) {
     world.manager->stop();
     world.manager.reset();
     EXPECT_TRUE(router.expired());
-    world.state->isEventTapRunning = true;  // as if another router had started
+    world.routing->reportTapRunning(true);  // as if another router had started
     world.advance(0.01);
     EXPECT_EQ(world.takeLog().back(), "🎯 Executing gesture: App Exposé");
     EXPECT_EQ(world.takePosts(), controlArrow(125));

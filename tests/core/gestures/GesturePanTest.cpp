@@ -527,13 +527,13 @@ TEST_F(GesturePanTest, DeferredCoastStartChecksTheStateTheSwitchTheTapAndANewHol
         nothing,
         switchOff,
         tapStops,
-        appStateGone,
+        routingStateGone,
         routerGone,
         gesturePress,
         newPanBegun
     };
-    const Before cases[] = {Before::nothing,      Before::switchOff,  Before::tapStops,
-                            Before::appStateGone, Before::routerGone, Before::gesturePress,
+    const Before cases[] = {Before::nothing,          Before::switchOff,  Before::tapStops,
+                            Before::routingStateGone, Before::routerGone, Before::gesturePress,
                             Before::newPanBegun};
     for (const Before before : cases) {
         SCOPED_TRACE(static_cast<int>(before));
@@ -553,8 +553,8 @@ TEST_F(GesturePanTest, DeferredCoastStartChecksTheStateTheSwitchTheTapAndANewHol
             case Before::tapStops:
                 w.manager->stop();
                 break;
-            case Before::appStateGone:
-                w.state.reset();
+            case Before::routingStateGone:
+                w.dropRouting();
                 break;
             case Before::routerGone:
                 w.manager.reset();  // the tap goes with it; the state still says running

@@ -58,14 +58,18 @@ struct World : EventTapHandler, SimulatedApp {
     explicit World(int framesPerSecond = 60) {
         platform.screens.setScreens({Screen{1u, Rect{{0, 0}, 1440, 900}, framesPerSecond}});
         platform.events.setCursorLocation(pointer);
-        engine = ScrollEngine::create(state, {platform.clock, platform.runLoop, platform.screens,
-                                              platform.events, platform.workspace});
+        engine = ScrollEngine::create(
+            routingOf(state), {platform.clock, platform.runLoop, platform.screens, platform.events,
+                               platform.workspace});
         tap = platform.events.createSessionTap(eventMaskOf({EventType::scrollWheel}), *this);
     }
 
     std::optional<Event> handleTappedEvent(const Event& event) override {
         return engine ? engine->processScrollEvent(event) : event;
     }
+    void inputInterrupted() override {}
+    void mouseRemoved(std::uint64_t) override {}
+    void tapLost(const std::string&) override {}
 
     void setProfile(ScrollPreset preset, double smoothness, double strength = 1.0,
                     bool invert = false) {
@@ -323,7 +327,7 @@ TEST_F(ScrollEngineTest, DisabledOrWithoutStateEverythingPasses) {
     world.state->isEnabled = true;
     world.input(wheel(1));
     world.platform.runLoop.advanceBy(0.05);
-    world.state.reset();
+    world.forgetRouting();
     EXPECT_EQ(world.input(wheel(1)).output, wheel(1));
     // The next frame finds the state gone and ends the glide with its closing phase.
     world.platform.runLoop.advanceBy(0.1);

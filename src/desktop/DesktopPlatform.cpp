@@ -9,30 +9,42 @@ DesktopPlatform::DesktopPlatform(int& argc, char** argv) : application_(argc, ar
     QApplication::setQuitOnLastWindowClosed(false);
     LinuxBackend::Config config;
     config.pixelsPerNotch = LinuxBackend::pixelsPerNotchSetting(userDefaults_);
-    input_ = std::make_unique<LinuxBackend>(runLoop_, clock_, screens_, watcher_, fileSystem_,
-                                            std::move(config));
+    backend_ = std::make_unique<LinuxBackend>(
+        LinuxBackend::MainLoop{runLoop_, watcher_, clock_, workspace_, feedback_, fileSystem_},
+        std::move(config));
+    mirrorScreens();
+    screensChanged_ = screens_.changed().subscribe([this] { mirrorScreens(); });
+    // Ctrl+C and a polite kill quit the way the tray's Quit does.
+    quitSignals_ = std::make_unique<SignalWatch>(
+        watcher_, std::initializer_list<int>{SIGINT, SIGTERM}, [](int) { QApplication::quit(); });
 }
 
-DesktopPlatform::~DesktopPlatform() = default;
+DesktopPlatform::~DesktopPlatform() {
+    backend_->stop();
+}
+
+void DesktopPlatform::mirrorScreens() {
+    const auto screens = screens_.screens();
+    backend_->setScreens({screens.begin(), screens.end()}, screens_.mainIndex());
+}
 
 PlatformServices DesktopPlatform::services() {
     return {clock_,
             runLoop_,
             fileSystem_,
             userDefaults_,
-            input_->loginItems(),
+            backend_->loginItems(),
             languages_,
-            input_->accessibility(),
-            input_->events(),
+            backend_->accessibility(),
             workspace_,
             feedback_,
             screens_,
-            input_->hid(),
+            backend_->hid(),
             notifications_,
-            input_->desktopActions(),
-            input_->settingsLocations(),
+            backend_->settingsLocations(),
             bundle_,
-            motion_};
+            motion_,
+            backend_->inputLoop()};
 }
 
 int DesktopPlatform::run() {

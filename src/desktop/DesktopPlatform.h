@@ -6,7 +6,9 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
+#include "platform/Signal.h"
 #include "platform/linux/LinuxBackend.h"
+#include "platform/linux/SignalWatch.h"
 #include "platform/posix/EnvironmentLanguages.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SteadyClock.h"
@@ -22,8 +24,8 @@
 
 namespace corvel::desktop {
 
-// The desktop back end: the Qt application and its event loop, the Qt and POSIX services, and
-// the Linux input services (evdev and uinput, udev, XDG autostart) on Qt's loop.
+// The desktop back end: the Qt application and its event loop (the main loop), the Qt and
+// POSIX services, and the Linux services, whose input path runs on a loop of its own.
 class DesktopPlatform final : public Platform {
   public:
     DesktopPlatform(int& argc, char** argv);
@@ -33,10 +35,16 @@ class DesktopPlatform final : public Platform {
     int run() override;
     void quit() override;
 
-    QtRunLoop& runLoop() { return runLoop_; }
-    LinuxBackend& input() { return *input_; }
+    // The input loop's thread: started once what it needs is set up (a recording), and ended
+    // after the program's termination, before anything of the input path is let go of.
+    void startInput() { backend_->start(); }
+    void stopInput() { backend_->stop(); }
+
+    LinuxBackend& backend() { return *backend_; }
 
   private:
+    void mirrorScreens();
+
     QApplication application_;
     SteadyClock clock_;
     QtRunLoop runLoop_;
@@ -47,7 +55,9 @@ class DesktopPlatform final : public Platform {
     QtFeedback feedback_;
     QtScreens screens_{runLoop_};
     QtDescriptorWatcher watcher_;
-    std::unique_ptr<LinuxBackend> input_;  // needs the loop, clock, screens and watcher
+    std::unique_ptr<LinuxBackend> backend_;  // needs the loop, clock, watcher and the rest
+    Subscription screensChanged_;
+    std::unique_ptr<SignalWatch> quitSignals_;
     NotificationCenter notifications_;
     QtApplicationEvents applicationEvents_{notifications_};
     QtBundleInfo bundle_;

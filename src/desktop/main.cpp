@@ -18,10 +18,11 @@
 #include "app/AppContext.h"
 #include "app/AppDelegate.h"
 #include "app/CorvelApp.h"
-#include "desktop/DesktopPlatform.h"
 #include "core/appearance/AppAppearance.h"
-#include "core/eventtap/EventTapManager.h"
+#include "desktop/DesktopPlatform.h"
 #include "platform/Log.h"
+#include "platform/linux/LogWriter.h"
+#include "platform/linux/SignalWatch.h"
 #include "platform/qt/QtSingleInstance.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
@@ -79,20 +80,16 @@ int renderScreenshots(int argc, char** argv, const std::string& directory) {
     return 0;
 }
 
-// After repeated stalls the input back end lets go of the mice for good. The tap is then
-// stopped and started again: the start is refused with the back end's reason, which the
-// interface shows, and the mice stay with the desktop until Corvel is restarted.
-corvel::Subscription stopTheTapWhenTheMiceAreLetGo(corvel::desktop::DesktopPlatform& platform,
-                                                   corvel::CorvelApp& app) {
-    return platform.input().events().releasedForGood.subscribe([&platform, &app](std::string_view) {
-        platform.runLoop().post([&app] {
-            if (const auto& manager = app.delegate().eventTapManager()) {
-                manager->stop();
-                manager->start();
-            }
-        });
-    });
-}
+// The log sink for as long as the writer lives.
+struct LogWriterInstalled {
+    explicit LogWriterInstalled(corvel::LogWriter& writer)
+        : previous(corvel::Log::setSink([&writer](std::string_view line) { writer.write(line); })) {
+    }
+    ~LogWriterInstalled() { corvel::Log::setSink(std::move(previous)); }
+    LogWriterInstalled(const LogWriterInstalled&) = delete;
+    LogWriterInstalled& operator=(const LogWriterInstalled&) = delete;
+    corvel::Log::Sink previous;
+};
 
 }  // namespace
 
@@ -105,6 +102,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (arguments.screenshots) return renderScreenshots(argc, argv, *arguments.screenshots);
+
+    // Before any thread starts, so that every thread leaves these signals to their loops.
+    SignalWatch::blockForWatching();
+    // Diagnostics are written by a thread of their own: a blocked output never holds up a loop.
+    LogWriter logWriter;
+    const LogWriterInstalled logging(logWriter);
 
     auto platform = desktop::makePlatform(argc, argv);
     QtSingleInstance instance;
@@ -119,13 +122,14 @@ int main(int argc, char** argv) {
             return 1;
     }
     if (arguments.record) {
-        if (const Status recording = platform->input().startRecording(*arguments.record);
+        if (const Status recording = platform->backend().startRecording(*arguments.record);
             !recording.ok()) {
             std::fprintf(stderr, "corvel: cannot record to %s: %s\n", arguments.record->c_str(),
                          recording.error.c_str());
             return 1;
         }
     }
+    platform->startInput();
     // The program's icon: the logo, drawn from the same mark as the tray image.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(CorvelMark::logoImage(256))));
     PlatformServices services = platform->services();
@@ -143,11 +147,13 @@ int main(int argc, char** argv) {
         return statusBar;
     };
     CorvelApp app(services, std::move(options));
-    const Subscription stalls = stopTheTapWhenTheMiceAreLetGo(*platform, app);
     app.launch();
     if (statusBar) statusBar->installMenuCommands(app.delegate().weak_from_this());
     instance.onReopen = [&app] { app.reopen(); };
     const int status = platform->run();
     app.terminate();
+    // The tap's last stop has run on the input loop; what is left of the input path goes
+    // with the program on this thread.
+    platform->stopInput();
     return status;
 }

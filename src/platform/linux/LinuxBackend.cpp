@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <system_error>
 
@@ -10,46 +11,158 @@
 
 namespace corvel {
 
-LinuxBackend::LinuxBackend(RunLoop& runLoop, const Clock& clock, const Screens& screens,
-                           DescriptorWatcher& watcher, FileSystem& fileSystem, Config config)
-    : clock_(clock), screens_(screens) {
+// What the input path asks before it posts keys: whether it can, now (the tap and its virtual
+// keyboard exist). Linux has no permission dialog to show.
+class LinuxBackend::TapAccessibility final : public Accessibility {
+  public:
+    explicit TapAccessibility(LinuxEventServices& events) : events_(events) {}
+    bool isTrusted(bool /*prompt*/) override {
+        return events_.createEventSource(EventSourceState::hidSystem).has_value();
+    }
+    bool preflightListenEventAccess() override { return isTrusted(false); }
+
+  private:
+    LinuxEventServices& events_;
+};
+
+namespace {
+
+std::string bindingKey(std::string_view schema, std::string_view key) {
+    return std::string(schema) + ' ' + std::string(key);
+}
+
+}  // namespace
+
+LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(std::move(config)) {
     if (::geteuid() == 0) {
         Log::line(
-            "⚠️ Corvel is running as root. It needs no root: install its udev rule and run it "
-            "as "
-            "yourself (see docs/linux-permissions.md)");
+            "⚠️ Corvel is running as root. It needs no root: run it as yourself (see "
+            "docs/linux-permissions.md)");
     }
-    mice_ = std::make_unique<UdevMice>(watcher);
-    events_ = std::make_unique<LinuxEventServices>(
-        runLoop, screens, watcher, mice_.get(),
-        LinuxEventServices::Config{.uinputPath = config.uinputPath,
-                                   .pixelsPerNotch = config.pixelsPerNotch,
-                                   .superviseStalls = config.superviseStalls});
-    hid_ = std::make_unique<LinuxHidService>(*mice_, runLoop);
-    accessibility_ = std::make_unique<LinuxAccessibility>(mice_.get(), config.uinputPath);
-
-    const std::filesystem::path autostart = config.autostartDirectory.value_or(
+    // The main loop's: the device list and the permission answers, the login item, the
+    // settings locations.
+    mainMice_ = std::make_unique<UdevMice>(main_.watcher);
+    hid_ = std::make_unique<LinuxHidService>(*mainMice_, main_.runLoop);
+    accessibility_ = std::make_unique<LinuxAccessibility>(mainMice_.get(), config_.uinputPath);
+    const std::filesystem::path autostart = config_.autostartDirectory.value_or(
         XdgLoginItems::defaultAutostartDirectory().value_or(".config/autostart"));
-    loginItems_ =
-        std::make_unique<XdgLoginItems>(fileSystem, autostart, XdgLoginItems::currentExecutable());
+    loginItems_ = std::make_unique<XdgLoginItems>(main_.fileSystem, autostart,
+                                                  XdgLoginItems::currentExecutable());
+    settingsLocations_ = std::make_unique<LinuxSettingsLocations>(
+        config_.permissionsPage.value_or(
+            LinuxSettingsLocations::defaultPermissionsPage(main_.fileSystem)),
+        autostart, config_.opener ? config_.opener : LinuxSettingsLocations::openWithXdgOpen);
+
+    // The input loop's: its own udev monitor, so that a mouse plugged in is taken without the
+    // main loop's help.
+    inputThread_ = std::make_unique<InputThread>(main_.watcher);
+    SdEventLoop& loop = inputThread_->loop();
+    inputScreens_ = std::make_unique<ListedScreens>(loop);
+    inputMice_ = std::make_unique<UdevMice>(loop);
+    events_ = std::make_unique<LinuxEventServices>(
+        loop, *inputScreens_, loop, inputMice_.get(),
+        LinuxEventServices::Config{.uinputPath = config_.uinputPath,
+                                   .pixelsPerNotch = config_.pixelsPerNotch,
+                                   .superviseStalls = config_.superviseStalls,
+                                   .now = {}});
+    tapAccessibility_ = std::make_unique<TapAccessibility>(*events_);
+    workspace_ = std::make_unique<RelayedWorkspace>(main_.workspace, *inputThread_);
+    feedback_ = std::make_unique<RelayedFeedback>(main_.feedback, *inputThread_);
 
     const char* environmentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
     const std::string desktopName =
-        config.currentDesktop.value_or(environmentDesktop ? environmentDesktop : "");
-    const auto overridesPath = config.desktopOverridesPath
-                                   ? config.desktopOverridesPath
+        config_.currentDesktop.value_or(environmentDesktop ? environmentDesktop : "");
+    const auto overridesPath = config_.desktopOverridesPath
+                                   ? config_.desktopOverridesPath
                                    : LinuxDesktopActions::defaultOverridesPath();
+    // GSettings is read on the main loop and kept for the input loop; the session bus is the
+    // main loop's too. The media key is pressed where the virtual keyboard lives.
+    auto invoke =
+        config_.invokeShortcut
+            ? config_.invokeShortcut
+            : LinuxDesktopActions::ShortcutInvoker(LinuxDesktopActions::invokeKdeShortcut);
+    desktop_ = DesktopBindings::detect(desktopName);
     desktopActions_ = std::make_unique<LinuxDesktopActions>(
-        DesktopBindings::detect(desktopName),
+        desktop_,
         overridesPath ? LinuxDesktopActions::loadOverrides(*overridesPath)
                       : DesktopBindings::Overrides{},
-        config.readBinding ? config.readBinding : LinuxDesktopActions::readGSettings,
-        config.invokeShortcut ? config.invokeShortcut : LinuxDesktopActions::invokeKdeShortcut,
+        [this](std::string_view schema, std::string_view key) {
+            return cachedBinding(schema, key);
+        },
+        [this, invoke](std::string_view component, std::string_view name) {
+            inputThread_->performOnMain(
+                [invoke, component = std::string(component), name = std::string(name)] {
+                    (void)invoke(component, name);  // a failure is said where it happens
+                });
+            return Status::success();
+        },
         [events = events_.get()](std::uint16_t code) { return events->pressLinuxKey(code); });
+    readDesktopBindings();
 
-    settingsLocations_ = std::make_unique<LinuxSettingsLocations>(
-        config.permissionsPage.value_or(LinuxSettingsLocations::defaultPermissionsPage(fileSystem)),
-        autostart, config.opener ? config.opener : LinuxSettingsLocations::openWithXdgOpen);
+    // Stopped from the terminal (Ctrl+Z), the process lets go of the mice first, and takes
+    // them again when it goes on.
+    stopSignals_ = std::make_unique<SignalWatch>(loop, std::initializer_list<int>{SIGTSTP, SIGCONT},
+                                                 [this](int signal) {
+                                                     if (signal == SIGTSTP) {
+                                                         events_->suspend();
+                                                         (void)std::raise(SIGSTOP);
+                                                     } else {
+                                                         events_->resume();
+                                                     }
+                                                 });
+
+    inputThread_->setServices({*events_, main_.clock, loop, *inputScreens_, *tapAccessibility_,
+                               *workspace_, *feedback_, *desktopActions_});
+}
+
+LinuxBackend::~LinuxBackend() {
+    stop();
+    recorder_.reset();  // before the services it observes
+}
+
+void LinuxBackend::start() {
+    inputThread_->start();
+}
+
+void LinuxBackend::stop() {
+    inputThread_->stop();
+}
+
+void LinuxBackend::setScreens(std::vector<Screen> screens, std::optional<std::size_t> mainIndex) {
+    if (!inputThread_->isRunning()) {
+        inputScreens_->setScreens(std::move(screens), mainIndex);
+        return;
+    }
+    inputThread_->perform([this, screens = std::move(screens), mainIndex]() mutable {
+        inputScreens_->setScreens(std::move(screens), mainIndex);
+    });
+}
+
+// On the main loop: every binding GNOME may give an action, handed to the input loop whole.
+void LinuxBackend::readDesktopBindings() {
+    if (desktop_ != DesktopBindings::Desktop::gnome) return;
+    const auto read =
+        config_.readBinding ? config_.readBinding : LinuxDesktopActions::readGSettings;
+    std::map<std::string, std::vector<std::string>> bindings;
+    for (const DesktopAction action : allDesktopActions) {
+        if (const auto where = DesktopBindings::gnomeBinding(action))
+            bindings[bindingKey(where->schema, where->key)] = read(where->schema, where->key);
+    }
+    if (!inputThread_->isRunning()) {
+        bindings_ = std::move(bindings);
+        return;
+    }
+    inputThread_->perform(
+        [this, bindings = std::move(bindings)]() mutable { bindings_ = std::move(bindings); });
+}
+
+// On the input loop: the binding as last read, and a fresh read for next time, so a binding
+// the user changes applies from the next use on.
+std::vector<std::string> LinuxBackend::cachedBinding(std::string_view schema,
+                                                     std::string_view key) {
+    inputThread_->performOnMain([this] { readDesktopBindings(); });
+    const auto found = bindings_.find(bindingKey(schema, key));
+    return found == bindings_.end() ? std::vector<std::string>{} : found->second;
 }
 
 double LinuxBackend::pixelsPerNotchSetting(const UserDefaults& defaults) {
@@ -69,15 +182,11 @@ double LinuxBackend::pixelsPerNotchSetting(const UserDefaults& defaults) {
     return value;
 }
 
-LinuxBackend::~LinuxBackend() {
-    recorder_.reset();  // before the services it observes
-}
-
 Status LinuxBackend::startRecording(const std::string& path) {
-    auto recorder = SessionRecorder::open(path, clock_, screens_);
+    auto recorder = SessionRecorder::open(path, main_.clock, *inputScreens_);
     if (!recorder.ok()) return Status::failure(recorder.error);
     recorder_ = std::move(*recorder.value);
-    recorder_->attach(*events_, mice_.get());
+    recorder_->attach(*events_, inputMice_.get());
     return Status::success();
 }
 

@@ -1,34 +1,47 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/DescriptorWatcher.h"
+#include "platform/Feedback.h"
 #include "platform/FileSystem.h"
+#include "platform/InputLoop.h"
+#include "platform/ListedScreens.h"
+#include "platform/RelayedFeedback.h"
+#include "platform/RelayedWorkspace.h"
 #include "platform/Result.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 #include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
 #include "platform/linux/DesktopBindings.h"
+#include "platform/linux/InputThread.h"
 #include "platform/linux/LinuxAccessibility.h"
 #include "platform/linux/LinuxDesktopActions.h"
 #include "platform/linux/LinuxEventServices.h"
 #include "platform/linux/LinuxHidService.h"
 #include "platform/linux/LinuxSettingsLocations.h"
 #include "platform/linux/SessionRecorder.h"
+#include "platform/linux/SignalWatch.h"
 #include "platform/linux/UdevMice.h"
 #include "platform/linux/XdgLoginItems.h"
 
 namespace corvel {
 
-// Every Linux service of the desktop program, built from what the desktop platform supplies
-// (its run loop, clocks, screens, descriptor watcher and file system). The desktop's own
-// makePlatform() combines these with its interface services. Nothing here depends on the
-// display server: it works the same under Wayland and X11.
+// Every Linux service of the desktop program, on two loops. The main loop's (the device list,
+// permissions, the login item, the settings locations) live on the loop the desktop program
+// supplies; the input path's (the mice, the tap, posting, desktop actions, and what they need
+// of the screens, the workspace and feedback) live on an input loop of their own, on its own
+// thread, so that nothing the interface, a file or the session bus does can hold up a mouse.
+// Nothing here depends on the display server: it works the same under Wayland and X11.
 class LinuxBackend {
   public:
     struct Config {
@@ -47,6 +60,16 @@ class LinuxBackend {
         bool superviseStalls = true;
     };
 
+    // What the desktop program supplies: its main loop and the services that stay there.
+    struct MainLoop {
+        RunLoop& runLoop;
+        DescriptorWatcher& watcher;
+        Clock& clock;
+        Workspace& workspace;
+        Feedback& feedback;
+        FileSystem& fileSystem;
+    };
+
     // User-defaults key of the wheel distance one notch stands for when glides leave as
     // high-resolution wheel units: a number of pixels, 53 unless set.
     static constexpr std::string_view pixelsPerNotchKey = "CorvelPixelsPerNotch";
@@ -54,38 +77,62 @@ class LinuxBackend {
     // line says why.
     static double pixelsPerNotchSetting(const UserDefaults& defaults);
 
-    LinuxBackend(RunLoop& runLoop, const Clock& clock, const Screens& screens,
-                 DescriptorWatcher& watcher, FileSystem& fileSystem, Config config);
-    LinuxBackend(RunLoop& runLoop, const Clock& clock, const Screens& screens,
-                 DescriptorWatcher& watcher, FileSystem& fileSystem)
-        : LinuxBackend(runLoop, clock, screens, watcher, fileSystem, Config{}) {}
+    // Builds everything; the input loop does not run until start().
+    LinuxBackend(MainLoop main, Config config);
+    // Stops the input loop first.
     ~LinuxBackend();
     LinuxBackend(const LinuxBackend&) = delete;
     LinuxBackend& operator=(const LinuxBackend&) = delete;
 
-    UdevMice& mice() { return *mice_; }
-    LinuxEventServices& events() { return *events_; }
+    void start();
+    // Runs what was handed to the input loop (the tap's stop at termination among it), then
+    // ends its thread. Afterwards every object of the input path belongs to the caller.
+    void stop();
+
+    // The input loop, and the screens as it sees them (set from the main loop's).
+    InputLoop& inputLoop() { return *inputThread_; }
+    void setScreens(std::vector<Screen> screens, std::optional<std::size_t> mainIndex);
+
+    // The main loop's services.
     LinuxHidService& hid() { return *hid_; }
     LinuxAccessibility& accessibility() { return *accessibility_; }
     XdgLoginItems& loginItems() { return *loginItems_; }
-    LinuxDesktopActions& desktopActions() { return *desktopActions_; }
     LinuxSettingsLocations& settingsLocations() { return *settingsLocations_; }
 
-    // `corvel --record FILE`: from now on, what the mice send is written to FILE.
+    // `corvel --record FILE`: from now on, what the mice send is written to FILE. Before
+    // start().
     Status startRecording(const std::string& path);
-    SessionRecorder* recorder() { return recorder_.get(); }
 
   private:
-    const Clock& clock_;
-    const Screens& screens_;
-    std::unique_ptr<UdevMice> mice_;
-    std::unique_ptr<LinuxEventServices> events_;
+    class TapAccessibility;
+
+    void readDesktopBindings();
+    std::vector<std::string> cachedBinding(std::string_view schema, std::string_view key);
+
+    MainLoop main_;
+    Config config_;
+    DesktopBindings::Desktop desktop_ = DesktopBindings::Desktop::other;
+
+    // The main loop's.
+    std::unique_ptr<UdevMice> mainMice_;
     std::unique_ptr<LinuxHidService> hid_;
     std::unique_ptr<LinuxAccessibility> accessibility_;
     std::unique_ptr<XdgLoginItems> loginItems_;
-    std::unique_ptr<LinuxDesktopActions> desktopActions_;
     std::unique_ptr<LinuxSettingsLocations> settingsLocations_;
+
+    // The input loop's.
+    std::unique_ptr<InputThread> inputThread_;
+    std::unique_ptr<ListedScreens> inputScreens_;
+    std::unique_ptr<UdevMice> inputMice_;
+    std::unique_ptr<LinuxEventServices> events_;
+    std::unique_ptr<TapAccessibility> tapAccessibility_;
+    std::unique_ptr<RelayedWorkspace> workspace_;
+    std::unique_ptr<RelayedFeedback> feedback_;
+    std::unique_ptr<LinuxDesktopActions> desktopActions_;
+    std::unique_ptr<SignalWatch> stopSignals_;
     std::unique_ptr<SessionRecorder> recorder_;
+    // GNOME's key bindings as the main loop last read them, by "schema key".
+    std::map<std::string, std::vector<std::string>> bindings_;
 };
 
 }  // namespace corvel

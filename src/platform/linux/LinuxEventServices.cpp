@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <libevdev/libevdev.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,15 +21,15 @@ namespace {
 
 constexpr double tripWindow = 60.0;  // seconds
 constexpr std::size_t tripsToGiveUp = 3;
-constexpr double never = -std::numeric_limits<double>::infinity();
 
 bool isSynReport(const input_event& ev) {
     return ev.type == EV_SYN && ev.code == SYN_REPORT;
 }
 
-double secondsOf(const input_event& ev) {
-    return static_cast<double>(ev.input_event_sec) +
-           static_cast<double>(ev.input_event_usec) * 1e-6;
+void stamp(input_event& ev, double seconds) {
+    const long long microseconds = std::llround(seconds * 1e6);
+    ev.input_event_sec = static_cast<decltype(ev.input_event_sec)>(microseconds / 1'000'000);
+    ev.input_event_usec = static_cast<decltype(ev.input_event_usec)>(microseconds % 1'000'000);
 }
 
 std::string describeOpenError(const std::string& path, int error) {
@@ -41,7 +40,9 @@ std::string describeOpenError(const std::string& path, int error) {
         case EACCES:
         case EPERM:
             return "⚠️ No permission to open " + path +
-                   "; install Corvel's udev rule (see docs/linux-permissions.md)";
+                   "; see docs/linux-permissions.md for how to give Corvel access";
+        case EBUSY:
+            return "⚠️ The mouse at " + path + " is held by another program";
         default:
             return "⚠️ Cannot open the mouse at " + path + ": " + std::strerror(error);
     }
@@ -56,36 +57,6 @@ std::vector<std::uint16_t> keyboardCodes() {
 }
 
 }  // namespace
-
-struct LinuxEventServices::Mouse {
-    enum class State : std::uint8_t {
-        waitingForRelease,  // opened, not grabbed until no button is down
-        grabbed,
-        released,  // let go after a stall; grabbed again once no button is down
-    };
-
-    Mouse(MouseNode n, int descriptor, libevdev* device, std::unique_ptr<UinputDevice> copy,
-          PointerIntegrator& pointer, bool hiResWheel, bool hiResHWheel)
-        : node(std::move(n)),
-          fd(descriptor),
-          dev(device),
-          clone(std::move(copy)),
-          translator(pointer, hiResWheel, hiResHWheel) {}
-
-    MouseNode node;
-    int fd;
-    libevdev* dev;
-    std::unique_ptr<UinputDevice> clone;
-    EvdevFrameTranslator translator;
-    std::unique_ptr<DescriptorWatch> watch;
-    State state = State::waitingForRelease;
-    bool monotonicStamps = false;  // the device stamps events with the monotonic clock
-    double grabbedAt = never;      // frames stamped before it reached the desktop already
-    double passUntil = never;      // frames stamped up to it came while grabbed, before a stall
-    bool dropped = false;
-    std::array<input_event, EvdevFrameTranslator::maxFrameEvents> frame{};
-    std::size_t frameLength = 0;
-};
 
 class LinuxEventServices::Tap : public EventTap {
   public:
@@ -120,6 +91,7 @@ LinuxEventServices::LinuxEventServices(RunLoop& runLoop, const Screens& screens,
       self_(std::make_shared<LinuxEventServices*>(this)),
       pointer_(screens),
       encoder_(config_.pixelsPerNotch) {
+    if (!config_.now) config_.now = StallSupervisor::monotonicNow;
     if (!supervisor_ && config_.superviseStalls) supervisor_ = std::make_unique<StallSupervisor>();
     if (udevMice_) {
         addedSubscription_ = udevMice_->added.subscribe([this](const MouseNode& node) {
@@ -133,6 +105,15 @@ LinuxEventServices::LinuxEventServices(RunLoop& runLoop, const Screens& screens,
 LinuxEventServices::~LinuxEventServices() {
     self_.reset();
     removeTap();
+    releaseMice();
+}
+
+double LinuxEventServices::now() const {
+    return config_.now();
+}
+
+bool LinuxEventServices::grabWanted() const {
+    return tapExists_ && !suspended_ && !releasedForGood_;
 }
 
 // MARK: - The tap
@@ -144,6 +125,7 @@ std::unique_ptr<EventTap> LinuxEventServices::createSessionTap(EventMask mask,
         return nullptr;
     }
     if (releasedForGood_) return nullptr;  // said once, when it happened
+    if (releasePending_) releaseMice();
     const int uinputFd = ::open(config_.uinputPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (uinputFd < 0) {
         const int error = errno;
@@ -152,7 +134,7 @@ std::unique_ptr<EventTap> LinuxEventServices::createSessionTap(EventMask mask,
                       " is missing: load the uinput module (see docs/linux-permissions.md)");
         } else if (error == EACCES || error == EPERM) {
             Log::line("❌ No permission to write " + config_.uinputPath +
-                      "; install Corvel's udev rule (see docs/linux-permissions.md)");
+                      "; see docs/linux-permissions.md for how to give Corvel access");
         } else {
             Log::line("❌ Cannot open " + config_.uinputPath + ": " + std::strerror(error));
         }
@@ -178,21 +160,41 @@ std::unique_ptr<EventTap> LinuxEventServices::createSessionTap(EventMask mask,
     return std::make_unique<Tap>(self_);
 }
 
+// No callback follows. What each mouse sent while it was still grabbed is passed on before it
+// is let go of; when this happens in the middle of reading, that waits for the reading to end.
 void LinuxEventServices::removeTap() {
     if (!tapExists_) return;
+    tapExists_ = false;
+    tapEnabled_ = false;
+    handler_ = nullptr;
     if (heartbeatTimer_) heartbeatTimer_->invalidate();
     heartbeatTimer_.reset();
     if (supervisor_) supervisor_->stop();
-    while (!mice_.empty()) {
-        letGo(*mice_.back());
-        mice_.pop_back();
+    if (readingDepth_ > 0) {
+        releasePending_ = true;
+        runLoop_.post([weak = std::weak_ptr<LinuxEventServices*>(self_)] {
+            if (auto self = weak.lock(); self && (*self)->releasePending_) (*self)->releaseMice();
+        });
+        return;
+    }
+    releaseMice();
+}
+
+void LinuxEventServices::releaseMice() {
+    releasePending_ = false;
+    for (auto& mouse : mice_) {
+        settle(*mouse);  // not wanted any more: ungrabbed
+        if (!mouse->isGone()) readAvailable(*mouse);
     }
     mouseInUse_ = nullptr;
+    {
+        auto guard = supervisor_ ? supervisor_->lock() : std::unique_lock<std::mutex>();
+        if (supervisor_) supervisor_->setGrabbed({});
+    }
+    mice_.clear();  // each copy releases what it holds
+    flushHeldKeys();
     keyboard_.reset();
     encoder_.reset();
-    handler_ = nullptr;
-    tapExists_ = false;
-    tapEnabled_ = false;
 }
 
 std::optional<std::string> LinuxEventServices::tapRefusalReason() const {
@@ -200,21 +202,18 @@ std::optional<std::string> LinuxEventServices::tapRefusalReason() const {
     return std::nullopt;
 }
 
+// Off, everything read passes untouched; the grabs stay.
 void LinuxEventServices::setTapEnabled(bool enabled) {
     if (!tapExists_) return;
-    // After too many stalls the mice stay with the desktop, whatever the router asks.
-    tapEnabled_ = enabled && !releasedForGood_;
-    if (!tapEnabled_) return;
-    for (auto& mouse : mice_) {
-        if (mouse->state != Mouse::State::grabbed) maybeGrab(*mouse);
-    }
+    tapEnabled_ = enabled;
 }
 
 // MARK: - Mice
 
 void LinuxEventServices::attachNode(const MouseNode& node) {
-    const auto known = std::find_if(mice_.begin(), mice_.end(),
-                                    [&](const auto& m) { return m->node.syspath == node.syspath; });
+    const auto known = std::find_if(mice_.begin(), mice_.end(), [&](const auto& m) {
+        return m->node().syspath == node.syspath && !m->isGone();
+    });
     if (known != mice_.end()) return;
     const int fd = ::open(node.devnode.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -232,16 +231,12 @@ bool LinuxEventServices::adoptMouse(int fd, const MouseNode& node) {
         ::close(fd);
         return false;
     }
-    // Stamps on the monotonic clock tell frames from before a grab or a stall apart.
-    const bool monotonic = libevdev_set_clock_id(dev, CLOCK_MONOTONIC) == 0;
-    const bool hiResWheel = libevdev_has_event_code(dev, EV_REL, REL_WHEEL_HI_RES) != 0;
-    const bool hiResHWheel = libevdev_has_event_code(dev, EV_REL, REL_HWHEEL_HI_RES) != 0;
-    std::uint32_t held = 0;
-    for (std::int64_t n = 0; n < 8; ++n) {
-        if (libevdev_get_event_value(dev, EV_KEY, *EvdevFrameTranslator::buttonCode(n)) != 0)
-            held |= 1U << n;
-    }
-
+    // Stamps on the monotonic clock tell frames from before a grab or a stall apart. Asked
+    // before the copy is made, which adds the wheels the program posts.
+    const GrabbedMouse::Capabilities capabilities{
+        .monotonicStamps = libevdev_set_clock_id(dev, CLOCK_MONOTONIC) == 0,
+        .hiResWheel = libevdev_has_event_code(dev, EV_REL, REL_WHEEL_HI_RES) != 0,
+        .hiResHWheel = libevdev_has_event_code(dev, EV_REL, REL_HWHEEL_HI_RES) != 0};
     const int uinputFd = ::open(config_.uinputPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (uinputFd < 0) {
         Log::line("❌ Cannot make a virtual copy of " + node.devnode + ": " + std::strerror(errno));
@@ -256,108 +251,69 @@ bool LinuxEventServices::adoptMouse(int fd, const MouseNode& node) {
         ::close(fd);
         return false;
     }
-
-    auto mouse = std::make_unique<Mouse>(node, fd, dev, std::move(*clone.value), pointer_,
-                                         hiResWheel, hiResHWheel);
-    mouse->monotonicStamps = monotonic;
-    mouse->translator.setHeldButtons(held);
-    Mouse* raw = mouse.get();
-    mice_.push_back(std::move(mouse));
-    raw->watch = watcher_.watchReadable(fd, [this, raw] { drain(*raw); });
-    maybeGrab(*raw);
-    return !raw->dropped;
+    auto owned = std::make_unique<GrabbedMouse>(node, fd, dev, std::move(*clone.value), pointer_,
+                                                capabilities);
+    GrabbedMouse& mouse = *owned;
+    mice_.push_back(std::move(owned));
+    mouse.setWatch(watcher_.watchReadable(fd, [this, &mouse] { drain(mouse); }));
+    settle(mouse);
+    return !mouse.isGone();
 }
 
 void LinuxEventServices::detachNode(const MouseNode& node) {
-    const auto found = std::find_if(mice_.begin(), mice_.end(),
-                                    [&](const auto& m) { return m->node.syspath == node.syspath; });
-    if (found == mice_.end()) return;
-    Mouse& mouse = **found;
-    if (mouse.dropped) return;
-    // The router has no word for a vanished device. Buttons the program saw go down will never
-    // come up: a notice drops the holds and the actions waiting for them. A left press is what
-    // stops a glide; it is made here only for the router and reaches no application.
-    mouse.dropped = true;  // from here on none of its buttons is down
-    if (tapEnabled_ && handler_ && mouse.state == Mouse::State::grabbed) {
-        if (mouse.translator.heldButtons() != 0) {
-            (void)handler_->handleTappedEvent(
-                Event::tapDisabledNotice(EventType::tapDisabledByUserInput));
-        }
-        if (handler_) {
-            (void)handler_->handleTappedEvent(
-                Event::mouse(EventType::leftMouseDown, pointer_.location(), 0));
-        }
+    for (auto& mouse : mice_) {
+        if (mouse->node().syspath == node.syspath) vanish(*mouse);
     }
+}
+
+// The mouse is gone: what it sent was handled. Its copy goes on a later turn (releasing
+// whatever it holds), and the router hears which buttons will never come up.
+void LinuxEventServices::vanish(GrabbedMouse& mouse) {
+    if (mouse.isGone()) return;
+    const bool routing = mouse.state() == GrabbedMouse::State::grabbed;
+    const std::uint32_t held = mouse.translator().heldButtons();
+    {
+        auto guard = supervisor_ ? supervisor_->lock() : std::unique_lock<std::mutex>();
+        (void)mouse.handle(GrabbedMouse::Input::vanished, grabWanted(), now());
+    }
+    if (mouseInUse_ == &mouse) mouseInUse_ = nullptr;
+    updateSupervised();
     scheduleSweep();
+    if (routing && handler_) handler_->mouseRemoved(held);
 }
 
 std::size_t LinuxEventServices::grabbedMouseCount() const {
     return static_cast<std::size_t>(std::count_if(mice_.begin(), mice_.end(), [](const auto& m) {
-        return !m->dropped && m->state == Mouse::State::grabbed;
+        return m->state() == GrabbedMouse::State::grabbed;
     }));
 }
 
-void LinuxEventServices::maybeGrab(Mouse& mouse) {
-    if (mouse.dropped || mouse.state == Mouse::State::grabbed || !tapExists_) return;
-    if (releasedForGood_ || mouse.translator.heldButtons() != 0) return;
-    if (mouse.state == Mouse::State::released && !tapEnabled_) return;
-    int error = 0;
-    {
-        auto guard = supervisor_ ? supervisor_->lock() : std::unique_lock<std::mutex>();
-        if (::ioctl(mouse.fd, EVIOCGRAB, reinterpret_cast<void*>(1)) < 0) error = errno;
-    }
-    if (error != 0) {
-        if (error == EBUSY) {
-            Log::line("⚠️ The mouse at " + mouse.node.devnode +
-                      " is held by another program; Corvel leaves it alone");
-        } else {
-            Log::line("⚠️ Cannot take the mouse at " + mouse.node.devnode + ": " +
-                      std::strerror(error));
-        }
-        mouse.dropped = true;
+// The mouse's grab follows what the tap wants; taken again after input went past the tap, the
+// router hears so (releases went past it meanwhile).
+void LinuxEventServices::settle(GrabbedMouse& mouse) {
+    const GrabbedMouse::State before = mouse.state();
+    const GrabbedMouse::Outcome outcome =
+        mouse.handle(GrabbedMouse::Input::settle, grabWanted(), now());
+    if (mouse.state() == before) return;
+    updateSupervised();
+    if (mouse.isGone()) {
+        if (mouseInUse_ == &mouse) mouseInUse_ = nullptr;
         scheduleSweep();
         return;
     }
-    const bool wasReleased = mouse.state == Mouse::State::released;
-    mouse.state = Mouse::State::grabbed;
-    mouse.grabbedAt = mouse.monotonicStamps ? StallSupervisor::monotonicNow() : never;
-    updateSupervised();
-    // Until now its input went past the router, releases included: to the router the tap was
-    // off all along, and it hears so again, now that no button is down.
-    if (wasReleased && handler_)
-        (void)handler_->handleTappedEvent(
-            Event::tapDisabledNotice(EventType::tapDisabledByTimeout));
-}
-
-void LinuxEventServices::letGo(Mouse& mouse) {
-    mouse.watch.reset();
-    if (mouseInUse_ == &mouse) mouseInUse_ = nullptr;
-    mouse.clone.reset();  // releases whatever the clone holds, then destroys it
-    {
-        auto guard = supervisor_ ? supervisor_->lock() : std::unique_lock<std::mutex>();
-        if (mouse.state == Mouse::State::grabbed) (void)::ioctl(mouse.fd, EVIOCGRAB, nullptr);
-        mouse.state = Mouse::State::waitingForRelease;
-        libevdev_free(mouse.dev);
-        ::close(mouse.fd);
-        mouse.fd = -1;
-        if (supervisor_) {
-            std::vector<int> fds;
-            for (const auto& m : mice_) {
-                if (m->fd >= 0 && m->state == Mouse::State::grabbed) fds.push_back(m->fd);
-            }
-            supervisor_->setGrabbed(std::move(fds));
-        }
-    }
+    if (outcome.grabbed && outcome.interrupted && handler_ && tapEnabled_)
+        handler_->inputInterrupted();
 }
 
 void LinuxEventServices::updateSupervised() {
     if (!supervisor_) return;
-    std::vector<int> fds;
-    for (const auto& m : mice_) {
-        if (!m->dropped && m->state == Mouse::State::grabbed) fds.push_back(m->fd);
+    std::vector<StallSupervisor::Grab> grabs;
+    for (const auto& mouse : mice_) {
+        if (mouse->state() == GrabbedMouse::State::grabbed)
+            grabs.push_back({mouse->fd(), &mouse->clone()});
     }
     auto guard = supervisor_->lock();
-    supervisor_->setGrabbed(std::move(fds));
+    supervisor_->setGrabbed(std::move(grabs));
 }
 
 void LinuxEventServices::scheduleSweep() {
@@ -371,14 +327,31 @@ void LinuxEventServices::scheduleSweep() {
 
 void LinuxEventServices::sweep() {
     sweepScheduled_ = false;
-    for (auto it = mice_.begin(); it != mice_.end();) {
-        if ((*it)->dropped) {
-            letGo(**it);
-            it = mice_.erase(it);
-        } else {
-            ++it;
-        }
+    if (readingDepth_ > 0) return scheduleSweep();
+    std::erase_if(mice_, [](const auto& mouse) { return mouse->isGone(); });
+}
+
+// MARK: - Stopping and going on
+
+void LinuxEventServices::suspend() {
+    if (suspended_) return;
+    suspended_ = true;
+    for (auto& mouse : mice_) {
+        settle(*mouse);
+        if (mouse->isGone()) continue;
+        readAvailable(*mouse);
+        // Nothing can be released while the process is stopped: nothing stays pressed.
+        mouse->clone().releaseAll();
     }
+    flushHeldKeys();
+    if (keyboard_) keyboard_->releaseAll();
+}
+
+void LinuxEventServices::resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    for (std::size_t i = 0; i < mice_.size(); ++i)
+        drain(*mice_[i]);
 }
 
 // MARK: - Reading
@@ -392,104 +365,120 @@ void LinuxEventServices::heartbeat() {
     if (supervisor_) supervisor_->beat();
     handleTrip();
     for (std::size_t i = 0; i < mice_.size(); ++i) {
-        if (mice_[i]->state != Mouse::State::grabbed) drain(*mice_[i]);
+        GrabbedMouse& mouse = *mice_[i];
+        if (mouse.state() == GrabbedMouse::State::grabbed) continue;
+        drain(mouse);  // also asks again for a mouse another program held
     }
 }
 
-// Runs for every readable mouse: reads whole frames until the kernel has no more. Frames are
-// read in one system call each batch, straight into a buffer; libevdev keeps the key state
-// (every button change is told to it) and brings the state back after the kernel dropped
-// events (SYN_DROPPED).
-void LinuxEventServices::drain(Mouse& mouse) {
-    if (mouse.dropped) return;
+// Runs for every readable mouse: reads whole frames until the kernel has no more, then lets
+// the grab follow what the tap wants.
+void LinuxEventServices::drain(GrabbedMouse& mouse) {
+    if (mouse.isGone()) return;
     if (supervisor_) supervisor_->beat();
     handleTrip();
-    while (!mouse.dropped) {
-        const ssize_t got = ::read(mouse.fd, readBuffer_.data(), sizeof readBuffer_);
+    readAvailable(mouse);
+    if (!mouse.isGone()) settle(mouse);
+}
+
+// Frames are read in one system call per batch, straight into a buffer; libevdev keeps the
+// key state (every button change is told to it) and brings the state back after the kernel
+// dropped events (SYN_DROPPED).
+void LinuxEventServices::readAvailable(GrabbedMouse& mouse) {
+    ++readingDepth_;
+    while (!mouse.isGone()) {
+        // A trip while the last batch was being handled changes what the next one is.
+        handleTrip();
+        const ssize_t got = ::read(mouse.fd(), readBuffer_.data(), sizeof readBuffer_);
         if (got < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN) break;
             if (errno == ENODEV) {
-                Log::line("⚠️ The mouse at " + mouse.node.devnode + " is gone");
+                Log::line("⚠️ The mouse at " + mouse.node().devnode + " is gone");
             } else {
-                Log::line("⚠️ Reading the mouse at " + mouse.node.devnode +
+                Log::line("⚠️ Reading the mouse at " + mouse.node().devnode +
                           " failed: " + std::strerror(errno));
             }
-            detachNode(mouse.node);
+            vanish(mouse);
             break;
         }
         const std::size_t count = static_cast<std::size_t>(got) / sizeof(input_event);
-        for (std::size_t i = 0; i < count && !mouse.dropped; ++i) {
+        for (std::size_t i = 0; i < count && !mouse.isGone(); ++i) {
             const input_event& ev = readBuffer_[i];
             if (ev.type == EV_SYN && ev.code == SYN_DROPPED) {
                 resync(mouse);
                 break;  // what followed in this batch is part of the loss
             }
             if (ev.type == EV_KEY && ev.value != 2)
-                (void)libevdev_set_event_value(mouse.dev, EV_KEY, ev.code, ev.value);
+                (void)libevdev_set_event_value(mouse.device(), EV_KEY, ev.code, ev.value);
             appendToFrame(mouse, ev);
         }
         // A short read means the kernel had nothing more: no need to ask again.
         if (count < readBuffer_.size()) break;
     }
-    if (!mouse.dropped && mouse.state != Mouse::State::grabbed) maybeGrab(mouse);
+    --readingDepth_;
 }
 
-void LinuxEventServices::appendToFrame(Mouse& mouse, const input_event& ev) {
+void LinuxEventServices::appendToFrame(GrabbedMouse& mouse, const input_event& ev) {
     mouse.frame[mouse.frameLength++] = ev;
     if (isSynReport(ev) || mouse.frameLength == mouse.frame.size()) {
-        handleFrame(mouse, {mouse.frame.data(), mouse.frameLength});
-        mouse.frameLength = 0;
+        const std::size_t length = std::exchange(mouse.frameLength, 0);
+        handleFrame(mouse, {mouse.frame.data(), length});
     }
 }
 
 // The kernel lost events: the frame under way is incomplete and dropped, and libevdev reports
 // how the device's state differs from what was last seen (a button that went down meanwhile).
-void LinuxEventServices::resync(Mouse& mouse) {
+void LinuxEventServices::resync(GrabbedMouse& mouse) {
     mouse.frameLength = 0;
     input_event ev{};
-    if (libevdev_next_event(mouse.dev, LIBEVDEV_READ_FLAG_FORCE_SYNC, &ev) !=
+    if (libevdev_next_event(mouse.device(), LIBEVDEV_READ_FLAG_FORCE_SYNC, &ev) !=
         LIBEVDEV_READ_STATUS_SYNC)
         return;
     // The differences are news of now, whatever time libevdev gives them.
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    while (!mouse.dropped && libevdev_next_event(mouse.dev, LIBEVDEV_READ_FLAG_SYNC, &ev) ==
-                                 LIBEVDEV_READ_STATUS_SYNC) {
-        ev.input_event_sec = now.tv_sec;
-        ev.input_event_usec = now.tv_nsec / 1000;
+    const double at = now();
+    while (!mouse.isGone() && libevdev_next_event(mouse.device(), LIBEVDEV_READ_FLAG_SYNC, &ev) ==
+                                  LIBEVDEV_READ_STATUS_SYNC) {
+        stamp(ev, at);
         appendToFrame(mouse, ev);
     }
     mouse.frameLength = 0;
 }
 
-void LinuxEventServices::handleFrame(Mouse& mouse, std::span<const input_event> frame) {
-    const double stamp = mouse.monotonicStamps ? secondsOf(frame.back()) : never;
-    if (mouse.state == Mouse::State::grabbed && stamp >= mouse.grabbedAt) {
-        mouseInUse_ = &mouse;
-        routeFrame(mouse, frame);
-        return;
+void LinuxEventServices::handleFrame(GrabbedMouse& mouse, std::span<const input_event> frame) {
+    switch (mouse.fateOf(frame)) {
+        case GrabbedMouse::Fate::route:
+            mouseInUse_ = &mouse;
+            routeFrame(mouse, frame);
+            break;
+        case GrabbedMouse::Fate::passOn:
+            // Sent while the mouse was grabbed, before input went past the tap: nobody has
+            // seen it yet, and it passes the tap untouched, as on a switched-off tap.
+            writeOnce(mouse.clone(), frame);
+            mouse.translator().translate(frame, translated_);
+            break;
+        case GrabbedMouse::Fate::seen:
+            // It reached the desktop already; only the picture of the mouse follows it.
+            mouse.translator().translate(frame, translated_);
+            break;
     }
-    // Not ours to route: it reached the desktop already, or (stamped before a stall let the
-    // mouse go) it passes the disabled tap untouched.
-    if (mouse.state == Mouse::State::released && stamp <= mouse.passUntil)
-        writeOnce(*mouse.clone, frame);
-    mouse.translator.translate(frame, translated_);  // follows the buttons and the pointer
+    if (!mouse.isGone()) mouse.releaseWhatTheMouseLetGo();
 }
 
-void LinuxEventServices::routeFrame(Mouse& mouse, std::span<const input_event> frame) {
-    mouse.translator.translate(frame, translated_);
+void LinuxEventServices::routeFrame(GrabbedMouse& mouse, std::span<const input_event> frame) {
+    mouse.translator().translate(frame, translated_);
     const bool routing = tapEnabled_ && handler_ != nullptr;
     std::uint32_t swallowed = 0;
     for (std::size_t i = 0; i < translated_.events.size(); ++i) {
-        const Event& event = translated_.events[i];
+        Event& event = translated_.events[i];
+        event.flags |= modifierFlags_;
         if (onInput) onInput(event);
         if (!routing || (mask_ & eventMaskBit(event.type)) == 0) continue;
         if (!handler_->handleTappedEvent(event)) swallowed |= 1U << i;
-        if (mouse.dropped || !handler_) return;
+        if (mouse.isGone() || !handler_) return;
     }
     if (swallowed == 0 && !translated_.classicWheelOnly) {
-        writeOnce(*mouse.clone, frame);
+        writeOnce(mouse.clone(), frame);
     } else {
         writeFiltered(mouse, frame, swallowed);
     }
@@ -497,14 +486,16 @@ void LinuxEventServices::routeFrame(Mouse& mouse, std::span<const input_event> f
 
 // Sends on what passed of a frame: the raw events of every event that passed, what belongs
 // to the frame as a whole when anything passed, and the SYN_REPORT. A classic wheel step gets
-// its high-resolution value too, as the clone announces a high-resolution wheel and readers of
+// its high-resolution value too, as the copy announces a high-resolution wheel and readers of
 // such a wheel ignore the classic steps.
-void LinuxEventServices::writeFiltered(Mouse& mouse, std::span<const input_event> frame,
+void LinuxEventServices::writeFiltered(GrabbedMouse& mouse, std::span<const input_event> frame,
                                        std::uint32_t swallowed) {
     const auto& out = translated_;
     const std::size_t eventCount = out.events.size();
     const bool anyPassed =
         eventCount == 0 || static_cast<std::size_t>(std::popcount(swallowed)) < eventCount;
+    constexpr std::int32_t unitsPerStep = 120;
+    constexpr std::int32_t mostSteps = std::numeric_limits<std::int32_t>::max() / unitsPerStep;
     std::size_t n = 0;
     std::int32_t wheel = 0;
     std::int32_t hwheel = 0;
@@ -518,51 +509,55 @@ void LinuxEventServices::writeFiltered(Mouse& mouse, std::span<const input_event
         if (!keep) continue;
         outFrame_[n++] = ev;
         if (ev.type == EV_REL && owner != EvdevFrameTranslator::wholeFrame) {
-            if (ev.code == REL_WHEEL) wheel += ev.value, wheelPassed = true;
-            if (ev.code == REL_HWHEEL) hwheel += ev.value, wheelPassed = true;
+            // A frame holds one value per code; the steps are kept within what a unit count
+            // can say.
+            if (ev.code == REL_WHEEL) wheel = std::clamp(ev.value, -mostSteps, mostSteps);
+            if (ev.code == REL_HWHEEL) hwheel = std::clamp(ev.value, -mostSteps, mostSteps);
+            wheelPassed = wheelPassed || ev.code == REL_WHEEL || ev.code == REL_HWHEEL;
         }
     }
     if (out.classicWheelOnly && wheelPassed) {
-        if (wheel != 0) outFrame_[n++] = makeInputEvent(EV_REL, REL_WHEEL_HI_RES, wheel * 120);
-        if (hwheel != 0) outFrame_[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, hwheel * 120);
+        if (wheel != 0)
+            outFrame_[n++] = makeInputEvent(EV_REL, REL_WHEEL_HI_RES, wheel * unitsPerStep);
+        if (hwheel != 0)
+            outFrame_[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, hwheel * unitsPerStep);
     }
     if (n == 0) return;
     outFrame_[n++] = makeInputEvent(EV_SYN, SYN_REPORT, 0);
-    writeOnce(*mouse.clone, {outFrame_.data(), n});
+    writeOnce(mouse.clone(), {outFrame_.data(), n});
 }
 
+// The supervisor let go of the mice while this loop was stuck. Each mouse passes on what it
+// sent before that and is taken again once nothing is pressed; after three such stalls in a
+// minute the mice stay with the desktop and the tap is lost.
 void LinuxEventServices::handleTrip() {
     double releasedAt = 0.0;
     if (!supervisor_ || !supervisor_->takeTrip(releasedAt)) return;
-    for (auto& mouse : mice_) {
-        if (mouse->state != Mouse::State::grabbed) continue;
-        mouse->state = Mouse::State::released;
-        mouse->passUntil = mouse->monotonicStamps ? releasedAt : never;
-    }
+    for (auto& mouse : mice_)
+        (void)mouse->handle(GrabbedMouse::Input::stallTrip, grabWanted(), now(), releasedAt);
     std::erase_if(trips_, [&](double t) { return releasedAt - t > tripWindow; });
     trips_.push_back(releasedAt);
     Log::line(
         "⚠️ Corvel stopped responding for more than 0.3 s with input waiting; the mouse went "
         "straight to the desktop meanwhile");
-    tapEnabled_ = false;
-    if (trips_.size() >= tripsToGiveUp && !releasedForGood_) {
-        releasedForGood_ = true;
-        Log::line("❌ " + std::string(releasedForGoodMessage));
-        releasedForGood.emit(releasedForGoodMessage);
-    }
-    // The router hears what the system would tell it: the tap was switched off for a slow
-    // callback. It switches it back on; the grabs return once no button is down.
-    if (handler_)
-        (void)handler_->handleTappedEvent(
-            Event::tapDisabledNotice(EventType::tapDisabledByTimeout));
+    if (trips_.size() < tripsToGiveUp || releasedForGood_) return;
+    releasedForGood_ = true;
+    Log::line("❌ " + std::string(releasedForGoodMessage));
+    // Told on a turn of its own: the router removes the tap, which must not happen while a
+    // mouse is being read.
+    runLoop_.post([weak = std::weak_ptr<LinuxEventServices*>(self_)] {
+        auto self = weak.lock();
+        if (self && (*self)->handler_)
+            (*self)->handler_->tapLost(std::string(releasedForGoodMessage));
+    });
 }
 
 // MARK: - Posting
 
-LinuxEventServices::Mouse* LinuxEventServices::postingMouse() {
-    if (mouseInUse_ && !mouseInUse_->dropped) return mouseInUse_;
+GrabbedMouse* LinuxEventServices::postingMouse() {
+    if (mouseInUse_ && !mouseInUse_->isGone()) return mouseInUse_;
     for (auto& mouse : mice_) {
-        if (!mouse->dropped) return mouse.get();
+        if (!mouse->isGone()) return mouse.get();
     }
     return nullptr;
 }
@@ -577,7 +572,7 @@ void LinuxEventServices::post(const Event& event) {
             const HiResScrollEncoder::Frame units =
                 encoder_.encode(pixels(event.verticalScroll), pixels(event.horizontalScroll));
             if (units.empty()) return;
-            Mouse* mouse = postingMouse();
+            GrabbedMouse* mouse = postingMouse();
             if (!mouse) {
                 logOnce(warnedNoMouse_, "⚠️ No mouse to scroll on; the scroll is dropped");
                 return;
@@ -591,7 +586,7 @@ void LinuxEventServices::post(const Event& event) {
                 frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, units.hwheelHiRes);
             if (units.hwheel) frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL, units.hwheel);
             frame[n++] = makeInputEvent(EV_SYN, SYN_REPORT, 0);
-            writeOnce(*mouse->clone, {frame.data(), n});
+            writeOnce(mouse->clone(), {frame.data(), n});
             return;
         }
         case EventType::leftMouseDown:
@@ -606,7 +601,7 @@ void LinuxEventServices::post(const Event& event) {
                                            " cannot be clicked on Linux; the click is dropped");
                 return;
             }
-            Mouse* mouse = postingMouse();
+            GrabbedMouse* mouse = postingMouse();
             if (!mouse) {
                 logOnce(warnedNoMouse_, "⚠️ No mouse to click with; the click is dropped");
                 return;
@@ -616,7 +611,7 @@ void LinuxEventServices::post(const Event& event) {
                               event.type == EventType::otherMouseDown;
             const std::array<input_event, 2> frame{makeInputEvent(EV_KEY, *code, down ? 1 : 0),
                                                    makeInputEvent(EV_SYN, SYN_REPORT, 0)};
-            writeOnce(*mouse->clone, frame);
+            writeOnce(mouse->clone(), frame);
             return;
         }
         case EventType::keyDown:
@@ -634,7 +629,7 @@ void LinuxEventServices::post(const Event& event) {
             const std::array<input_event, 2> frame{
                 makeInputEvent(EV_KEY, *code, event.type == EventType::keyDown ? 1 : 0),
                 makeInputEvent(EV_SYN, SYN_REPORT, 0)};
-            writeOnce(*keyboard_, frame);
+            writeKeys(frame);
             return;
         }
         default:
@@ -647,20 +642,82 @@ bool LinuxEventServices::pressLinuxKey(std::uint16_t linuxCode) {
     const std::array<input_event, 4> frames{
         makeInputEvent(EV_KEY, linuxCode, 1), makeInputEvent(EV_SYN, SYN_REPORT, 0),
         makeInputEvent(EV_KEY, linuxCode, 0), makeInputEvent(EV_SYN, SYN_REPORT, 0)};
-    return keyboard_->write(frames);
+    writeKeys(frames);
+    return true;
 }
 
 bool LinuxEventServices::isButtonDown(std::int64_t buttonNumber) const {
     const auto code = EvdevFrameTranslator::buttonCode(buttonNumber);
     if (!code) return false;
     return std::any_of(mice_.begin(), mice_.end(), [&](const auto& m) {
-        return !m->dropped && libevdev_get_event_value(m->dev, EV_KEY, *code) != 0;
+        return !m->isGone() && libevdev_get_event_value(m->device(), EV_KEY, *code) != 0;
     });
 }
 
 std::optional<EventSource> LinuxEventServices::createEventSource(EventSourceState state) {
     if (!keyboard_) return std::nullopt;
     return EventSource{state};
+}
+
+// MARK: - Keys held back
+
+// A held key's later events wait in order; a pause of its own follows each hold, so two
+// shortcuts in a row keep their own holds. The wait is the run loop's: the mice are read
+// meanwhile.
+void LinuxEventServices::holdKeys(double seconds) {
+    if (!(seconds > 0)) return;
+    if (!keysPaused_ && heldKeys_.empty()) {
+        pauseKeys(seconds);
+        return;
+    }
+    heldKeys_.push_back({{}, seconds});
+}
+
+void LinuxEventServices::pauseKeys(double seconds) {
+    keysPaused_ = true;
+    runLoop_.postAfter(seconds, [weak = std::weak_ptr<LinuxEventServices*>(self_),
+                                 generation = ++keyPauseGeneration_] {
+        auto self = weak.lock();
+        if (self && (*self)->keyPauseGeneration_ == generation) (*self)->resumeKeys();
+    });
+}
+
+void LinuxEventServices::writeKeys(std::span<const input_event> events) {
+    if (!keysPaused_ && heldKeys_.empty()) {
+        writeOnce(*keyboard_, events);
+        return;
+    }
+    for (const input_event& ev : events)
+        heldKeys_.push_back({ev, 0.0});
+}
+
+// The pause is over: what waited goes out, up to the next pause.
+void LinuxEventServices::resumeKeys() {
+    keysPaused_ = false;
+    std::size_t n = 0;
+    while (n < heldKeys_.size() && heldKeys_[n].pause == 0.0)
+        ++n;
+    std::vector<input_event> events;
+    for (std::size_t i = 0; i < n; ++i)
+        events.push_back(heldKeys_[i].event);
+    double pause = 0.0;
+    if (n < heldKeys_.size()) pause = heldKeys_[n++].pause;
+    heldKeys_.erase(heldKeys_.begin(), heldKeys_.begin() + static_cast<std::ptrdiff_t>(n));
+    if (!events.empty() && keyboard_) writeOnce(*keyboard_, events);
+    if (pause > 0.0) pauseKeys(pause);
+}
+
+// Everything waiting goes out now, pauses and all (the keyboard is about to go, or the process
+// to stop).
+void LinuxEventServices::flushHeldKeys() {
+    ++keyPauseGeneration_;
+    keysPaused_ = false;
+    std::vector<input_event> events;
+    for (const HeldKey& key : heldKeys_) {
+        if (key.pause == 0.0) events.push_back(key.event);
+    }
+    heldKeys_.clear();
+    if (!events.empty() && keyboard_) writeOnce(*keyboard_, events);
 }
 
 void LinuxEventServices::writeOnce(UinputDevice& device, std::span<const input_event> events) {

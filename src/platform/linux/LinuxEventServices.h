@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@
 #include "platform/EventServices.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
-#include "platform/Signal.h"
+#include "platform/Timer.h"
 #include "platform/linux/EvdevFrameTranslator.h"
+#include "platform/linux/GrabbedMouse.h"
 #include "platform/linux/HiResScrollEncoder.h"
 #include "platform/linux/MouseNode.h"
 #include "platform/linux/PointerIntegrator.h"
@@ -24,27 +26,32 @@
 #include "platform/linux/UdevMice.h"
 #include "platform/linux/UinputDevice.h"
 
-struct libevdev;
-
 namespace corvel {
 
-// The session tap on evdev and uinput. While a tap exists every mouse is grabbed (once no
-// button is down on it), so no other program sees its input; each frame it sends becomes the
-// program's events, goes through the tap's handler, and what passes is sent on unchanged
-// through the mouse's uinput clone. Posted scrolls and clicks leave through the clone of the
-// mouse in use, posted keys through a virtual keyboard made with the tap. Everything runs on
-// the main loop; only the stall supervisor has a thread, and it only lets go of the grabs.
+// The session tap on evdev and uinput, on the input loop. While a tap exists every mouse is
+// grabbed (once no button is down on it), so no other program sees its input; each frame it
+// sends becomes the program's events, goes through the tap's handler, and what passes is sent
+// on unchanged through the mouse's uinput copy. Posted scrolls and clicks leave through the
+// copy of the mouse in use, posted keys through a virtual keyboard made with the tap.
 //
-// Posted events do not come back through the tap (the clones are not read), which the program
+// Nothing is lost on the way: when input goes past the tap (a stall, the process stopped, the
+// tap removed) every frame read is routed or passed on in order, frames queued while the
+// mouse was still grabbed reach the desktop through the copy before it is grabbed again, and
+// the copy never holds a button the mouse has let go of.
+//
+// Posted events do not come back through the tap (the copies are not read), which the program
 // does not need: its own events would pass it untouched anyway.
 class LinuxEventServices : public EventServices {
   public:
     struct Config {
         std::string uinputPath = "/dev/uinput";
         double pixelsPerNotch = HiResScrollEncoder::defaultPixelsPerNotch;
-        // The main loop beats this often while a tap exists.
+        // The input loop beats this often while a tap exists.
         double heartbeatInterval = 0.1;
         bool superviseStalls = true;
+        // Seconds on the clock the mice stamp their events with; the monotonic clock unless a
+        // test drives a mock mouse on its own.
+        std::function<double()> now;
     };
 
     // Once stalls made the services let go of the mice for good, no tap is created again in
@@ -69,11 +76,12 @@ class LinuxEventServices : public EventServices {
     bool isButtonDown(std::int64_t buttonNumber) const override;
     // A source exists while the virtual devices do (while a tap exists).
     std::optional<EventSource> createEventSource(EventSourceState state) override;
+    // Later keyboard events wait on a timer; the mice are read meanwhile.
+    void holdKeys(double seconds) override;
 
     // Presses and releases a key that has no code in the program's number space (the media
     // keys) on the virtual keyboard. False without one.
     bool pressLinuxKey(std::uint16_t linuxCode);
-    bool hasVirtualKeyboard() const { return keyboard_ != nullptr; }
 
     // Takes an open evdev descriptor into the tap (the hot-plug path opens the node and calls
     // this; a benchmark may hand in any descriptor that speaks evdev). Owns `fd` from here on.
@@ -84,38 +92,51 @@ class LinuxEventServices : public EventServices {
 
     // Reads every mouse until it would block. The descriptor watcher does this per mouse.
     void drainAll();
-    // What the heartbeat timer does: beat, hear of a stall, read mice that are not grabbed.
+    // What the heartbeat timer does: beat, hear of a stall, read mice that are not grabbed,
+    // ask again for mice another program held.
     void heartbeat();
+    // The process is about to be stopped (SIGTSTP): every mouse goes back to the desktop,
+    // nothing pressed on the copies. resume() takes them again once no button is down.
+    void suspend();
+    void resume();
+
+    // The modifier keys held, as event flags, joined to every event read from now on.
+    void setModifierFlags(std::uint64_t flags) { modifierFlags_ = flags; }
 
     // Sees every event a grabbed mouse sends, before routing (the session recorder).
     std::function<void(const Event&)> onInput;
-    // Fired once when stalls made the services let go of the mice for good.
-    Signal<std::string_view> releasedForGood;
-    bool isReleasedForGood() const { return releasedForGood_; }
 
     StallSupervisor* supervisor() { return supervisor_.get(); }
 
   private:
-    struct Mouse;
     class Tap;
 
+    double now() const;
+    bool grabWanted() const;
     void removeTap();
+    void releaseMice();
     void setTapEnabled(bool enabled);
     void attachNode(const MouseNode& node);
     void detachNode(const MouseNode& node);
-    void drain(Mouse& mouse);
-    void appendToFrame(Mouse& mouse, const input_event& ev);
-    void resync(Mouse& mouse);
-    void handleFrame(Mouse& mouse, std::span<const input_event> frame);
-    void routeFrame(Mouse& mouse, std::span<const input_event> frame);
-    void writeFiltered(Mouse& mouse, std::span<const input_event> frame, std::uint32_t swallowed);
-    void maybeGrab(Mouse& mouse);
-    void letGo(Mouse& mouse);
+    void settle(GrabbedMouse& mouse);
+    void drain(GrabbedMouse& mouse);
+    void readAvailable(GrabbedMouse& mouse);
+    void appendToFrame(GrabbedMouse& mouse, const input_event& ev);
+    void resync(GrabbedMouse& mouse);
+    void handleFrame(GrabbedMouse& mouse, std::span<const input_event> frame);
+    void routeFrame(GrabbedMouse& mouse, std::span<const input_event> frame);
+    void writeFiltered(GrabbedMouse& mouse, std::span<const input_event> frame,
+                       std::uint32_t swallowed);
+    void vanish(GrabbedMouse& mouse);
     void handleTrip();
     void updateSupervised();
     void scheduleSweep();
     void sweep();
-    Mouse* postingMouse();
+    GrabbedMouse* postingMouse();
+    void writeKeys(std::span<const input_event> events);
+    void pauseKeys(double seconds);
+    void resumeKeys();
+    void flushHeldKeys();
     void writeOnce(UinputDevice& device, std::span<const input_event> events);
     void logOnce(bool& flag, const std::string& line);
 
@@ -129,18 +150,32 @@ class LinuxEventServices : public EventServices {
 
     PointerIntegrator pointer_;
     HiResScrollEncoder encoder_;
-    std::vector<std::unique_ptr<Mouse>> mice_;
-    Mouse* mouseInUse_ = nullptr;
+    std::vector<std::unique_ptr<GrabbedMouse>> mice_;
+    GrabbedMouse* mouseInUse_ = nullptr;
     std::unique_ptr<UinputDevice> keyboard_;
 
     bool tapExists_ = false;
     bool tapEnabled_ = false;
+    bool suspended_ = false;
     EventMask mask_ = 0;
     EventTapHandler* handler_ = nullptr;
+    std::uint64_t modifierFlags_ = 0;
     std::shared_ptr<Timer> heartbeatTimer_;
     std::vector<double> trips_;
     bool releasedForGood_ = false;
     bool sweepScheduled_ = false;
+    int readingDepth_ = 0;         // inside readAvailable: mice must not go away
+    bool releasePending_ = false;  // the tap went while a mouse was being read
+
+    // Keyboard events held back by holdKeys, in order, each pause after a hold among them
+    // (an entry with a pause carries no event).
+    struct HeldKey {
+        input_event event;
+        double pause;  // seconds
+    };
+    std::vector<HeldKey> heldKeys_;
+    bool keysPaused_ = false;
+    std::uint64_t keyPauseGeneration_ = 0;
 
     Subscription addedSubscription_;
     Subscription removedSubscription_;

@@ -1,11 +1,17 @@
 #include "platform/linux/SessionRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/linux/LinuxEventServices.h"
 #include "platform/linux/UdevMice.h"
+#include "platform/linux/WorkerThread.h"
 
 namespace corvel {
 
@@ -64,12 +70,58 @@ std::string_view handleOf(const MouseNode& node) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// A stream whose bytes a thread of its own writes to the file, so that recording never makes
+// the input loop wait for the disk: the stream fills a large buffer, and each full buffer is
+// handed over whole. Closing the stream writes the rest and waits for it.
+struct BackgroundFile {
+    static constexpr std::size_t bufferSize = 64 * 1024;
+
+    explicit BackgroundFile(int fd) : descriptor{fd} {}
+
+    static ssize_t write(void* cookie, const char* data, std::size_t size) {
+        auto* file = static_cast<BackgroundFile*>(cookie);
+        file->writer.perform([fd = file->descriptor.fd, bytes = std::string(data, size)] {
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return;  // the disk refuses: what is recorded so far stays
+                done += static_cast<std::size_t>(n);
+            }
+        });
+        return static_cast<ssize_t>(size);
+    }
+    static int close(void* cookie) {
+        delete static_cast<BackgroundFile*>(cookie);  // the writer finishes first
+        return 0;
+    }
+
+    static std::FILE* open(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return nullptr;
+        auto* cookie = new BackgroundFile(fd);
+        std::FILE* stream = fopencookie(cookie, "w", {nullptr, &write, nullptr, &close});
+        if (!stream) {
+            delete cookie;
+            return nullptr;
+        }
+        (void)std::setvbuf(stream, nullptr, _IOFBF, bufferSize);
+        return stream;
+    }
+
+    struct Descriptor {
+        int fd;
+        ~Descriptor() { ::close(fd); }
+    } descriptor;
+    WorkerThread writer{"corvel-record"};  // last: it goes first, writing what is left
+};
+
 }  // namespace
 
 Result<std::unique_ptr<SessionRecorder>> SessionRecorder::open(const std::string& path,
                                                                const Clock& clock,
                                                                const Screens& screens) {
-    std::FILE* out = std::fopen(path.c_str(), "we");
+    std::FILE* out = BackgroundFile::open(path);
     if (!out) {
         return Result<std::unique_ptr<SessionRecorder>>::failure("cannot write " + path + ": " +
                                                                  std::strerror(errno));

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/linux/UinputDevice.h"
+
 namespace corvel {
 
-StallSupervisor::StallSupervisor() : StallSupervisor(monotonicNow, pollReadable, ungrab) {}
+StallSupervisor::StallSupervisor() : StallSupervisor(monotonicNow, pollReadable, letGo) {}
 
 StallSupervisor::StallSupervisor(Now now, InputWaiting inputWaiting, Release release)
     : now_(std::move(now)), inputWaiting_(std::move(inputWaiting)), release_(std::move(release)) {}
@@ -36,9 +38,11 @@ bool StallSupervisor::pollReadable(const std::vector<int>& fds) {
     return false;
 }
 
-void StallSupervisor::ungrab(const std::vector<int>& fds) {
-    for (const int fd : fds)
-        (void)::ioctl(fd, EVIOCGRAB, nullptr);
+void StallSupervisor::letGo(const std::vector<Grab>& grabs) {
+    for (const Grab& grab : grabs) {
+        (void)::ioctl(grab.fd, EVIOCGRAB, nullptr);
+        if (grab.clone) grab.clone->releaseButtonsFromAnotherThread();
+    }
 }
 
 void StallSupervisor::start() {
@@ -70,8 +74,11 @@ void StallSupervisor::run() {
     }
 }
 
-void StallSupervisor::setGrabbed(std::vector<int> fds) {
-    grabbed_ = std::move(fds);
+void StallSupervisor::setGrabbed(std::vector<Grab> grabs) {
+    grabbed_ = std::move(grabs);
+    fds_.clear();
+    for (const Grab& grab : grabbed_)
+        fds_.push_back(grab.fd);
 }
 
 bool StallSupervisor::check() {
@@ -79,9 +86,10 @@ bool StallSupervisor::check() {
     if (grabbed_.empty() || tripped_.load()) return false;
     const double now = now_();
     if (now - lastBeat_.load(std::memory_order_relaxed) <= maxSilence) return false;
-    if (!inputWaiting_(grabbed_)) return false;
+    if (!inputWaiting_(fds_)) return false;
     release_(grabbed_);
     grabbed_.clear();
+    fds_.clear();
     releasedAt_.store(now);
     tripped_.store(true);
     return true;

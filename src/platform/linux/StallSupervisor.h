@@ -9,23 +9,33 @@
 
 namespace corvel {
 
-// Keeps a stalled main loop from taking the mice with it. The main loop beats (beat()) at
-// least every few tenths of a second while the tap exists; a thread of its own checks every
+class UinputDevice;
+
+// Keeps a stalled input loop from taking the mice with it. The input loop beats (beat()) at
+// least every few tenths of a second while a tap exists; a thread of its own checks every
 // 50 ms, and when input is waiting on a grabbed mouse and the last beat is more than 0.3 s old,
-// it releases every grab, so input flows straight to the desktop. The main loop learns of it
-// from takeTrip() when it comes back.
+// it lets go of every grab, so input flows straight to the desktop, and releases every button
+// the mice's virtual copies hold, so that nothing stays pressed while the loop is stuck. The
+// loop learns of it from takeTrip() when it comes back.
 //
-// Times are seconds of the monotonic clock, the clock the mice stamp their events with.
+// Times are seconds of the clock the mice stamp their events with (the monotonic clock).
 class StallSupervisor {
   public:
     static constexpr double maxSilence = 0.3;
     static constexpr double checkInterval = 0.05;
 
+    // A grabbed mouse: its evdev descriptor and its virtual copy.
+    struct Grab {
+        int fd = -1;
+        UinputDevice* clone = nullptr;
+        bool operator==(const Grab&) const = default;
+    };
+
     using Now = std::function<double()>;
-    // Whether input is waiting on any of the descriptors, and how to let them go: replaceable
-    // so the decision can be tested without devices.
+    // Whether input is waiting on any of the descriptors, and how to let the mice go:
+    // replaceable so the decision can be tested without devices.
     using InputWaiting = std::function<bool(const std::vector<int>& fds)>;
-    using Release = std::function<void(const std::vector<int>& fds)>;
+    using Release = std::function<void(const std::vector<Grab>& grabs)>;
 
     StallSupervisor();
     StallSupervisor(Now now, InputWaiting inputWaiting, Release release);
@@ -36,22 +46,24 @@ class StallSupervisor {
     void start();  // the thread; beats once first
     void stop();
 
-    // Main thread.
+    // The input loop.
     void beat() { lastBeat_.store(now_(), std::memory_order_relaxed); }
-    // The grabbed descriptors. The caller holds lock() while it changes a grab or closes one
-    // of them, so the thread never works on a descriptor that is going away.
-    void setGrabbed(std::vector<int> fds);
+    // The grabbed mice. The caller holds lock() while it changes a grab or lets go of a mouse,
+    // so the thread never works on a descriptor or a copy that is going away.
+    void setGrabbed(std::vector<Grab> grabs);
     std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(mutex_); }
-    // True once after the thread released the grabs; `releasedAt` is when.
+    // True once after the thread let go of the mice; `releasedAt` is when.
     bool takeTrip(double& releasedAt);
+    double now() const { return now_(); }
 
-    // One check, as the thread makes it: releases the grabs and returns true when the loop
+    // One check, as the thread makes it: lets go of the mice and returns true when the loop
     // has stalled with input waiting.
     bool check();
 
     static double monotonicNow();
     static bool pollReadable(const std::vector<int>& fds);
-    static void ungrab(const std::vector<int>& fds);
+    // Ungrabs each mouse and releases the buttons its copy holds.
+    static void letGo(const std::vector<Grab>& grabs);
 
   private:
     void run();
@@ -63,8 +75,9 @@ class StallSupervisor {
     std::atomic<bool> tripped_{false};
     std::atomic<double> releasedAt_{0.0};
 
-    std::mutex mutex_;  // guards grabbed_ and the grabs themselves
-    std::vector<int> grabbed_;
+    std::mutex mutex_;  // guards grabbed_, the grabs themselves and the copies' lifetimes
+    std::vector<Grab> grabbed_;
+    std::vector<int> fds_;
 
     std::mutex threadMutex_;
     std::condition_variable wake_;

@@ -4,6 +4,7 @@
 #include <libevdev/libevdev.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -69,11 +70,60 @@ UinputDevice::~UinputDevice() {
     ::close(fd_);
 }
 
-bool UinputDevice::write(std::span<const input_event> events) {
-    for (const input_event& ev : events) {
-        if (ev.type == EV_KEY && ev.code < held_.size() && ev.value != 2)
-            held_[ev.code] = ev.value != 0;
+namespace {
+
+constexpr std::uint32_t mouseButtonCount = 8;
+
+bool isMouseButton(std::uint16_t code) {
+    return code >= BTN_LEFT && code < BTN_LEFT + mouseButtonCount;
+}
+
+}  // namespace
+
+std::uint32_t UinputDevice::heldButtons() {
+    forgetButtonsReleasedElsewhere();
+    std::uint32_t held = 0;
+    for (std::uint32_t n = 0; n < mouseButtonCount; ++n) {
+        if (held_[BTN_LEFT + n]) held |= 1U << n;
     }
+    return held;
+}
+
+void UinputDevice::forgetButtonsReleasedElsewhere() {
+    if (releasedElsewhere_.load(std::memory_order_relaxed) == 0) return;
+    const std::uint32_t released = releasedElsewhere_.exchange(0);
+    for (std::uint32_t n = 0; n < mouseButtonCount; ++n) {
+        if ((released >> n & 1U) != 0) held_[BTN_LEFT + n] = false;
+    }
+}
+
+void UinputDevice::releaseButtonsFromAnotherThread() {
+    const std::uint32_t held = sharedHeldButtons_.exchange(0);
+    if (held == 0) return;
+    std::array<input_event, mouseButtonCount + 1> frame{};
+    std::size_t n = 0;
+    for (std::uint32_t button = 0; button < mouseButtonCount; ++button) {
+        if ((held >> button & 1U) != 0)
+            frame[n++] = makeInputEvent(EV_KEY, static_cast<std::uint16_t>(BTN_LEFT + button), 0);
+    }
+    frame[n++] = makeInputEvent(EV_SYN, SYN_REPORT, 0);
+    ssize_t written;
+    do {
+        written = ::write(fd_, frame.data(), n * sizeof(input_event));
+    } while (written < 0 && errno == EINTR);
+    releasedElsewhere_.fetch_or(held);
+}
+
+bool UinputDevice::write(std::span<const input_event> events) {
+    forgetButtonsReleasedElsewhere();
+    bool buttonsChanged = false;
+    for (const input_event& ev : events) {
+        if (ev.type == EV_KEY && ev.code < held_.size() && ev.value != 2) {
+            held_[ev.code] = ev.value != 0;
+            buttonsChanged = buttonsChanged || isMouseButton(ev.code);
+        }
+    }
+    if (buttonsChanged) sharedHeldButtons_.store(heldButtons(), std::memory_order_relaxed);
     const auto bytes = static_cast<ssize_t>(events.size_bytes());
     ssize_t written;
     do {
@@ -83,6 +133,7 @@ bool UinputDevice::write(std::span<const input_event> events) {
 }
 
 void UinputDevice::releaseAll() {
+    forgetButtonsReleasedElsewhere();
     if (held_.none()) return;
     std::vector<input_event> frame;
     for (std::size_t code = 0; code < held_.size(); ++code) {

@@ -2,7 +2,9 @@
 
 #include <linux/input.h>
 
+#include <atomic>
 #include <bitset>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,13 +40,25 @@ class UinputDevice {
     // Sends a release of every key and button held, in one frame.
     void releaseAll();
     bool holds(std::uint16_t code) const { return code < held_.size() && held_[code]; }
+    // The mouse buttons held (bit n: BTN_LEFT + n, for the eight buttons from BTN_LEFT).
+    std::uint32_t heldButtons();
+
+    // The one call another thread may make: the stall supervisor, while the thread that owns
+    // the device is stuck, sends a release of every mouse button it holds, so that nothing
+    // stays pressed meanwhile. The owner learns of it on its next write and does not send
+    // those releases again.
+    void releaseButtonsFromAnotherThread();
 
   private:
     UinputDevice(libevdev_uinput* device, int fd) : device_(device), fd_(fd) {}
+    void forgetButtonsReleasedElsewhere();
 
     libevdev_uinput* device_;
     int fd_;
     std::bitset<KEY_CNT> held_;
+    // The mouse buttons of held_, for the supervisor's thread, and what it released.
+    std::atomic<std::uint32_t> sharedHeldButtons_{0};
+    std::atomic<std::uint32_t> releasedElsewhere_{0};
 };
 
 }  // namespace corvel

@@ -103,9 +103,9 @@ TEST(LinuxEndToEnd, UnpluggingWithButtonsDownReleasesThemAndEndsTheGlide) {
     EXPECT_EQ(w.events->mouseCount(), 0u);
 }
 
-// The supervisor's decision on a clock the test moves; the grabs are really let go.
+// The supervisor on the mouse's own clock: the test says when input came and when the loop
+// stalled, and the supervisor really lets go of the grabs and the buttons the copy holds.
 struct StalledWorld : RoutedLinuxWorld {
-    double skew = 0;
     bool inputWaiting = true;
     StallSupervisor* supervisor = nullptr;
     MockInput::Mouse mouse;
@@ -113,20 +113,75 @@ struct StalledWorld : RoutedLinuxWorld {
     StalledWorld() {
         mouse = addMouse();
         auto owned = std::make_unique<StallSupervisor>(
-            [this] { return StallSupervisor::monotonicNow() + skew; },
-            [this](const std::vector<int>&) { return inputWaiting; }, StallSupervisor::ungrab);
+            [this] { return input.clock().now(); },
+            [this](const std::vector<int>&) { return inputWaiting; }, StallSupervisor::letGo);
         supervisor = owned.get();
         startRouting(std::move(owned));
         supervisor->stop();  // the test makes the checks itself
     }
 
+    // The loop misses its beat for longer than the supervisor allows; whatever the mouse sends
+    // from then on is stamped after the trip.
     bool stall() {
-        skew += 1.0;
+        input.clock().advance(StallSupervisor::maxSilence + 0.05);
         const bool tripped = supervisor->check();
-        skew += 1.0;
+        input.clock().advance(0.01);
         return tripped;
     }
+
+    std::vector<RawEvent> cloneButtons() {
+        std::vector<RawEvent> buttons;
+        for (const RawEvent& e : cloneEvents("Test Wheel Mouse")) {
+            if (e.type == EV_KEY) buttons.push_back(e);
+        }
+        return buttons;
+    }
 };
+
+TEST(LinuxEndToEnd, InputSentDuringAStallReachesTheDesktopOnceInOrder) {
+    StalledWorld w;
+    ASSERT_TRUE(w.mouse.node->grabbed());
+    // The loop is stuck: a move and a click wait in the kernel's queue while the mouse is
+    // still grabbed.
+    w.mouse.node->send({{EV_REL, REL_X, 3}});
+    w.mouse.node->send({{EV_KEY, BTN_LEFT, 1}});
+    w.mouse.node->send({{EV_KEY, BTN_LEFT, 0}});
+    ASSERT_TRUE(w.stall());
+    EXPECT_FALSE(w.mouse.node->grabbed());  // input now goes straight to the desktop
+    // Sent after the trip: the desktop has it directly, and it must not arrive twice.
+    w.mouse.node->send({{EV_REL, REL_Y, 7}});
+    w.pump();
+
+    // What waited went out through the copy, in order; then the mouse was taken again.
+    EXPECT_EQ(w.cloneEvents("Test Wheel Mouse"), (std::vector<RawEvent>{{EV_REL, REL_X, 3},
+                                                                        {EV_SYN, SYN_REPORT, 0},
+                                                                        {EV_KEY, BTN_LEFT, 1},
+                                                                        {EV_SYN, SYN_REPORT, 0},
+                                                                        {EV_KEY, BTN_LEFT, 0},
+                                                                        {EV_SYN, SYN_REPORT, 0}}));
+    EXPECT_TRUE(w.mouse.node->grabbed());
+    w.mouse.node->send({{EV_REL, REL_X, 1}});
+    w.pump();
+    EXPECT_EQ(w.cloneEvents("Test Wheel Mouse").size(), 8u);  // routed again
+}
+
+TEST(LinuxEndToEnd, AButtonHeldThroughAStallIsReleasedOnTheCopyOnce) {
+    StalledWorld w;
+    w.mouse.node->send({{EV_KEY, BTN_LEFT, 1}});  // a drag under way: the copy holds it
+    w.pump();
+    ASSERT_TRUE(w.stall());
+    // The supervisor let nothing stay pressed while the loop was stuck.
+    EXPECT_EQ(w.cloneButtons(),
+              (std::vector<RawEvent>{{EV_KEY, BTN_LEFT, 1}, {EV_KEY, BTN_LEFT, 0}}));
+    // The real release went to the desktop directly; the loop comes back, sends no second
+    // release, and takes the mouse again now that nothing is pressed.
+    w.mouse.node->send({{EV_KEY, BTN_LEFT, 0}});
+    w.pump();
+    w.events->heartbeat();
+    EXPECT_EQ(w.cloneButtons(),
+              (std::vector<RawEvent>{{EV_KEY, BTN_LEFT, 1}, {EV_KEY, BTN_LEFT, 0}}));
+    EXPECT_TRUE(w.mouse.node->grabbed());
+}
 
 TEST(LinuxEndToEnd, AStalledLoopLetsTheMouseGoUntilItComesBack) {
     StalledWorld w;
@@ -136,12 +191,11 @@ TEST(LinuxEndToEnd, AStalledLoopLetsTheMouseGoUntilItComesBack) {
     ASSERT_TRUE(w.manager->gestureManager().activeGestureButton());
 
     ASSERT_TRUE(w.stall());
-    EXPECT_FALSE(w.mouse.node->grabbed());  // input now goes straight to the desktop
+    EXPECT_FALSE(w.mouse.node->grabbed());
 
-    // The loop comes back: the router hears that the tap was switched off for a slow callback
-    // and switches it back on; the button is still down, so the hold stays. The grab waits for
+    // The loop comes back: the button is still down, so the hold stays and the grab waits for
     // the button to come up; that release reaches the desktop directly, and once the mouse is
-    // taken again the router hears that the tap was off until then, and ends the hold.
+    // taken again the router hears that input went past it, and ends the hold.
     w.events->heartbeat();
     EXPECT_TRUE(w.manager->gestureManager().activeGestureButton());
     EXPECT_FALSE(w.mouse.node->grabbed());
@@ -158,9 +212,6 @@ TEST(LinuxEndToEnd, AStalledLoopLetsTheMouseGoUntilItComesBack) {
 
 TEST(LinuxEndToEnd, ThreeStallsInAMinuteLeaveTheMouseWithTheDesktop) {
     StalledWorld w;
-    std::vector<std::string> messages;
-    auto subscription = w.events->releasedForGood.subscribe(
-        [&](std::string_view message) { messages.emplace_back(message); });
     for (int trip = 1; trip <= 3; ++trip) {
         SCOPED_TRACE(trip);
         ASSERT_TRUE(w.stall());
@@ -168,32 +219,66 @@ TEST(LinuxEndToEnd, ThreeStallsInAMinuteLeaveTheMouseWithTheDesktop) {
         w.pump();
         EXPECT_EQ(w.mouse.node->grabbed(), trip < 3);
     }
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{std::string(LinuxEventServices::releasedForGoodMessage)}));
-    EXPECT_TRUE(w.events->isReleasedForGood());
-    w.platform.runLoop.advanceBy(1.0);
-    EXPECT_FALSE(w.mouse.node->grabbed());
-
-    // The program then stops the tap; every later start is refused with the reason, which the
-    // user sees instead of the permission sentence, and the mouse stays with the desktop.
-    w.manager->stop();
+    // The tap is lost: the router stops and the user reads why instead of the permission
+    // sentence; every later start is refused with the same reason.
+    EXPECT_FALSE(w.state->isEventTapRunning.get());
+    const UserMessage reason(std::string(LinuxEventServices::releasedForGoodMessage));
+    EXPECT_EQ(w.state->runtimeMessage.get(), reason);
     w.manager->start();
     EXPECT_FALSE(w.state->isEventTapRunning.get());
-    EXPECT_EQ(w.state->runtimeMessage.get(),
-              UserMessage(std::string(LinuxEventServices::releasedForGoodMessage)));
+    EXPECT_EQ(w.state->runtimeMessage.get(), reason);
+    w.platform.runLoop.advanceBy(1.0);
     EXPECT_FALSE(w.mouse.node->grabbed());
+    EXPECT_EQ(w.events->mouseCount(), 0u);
 }
 
 TEST(LinuxEndToEnd, StallsFurtherApartThanAMinuteDoNotAddUp) {
     StalledWorld w;
     for (int trip = 0; trip < 4; ++trip) {
         ASSERT_TRUE(w.stall());
-        w.skew += 30;  // two trips a minute, never three
+        w.input.clock().advance(30);  // two trips a minute, never three
         w.events->heartbeat();
         w.pump();
     }
     EXPECT_TRUE(w.mouse.node->grabbed());
-    EXPECT_FALSE(w.events->isReleasedForGood());
+    EXPECT_FALSE(w.events->tapRefusalReason());
+}
+
+TEST(LinuxEndToEnd, StoppedFromTheTerminalTheMouseGoesBackToTheDesktopWithNothingPressed) {
+    RoutedLinuxWorld w;
+    auto mouse = w.addMouse();
+    w.startRouting();
+    mouse.node->send({{EV_KEY, BTN_LEFT, 1}});
+    w.pump();
+    mouse.node->send({{EV_REL, REL_X, 2}});  // not read yet when the stop comes
+    w.events->suspend();
+    EXPECT_FALSE(mouse.node->grabbed());
+    EXPECT_EQ(w.cloneEvents("Test Wheel Mouse"), (std::vector<RawEvent>{{EV_KEY, BTN_LEFT, 1},
+                                                                        {EV_SYN, SYN_REPORT, 0},
+                                                                        {EV_REL, REL_X, 2},
+                                                                        {EV_SYN, SYN_REPORT, 0},
+                                                                        {EV_KEY, BTN_LEFT, 0},
+                                                                        {EV_SYN, SYN_REPORT, 0}}));
+    // Going on, the mouse is taken again once its button is up.
+    w.input.clock().advance(1.0);
+    w.events->resume();
+    EXPECT_FALSE(mouse.node->grabbed());
+    mouse.node->send({{EV_KEY, BTN_LEFT, 0}});
+    w.pump();
+    EXPECT_TRUE(mouse.node->grabbed());
+    EXPECT_EQ(w.cloneEvents("Test Wheel Mouse").size(), 6u);
+}
+
+TEST(LinuxEndToEnd, StoppingTheTapPassesOnWhatTheMouseSentMeanwhile) {
+    RoutedLinuxWorld w;
+    auto mouse = w.addMouse();
+    w.startRouting();
+    mouse.node->send({{EV_REL, REL_X, 4}});  // queued when the tap goes
+    w.manager->stop();
+    EXPECT_FALSE(mouse.node->grabbed());
+    const auto copy = w.input.uinput().device("Test Wheel Mouse");
+    EXPECT_EQ(copy.events, (std::vector<RawEvent>{{EV_REL, REL_X, 4}, {EV_SYN, SYN_REPORT, 0}}));
+    EXPECT_TRUE(copy.destroyed);
 }
 
 }  // namespace

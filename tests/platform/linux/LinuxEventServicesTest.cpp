@@ -183,13 +183,31 @@ TEST(LinuxEventServices, BadDevicesAreSaidClearly) {
     auto tap = w.events->createSessionTap(~EventMask{0}, handler);
     ASSERT_TRUE(tap);
     w.pump();
-    EXPECT_EQ(w.events->mouseCount(), 1u);
+    EXPECT_EQ(w.events->mouseCount(), 2u);
     EXPECT_TRUE(fine.node->grabbed());
     EXPECT_EQ(w.log.lines(),
               (std::vector<std::string>{
-                  "⚠️ The mouse at /dev/input/event5 is held by another program; Corvel leaves "
-                  "it alone",
+                  "⚠️ The mouse at /dev/input/event5 is held by another program; Corvel takes "
+                  "it once that program lets go",
                   "⚠️ The mouse at /dev/input/event6 disappeared before it could be opened"}));
+}
+
+TEST(LinuxEventServices, AMouseAnotherProgramHeldIsTakenOnceThatProgramLetsGo) {
+    LinuxWorld w;
+    auto mouse = w.addMouse();
+    mouse.node->setHeldByAnotherProgram(true);
+    w.start();
+    RecordingHandler handler;
+    auto tap = w.events->createSessionTap(~EventMask{0}, handler);
+    w.pump();
+    EXPECT_FALSE(mouse.node->grabbed());
+    mouse.node->setHeldByAnotherProgram(false);
+    w.events->heartbeat();  // too soon to ask again
+    EXPECT_FALSE(mouse.node->grabbed());
+    w.input.clock().advance(GrabbedMouse::busyRetryInterval);
+    w.events->heartbeat();
+    EXPECT_TRUE(mouse.node->grabbed());
+    EXPECT_EQ(w.log.lines().size(), 1u);  // said once
 }
 
 TEST(LinuxEventServices, WithoutUinputThereIsNoTap) {

@@ -33,6 +33,12 @@ struct RecordingHandler : EventTapHandler {
         if (swallow(event)) return std::nullopt;
         return event;
     }
+    void inputInterrupted() override { ++interruptions; }
+    void mouseRemoved(std::uint64_t buttons) override { removedButtons.push_back(buttons); }
+    void tapLost(const std::string& reason) override { lostReasons.push_back(reason); }
+    int interruptions = 0;
+    std::vector<std::uint64_t> removedButtons;
+    std::vector<std::string> lostReasons;
 };
 
 // Forwards to the Linux services and keeps what the program posted.
@@ -53,6 +59,7 @@ struct PostSpy : EventServices {
     std::optional<EventSource> createEventSource(EventSourceState state) override {
         return inner.createEventSource(state);
     }
+    void holdKeys(double seconds) override { inner.holdKeys(seconds); }
     EventServices& inner;
     std::vector<Event> posts;
 };
@@ -82,7 +89,8 @@ struct LinuxWorld {
         events = std::make_unique<LinuxEventServices>(
             platform.runLoop, platform.screens, watcher, mice.get(),
             LinuxEventServices::Config{.uinputPath = input.uinputPath(),
-                                       .superviseStalls = supervisor != nullptr},
+                                       .superviseStalls = supervisor != nullptr,
+                                       .now = [this] { return input.clock().now(); }},
             std::move(supervisor));
     }
 
@@ -118,9 +126,9 @@ struct RoutedLinuxWorld : LinuxWorld {
         state = app.makeState();
         state->isEnabled = true;
         manager = EventTapManager::create(
-            state, {{*spy, platform.clock, platform.runLoop, platform.accessibility,
-                     platform.workspace, platform.feedback, *desktopActions},
-                    platform.screens});
+            app.routingOf(state), {{*spy, platform.clock, platform.runLoop, platform.accessibility,
+                                    platform.workspace, platform.feedback, *desktopActions},
+                                   platform.screens});
         manager->start();
     }
 

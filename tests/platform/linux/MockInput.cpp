@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -49,12 +50,6 @@ std::vector<guint8> bitBytes(const std::bitset<N>& bits, std::size_t room) {
 
 void complete(UMockdevIoctlClient* client, long result, int error = 0) {
     umockdev_ioctl_client_complete(client, result, error);
-}
-
-timeval monotonicStamp() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return {ts.tv_sec, ts.tv_nsec / 1000};
 }
 
 std::string hex4(unsigned value) {
@@ -126,17 +121,32 @@ EvemuRecording EvemuRecording::load(const std::string& path) {
 
 // MARK: - Evdev nodes
 
+MouseClock::MouseClock() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    microseconds_.store(static_cast<std::int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000);
+}
+
+void MouseClock::advance(double seconds) {
+    microseconds_.fetch_add(std::llround(seconds * 1e6));
+}
+
+input_event FakeEvdevNode::stamped(std::uint16_t type, std::uint16_t code,
+                                   std::int32_t value) const {
+    const std::int64_t now = clock_.microseconds();
+    input_event ev{};
+    ev.input_event_sec = static_cast<decltype(ev.input_event_sec)>(now / 1'000'000);
+    ev.input_event_usec = static_cast<decltype(ev.input_event_usec)>(now % 1'000'000);
+    ev.type = type;
+    ev.code = code;
+    ev.value = value;
+    return ev;
+}
+
 void FakeEvdevNode::send(const std::vector<RawEvent>& frame) {
     std::lock_guard guard(mutex_);
-    const timeval stamp = monotonicStamp();
     auto push = [&](std::uint16_t type, std::uint16_t code, std::int32_t value) {
-        input_event ev{};
-        ev.input_event_sec = stamp.tv_sec;
-        ev.input_event_usec = stamp.tv_usec;
-        ev.type = type;
-        ev.code = code;
-        ev.value = value;
-        queue_.push_back(ev);
+        queue_.push_back(stamped(type, code, value));
         if (type == EV_KEY && code < keys_.size()) keys_[code] = value != 0;
     };
     for (const RawEvent& e : frame)
@@ -146,13 +156,7 @@ void FakeEvdevNode::send(const std::vector<RawEvent>& frame) {
 
 void FakeEvdevNode::sendDropped(const std::vector<RawEvent>& lost) {
     std::lock_guard guard(mutex_);
-    input_event dropped{};
-    const timeval stamp = monotonicStamp();
-    dropped.input_event_sec = stamp.tv_sec;
-    dropped.input_event_usec = stamp.tv_usec;
-    dropped.type = EV_SYN;
-    dropped.code = SYN_DROPPED;
-    queue_.push_back(dropped);
+    queue_.push_back(stamped(EV_SYN, SYN_DROPPED, 0));
     for (const RawEvent& e : lost) {
         if (e.type == EV_KEY && e.code < keys_.size()) keys_[e.code] = e.value != 0;
     }
@@ -420,7 +424,7 @@ MockInput::Mouse MockInput::addMouse(const MouseSpec& spec, const std::string& p
         testbed_, mouse.inputSyspath.c_str(), "name",
         reinterpret_cast<guint8*>(const_cast<char*>(spec.name.data())),
         static_cast<gint>(spec.name.size()));
-    mouse.node = std::make_shared<FakeEvdevNode>(spec);
+    mouse.node = std::make_shared<FakeEvdevNode>(spec, clock_);
     nodes_.push_back(mouse.node);
     UMockdevIoctlBase* handler = umockdev_ioctl_base_new();
     g_signal_connect(handler, "handle-ioctl", G_CALLBACK(FakeEvdevNode::onIoctl), mouse.node.get());

@@ -3,6 +3,7 @@
 #include <linux/input.h>
 #include <umockdev.h>
 
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <deque>
@@ -41,12 +42,28 @@ struct EvemuRecording {
     static EvemuRecording load(const std::string& path);
 };
 
+// The clock the mocked mice stamp their events with, as the kernel stamps them with the
+// monotonic clock. It starts at the monotonic clock's now and then stands still unless the test
+// moves it, so a test says exactly when input came, relative to a grab or a stall: the services
+// and the stall supervisor are handed `now` too.
+class MouseClock {
+  public:
+    MouseClock();
+    double now() const { return static_cast<double>(microseconds_.load()) * 1e-6; }
+    std::int64_t microseconds() const { return microseconds_.load(); }
+    void advance(double seconds);
+
+  private:
+    std::atomic<std::int64_t> microseconds_;  // whole microseconds, as events are stamped
+};
+
 // One mocked evdev node: answers libevdev's queries, grabs (one holder at a time; "another
-// program" can hold it), and hands out the events a test sends, stamped on the monotonic clock
-// as the kernel stamps them. Its callbacks run on umockdev's worker thread.
+// program" can hold it), and hands out the events a test sends, stamped on the mouse clock.
+// Its callbacks run on umockdev's worker thread.
 class FakeEvdevNode {
   public:
-    explicit FakeEvdevNode(MouseSpec spec) : spec_(std::move(spec)) {}
+    FakeEvdevNode(MouseSpec spec, const MouseClock& clock)
+        : spec_(std::move(spec)), clock_(clock) {}
 
     void send(const std::vector<RawEvent>& frame);  // adds SYN_REPORT
     // The kernel's buffer overflowed: SYN_DROPPED is queued and `lost` changes the device's
@@ -66,7 +83,10 @@ class FakeEvdevNode {
     gboolean ioctl(UMockdevIoctlClient* client);
     gboolean read(UMockdevIoctlClient* client);
 
+    input_event stamped(std::uint16_t type, std::uint16_t code, std::int32_t value) const;
+
     MouseSpec spec_;
+    const MouseClock& clock_;
     mutable std::mutex mutex_;
     std::deque<input_event> queue_;
     std::bitset<KEY_CNT> keys_;
@@ -135,11 +155,13 @@ class MockInput {
                    const std::string& devtype);
     void addUinput();
     FakeUinput& uinput() { return uinput_; }
+    MouseClock& clock() { return clock_; }
     UMockdevTestbed* testbed() { return testbed_; }
     std::string uinputPath() const { return "/dev/uinput"; }
 
   private:
     UMockdevTestbed* testbed_;
+    MouseClock clock_;
     FakeUinput uinput_;
     std::vector<UMockdevIoctlBase*> handlers_;
     std::vector<std::shared_ptr<FakeEvdevNode>> nodes_;

@@ -14,11 +14,16 @@ struct Supervised {
     std::vector<std::vector<int>> released;
     StallSupervisor supervisor{[this] { return now; },
                                [this](const std::vector<int>&) { return inputWaiting; },
-                               [this](const std::vector<int>& fds) { released.push_back(fds); }};
+                               [this](const std::vector<StallSupervisor::Grab>& grabs) {
+                                   std::vector<int> fds;
+                                   for (const auto& grab : grabs)
+                                       fds.push_back(grab.fd);
+                                   released.push_back(fds);
+                               }};
 
     Supervised() {
         auto guard = supervisor.lock();
-        supervisor.setGrabbed({7, 8});
+        supervisor.setGrabbed({{7, nullptr}, {8, nullptr}});
     }
 };
 
@@ -58,7 +63,7 @@ TEST(StallSupervisor, NoTripUntilTheLoopHasTakenThePreviousOne) {
     ASSERT_TRUE(s.supervisor.check());
     {
         auto guard = s.supervisor.lock();
-        s.supervisor.setGrabbed({9});
+        s.supervisor.setGrabbed({{9, nullptr}});
     }
     s.now += 1;
     EXPECT_FALSE(s.supervisor.check());

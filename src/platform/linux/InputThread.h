@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "platform/DescriptorWatcher.h"
+#include "platform/InputLoop.h"
+#include "platform/linux/SdEventLoop.h"
+#include "platform/linux/TaskMailbox.h"
+
+namespace corvel {
+
+// The desktop's input loop: an SdEventLoop on a thread of its own, where the tap, its engines
+// and the mice live, so that nothing the interface, a file or the session bus does can hold
+// up a mouse. Work for the main loop goes through a mailbox the main loop watches; neither
+// side ever waits for the other, except at the very end (stop).
+class InputThread final : public InputLoop {
+  public:
+    // `mainWatcher` belongs to the main loop, which runs what performOnMain hands it.
+    explicit InputThread(DescriptorWatcher& mainWatcher);
+    ~InputThread() override;
+    InputThread(const InputThread&) = delete;
+    InputThread& operator=(const InputThread&) = delete;
+
+    // The loop the input services are built on, before start().
+    SdEventLoop& loop() { return loop_; }
+    void setServices(InputServices services) { services_.emplace(services); }
+
+    void start();
+    // Runs the work handed over so far, then ends the thread; the main loop waits for it.
+    // Afterwards the input services belong to the caller's thread again.
+    void stop();
+    bool isRunning() const { return thread_.joinable(); }
+
+    InputServices services() override { return *services_; }
+    void perform(Task task) override { loop_.perform(std::move(task)); }
+    void performOnMain(Task task) override { toMain_.push(std::move(task)); }
+
+  private:
+    SdEventLoop loop_;
+    TaskMailbox toMain_;
+    std::unique_ptr<DescriptorWatch> toMainWatch_;
+    std::optional<InputServices> services_;
+    std::thread thread_;
+};
+
+}  // namespace corvel

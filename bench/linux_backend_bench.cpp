@@ -13,74 +13,20 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <linux/input.h>
-#include <linux/uinput.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "PipeDevices.h"
 #include "app/sim/SimulatedApp.h"
 #include "core/eventtap/EventTapManager.h"
 #include "models/AppState.h"
 #include "platform/Log.h"
 #include "platform/linux/LinuxEventServices.h"
-
-// Answers the evdev and uinput requests made on the pipes; anything else goes to the kernel.
-extern "C" int ioctl(int fd, unsigned long request, ...) {
-    va_list args;
-    va_start(args, request);
-    void* arg = va_arg(args, void*);
-    va_end(args);
-    const unsigned type = _IOC_TYPE(request);
-    if (type != 'E' && type != 'U') return static_cast<int>(syscall(SYS_ioctl, fd, request, arg));
-    const unsigned nr = _IOC_NR(request);
-    const std::size_t size = _IOC_SIZE(request);
-    if (!(_IOC_DIR(request) & _IOC_READ) || !arg) return 0;  // settings, grabs, UI_DEV_CREATE
-    auto* bytes = static_cast<unsigned char*>(arg);
-    std::memset(bytes, 0, size);
-    if (request == EVIOCGVERSION || request == UI_GET_VERSION) {
-        const int version = type == 'E' ? EV_VERSION : 5;
-        std::memcpy(bytes, &version, sizeof version);
-        return 0;
-    }
-    if (request == EVIOCGID) {
-        const input_id id{BUS_USB, 0x046d, 0xc08b, 1};
-        std::memcpy(bytes, &id, sizeof id);
-        return 0;
-    }
-    if (type == 'E' && nr == _IOC_NR(EVIOCGNAME(0))) {
-        std::strncpy(reinterpret_cast<char*>(bytes), "Bench Mouse", size - 1);
-        return static_cast<int>(std::strlen("Bench Mouse") + 1);
-    }
-    if (type == 'U' && nr == _IOC_NR(UI_GET_SYSNAME(0))) {
-        std::strncpy(reinterpret_cast<char*>(bytes), "input99", size - 1);
-        return 0;
-    }
-    auto set = [&](unsigned bit) {
-        if (bit / 8 < size)
-            bytes[bit / 8] = static_cast<unsigned char>(bytes[bit / 8] | 1U << bit % 8);
-    };
-    if (type == 'E' && nr == 0x20) {  // event types
-        for (const int t : {EV_SYN, EV_KEY, EV_REL})
-            set(static_cast<unsigned>(t));
-    } else if (type == 'E' && nr == 0x20 + EV_KEY) {
-        for (unsigned code = BTN_LEFT; code <= BTN_TASK; ++code)
-            set(code);
-    } else if (type == 'E' && nr == 0x20 + EV_REL) {
-        for (const int code :
-             {REL_X, REL_Y, REL_WHEEL, REL_HWHEEL, REL_WHEEL_HI_RES, REL_HWHEEL_HI_RES})
-            set(static_cast<unsigned>(code));
-    }
-    return static_cast<int>(size);
-}
 
 namespace corvel {
 namespace {
@@ -127,26 +73,18 @@ std::size_t makeFrame(int index, input_event* out) {
 }
 
 struct Pipes {
-    int mouseRead = -1, mouseWrite = -1;
+    pipes::PipeMouse mouse;
+    pipes::PipeUinput uinput;         // the back end's virtual devices
     int outRead = -1, outWrite = -1;  // the bare loop's output
-    std::string fifo;                 // the back end's uinput node
-    int fifoRead = -1;
 
     Pipes() {
         int fds[2];
-        if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) mouseRead = fds[0], mouseWrite = fds[1];
         if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) outRead = fds[0], outWrite = fds[1];
-        fifo = (std::filesystem::temp_directory_path() /
-                ("corvel-bench-uinput-" + std::to_string(getpid())))
-                   .string();
-        mkfifo(fifo.c_str(), 0600);
-        fifoRead = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
     ~Pipes() {
-        for (int fd : {mouseWrite, outRead, outWrite, fifoRead}) {
+        for (int fd : {outRead, outWrite}) {
             if (fd >= 0) close(fd);
         }
-        unlink(fifo.c_str());
     }
     static void drain(int fd) {
         static char sink[1 << 16];
@@ -171,20 +109,23 @@ void BM_LinuxBackendAgainstBareCopy(benchmark::State& state) {
                 return std::make_unique<DescriptorWatch>();
             }
         } watcher;
-        LinuxEventServices events(platform.runLoop, platform.screens, watcher, nullptr,
-                                  {.uinputPath = pipes.fifo, .superviseStalls = false});
+        LinuxEventServices events(
+            platform.runLoop, platform.screens, watcher, nullptr,
+            {.uinputPath = pipes.uinput.path, .superviseStalls = false, .now = {}});
         auto appState = app.makeState();
         appState->isEnabled = true;
         auto manager = EventTapManager::create(
-            appState, {{events, platform.clock, platform.runLoop, platform.accessibility,
-                        platform.workspace, platform.feedback, platform.desktopActions},
-                       platform.screens});
+            app.routingOf(appState),
+            {{events, platform.clock, platform.runLoop, platform.accessibility, platform.workspace,
+              platform.feedback, platform.desktopActions},
+             platform.screens});
         manager->start();
         MouseNode node;
         node.syspath = "/bench";
         node.devnode = "/bench/mouse";
         node.name = "Bench Mouse";
-        if (!events.adoptMouse(pipes.mouseRead, node)) {
+        const int mouseRead = pipes.mouse.readEnd;
+        if (!events.adoptMouse(pipes.mouse.takeReadEnd(), node)) {
             state.SkipWithError("the pipe was not taken as a mouse");
             break;
         }
@@ -194,7 +135,7 @@ void BM_LinuxBackendAgainstBareCopy(benchmark::State& state) {
         double cpuStart = cpuSeconds();
         for (int i = 0; i < frames; ++i) {
             const std::size_t n = makeFrame(i, frame);
-            (void)!write(pipes.mouseWrite, frame, n * sizeof(input_event));
+            (void)pipes.mouse.send({frame, n});
             const std::uint64_t allocsBefore = bench::allocationCount();
             const double t0 = wallSeconds();
             events.drainAll();
@@ -202,7 +143,7 @@ void BM_LinuxBackendAgainstBareCopy(benchmark::State& state) {
             // The first notch makes the glide's display link; from then on nothing allocates.
             if (i >= framesPerNotch) allocations += bench::allocationCount() - allocsBefore;
             platform.runLoop.advanceTo(static_cast<double>(i + 1) / frameRate);
-            Pipes::drain(pipes.fifoRead);
+            pipes.uinput.drain();
         }
         corvelCpu += cpuSeconds() - cpuStart;
 
@@ -211,8 +152,8 @@ void BM_LinuxBackendAgainstBareCopy(benchmark::State& state) {
         char buffer[sizeof frame];
         for (int i = 0; i < frames; ++i) {
             const std::size_t n = makeFrame(i, frame);
-            (void)!write(pipes.mouseWrite, frame, n * sizeof(input_event));
-            const ssize_t got = read(pipes.mouseRead, buffer, sizeof buffer);
+            (void)pipes.mouse.send({frame, n});
+            const ssize_t got = read(mouseRead, buffer, sizeof buffer);
             if (got > 0) (void)!write(pipes.outWrite, buffer, static_cast<std::size_t>(got));
             Pipes::drain(pipes.outRead);
         }

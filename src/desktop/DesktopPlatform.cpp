@@ -32,7 +32,8 @@ PlatformServices DesktopPlatform::services() {
             input_->desktopActions(),
             input_->settingsLocations(),
             bundle_,
-            motion_};
+            motion_,
+            fileSaver_};
 }
 
 int DesktopPlatform::run() {

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "platform/linux/LinuxBackend.h"
+#include "platform/posix/CoalescingFileSaver.h"
 #include "platform/posix/EnvironmentLanguages.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SteadyClock.h"
@@ -52,6 +53,7 @@ class DesktopPlatform final : public Platform {
     QtApplicationEvents applicationEvents_{notifications_};
     QtBundleInfo bundle_;
     QtMotionPreferences motion_;
+    CoalescingFileSaver fileSaver_{runLoop_, clock_, fileSystem_};  // settings off the loop
 };
 
 // Creates the QApplication and every service of the desktop.

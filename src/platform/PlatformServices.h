@@ -6,6 +6,7 @@
 #include "platform/DesktopActions.h"
 #include "platform/EventServices.h"
 #include "platform/Feedback.h"
+#include "platform/FileSaver.h"
 #include "platform/FileSystem.h"
 #include "platform/HidManager.h"
 #include "platform/LoginItems.h"
@@ -40,6 +41,7 @@ struct PlatformServices {
     SettingsLocations& settingsLocations;
     BundleInfo& bundle;
     MotionPreferences& motion;
+    FileSaver& fileSaver;
 };
 
 }  // namespace corvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ImmediateFileSaver.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "platform/PlatformServices.h"
@@ -43,12 +44,13 @@ struct SimPlatform final : Platform {
     SimSettingsLocations settingsLocations{workspace};
     SimBundleInfo bundle;
     SimMotionPreferences motion;
+    ImmediateFileSaver fileSaver{fileSystem};  // every save written at once
 
     PlatformServices services() override {
         return {clock,     runLoop,       fileSystem,    userDefaults,   loginItems,
                 languages, accessibility, events,        workspace,      feedback,
                 screens,   hid,           notifications, desktopActions, settingsLocations,
-                bundle,    motion};
+                bundle,    motion,        fileSaver};
     }
 
     // The simulated world has no main loop of its own: whoever drives it advances the clock.

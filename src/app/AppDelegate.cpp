@@ -142,6 +142,8 @@ void AppDelegate::applicationWillTerminate() {
             hid->unscheduleFromRunLoop(RunLoop::Mode::defaultMode);
         }
     }
+    // Settings saved moments ago may still be on their way to the disk.
+    services_.fileSaver.flush();
 }
 
 void AppDelegate::openSettingsCommand() {

@@ -38,7 +38,8 @@ CorvelApp::CorvelApp(PlatformServices services, Options options)
 CorvelApp::~CorvelApp() = default;
 
 std::shared_ptr<AppState> CorvelApp::makeState() {
-    auto persistence = std::make_unique<PersistenceManager>(services_.fileSystem);
+    auto persistence =
+        std::make_unique<PersistenceManager>(services_.fileSystem, services_.fileSaver);
     auto state =
         options_.registerShared
             ? AppState::createShared(std::move(persistence), services_.loginItems, *l10n_)

@@ -44,6 +44,7 @@ PlatformServices DesktopPlatform::services() {
             backend_->settingsLocations(),
             bundle_,
             motion_,
+            fileSaver_,
             backend_->inputLoop()};
 }
 

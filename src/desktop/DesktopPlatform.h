@@ -9,6 +9,7 @@
 #include "platform/Signal.h"
 #include "platform/linux/LinuxBackend.h"
 #include "platform/linux/SignalWatch.h"
+#include "platform/posix/CoalescingFileSaver.h"
 #include "platform/posix/EnvironmentLanguages.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SteadyClock.h"
@@ -62,6 +63,7 @@ class DesktopPlatform final : public Platform {
     QtApplicationEvents applicationEvents_{notifications_};
     QtBundleInfo bundle_;
     QtMotionPreferences motion_;
+    CoalescingFileSaver fileSaver_{runLoop_, clock_, fileSystem_};  // settings off the loop
 };
 
 // Creates the QApplication and every service of the desktop.

@@ -18,8 +18,8 @@
 namespace corvel {
 
 // The one central, observable state: master switch, login item, shared or per-mouse
-// profiles, the detected mice and the tap's runtime status. Every persistent change rewrites
-// the settings file at once.
+// profiles, the detected mice and the tap's runtime status. Every persistent change saves the
+// settings file at once (its store may gather quick successions into fewer writes).
 class AppState {
   public:
     // `persistence` is the settings file in the program (PersistenceManager); `texts` finds

@@ -11,7 +11,8 @@ class SettingsStore {
     virtual ~SettingsStore() = default;
     // The stored settings, or the defaults when there are none or they cannot be read.
     virtual AppSettings loadSettings() = 0;
-    // Writes the whole record, synchronously.
+    // Writes the whole record: at once, or soon after when the store gathers quick
+    // successions of saves (nothing saved is lost).
     virtual void saveSettings(const AppSettings& settings) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/Feedback.h"
+#include "platform/FileSaver.h"
 #include "platform/FileSystem.h"
 #include "platform/HidManager.h"
 #include "platform/InputLoop.h"
@@ -38,6 +39,7 @@ struct PlatformServices {
     SettingsLocations& settingsLocations;
     BundleInfo& bundle;
     MotionPreferences& motion;
+    FileSaver& fileSaver;
     // Where the input path runs, and its own services.
     InputLoop& inputLoop;
 };

@@ -9,7 +9,14 @@ namespace corvel {
 
 PersistenceManager::PersistenceManager(FileSystem& fileManager,
                                        std::optional<std::filesystem::path> customSettingsURL)
-    : fileManager_(fileManager), customSettingsURL_(std::move(customSettingsURL)) {}
+    : fileManager_(fileManager),
+      ownSaver_(std::make_unique<ImmediateFileSaver>(fileManager)),
+      saver_(ownSaver_.get()),
+      customSettingsURL_(std::move(customSettingsURL)) {}
+
+PersistenceManager::PersistenceManager(FileSystem& fileManager, FileSaver& saver,
+                                       std::optional<std::filesystem::path> customSettingsURL)
+    : fileManager_(fileManager), saver_(&saver), customSettingsURL_(std::move(customSettingsURL)) {}
 
 std::optional<std::filesystem::path> PersistenceManager::settingsURL() {
     if (customSettingsURL_) return customSettingsURL_;
@@ -30,7 +37,9 @@ AppSettings PersistenceManager::loadSettings() {
         message = contents.error;
     } else {
         try {
-            return AppSettings::fromJson(nlohmann::json::parse(*contents.value));
+            AppSettings settings = AppSettings::fromJson(nlohmann::json::parse(*contents.value));
+            saver_->noteStored(*location, *contents.value);
+            return settings;
         } catch (const nlohmann::json::exception& e) {
             message = e.what();
         } catch (const SettingsDecodeError& e) {
@@ -76,9 +85,8 @@ void PersistenceManager::saveSettings(const AppSettings& settings) {
         return;
     }
     data += '\n';
-    if (const auto written = fileManager_.replaceAtomically(*location, data); !written.ok()) {
-        Log::line("Failed to save settings: " + written.error);
-    }
+    saver_->save(*location, std::move(data),
+                 [](const std::string& error) { Log::line("Failed to save settings: " + error); });
 }
 
 }  // namespace corvel

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "models/AppSettings.h"
 #include "models/SettingsStore.h"
+#include "platform/FileSaver.h"
 #include "platform/FileSystem.h"
+#include "platform/ImmediateFileSaver.h"
 
 namespace corvel {
 
-// Reads the settings file once at start and rewrites it whole, atomically, after every change.
+// Reads the settings file once at start and rewrites it whole, atomically, after every change,
+// through a FileSaver: at once by default, or however the platform's saver gathers them.
 // Neither operation reports failure to the caller: problems are printed as one diagnostic line.
 class PersistenceManager : public SettingsStore {
   public:
@@ -20,8 +24,11 @@ class PersistenceManager : public SettingsStore {
     // Past this many kept copies the last one is replaced rather than the folder filled up.
     static constexpr int maxKeptUnreadableFiles = 20;
 
+    // Saves are written at once, on the caller's thread.
     explicit PersistenceManager(FileSystem& fileManager,
                                 std::optional<std::filesystem::path> customSettingsURL = {});
+    PersistenceManager(FileSystem& fileManager, FileSaver& saver,
+                       std::optional<std::filesystem::path> customSettingsURL = {});
 
     // The stored settings, or the defaults when the file is missing or unreadable.
     AppSettings loadSettings() override;
@@ -35,6 +42,8 @@ class PersistenceManager : public SettingsStore {
     void keepUnreadableFile(const std::filesystem::path& location);
 
     FileSystem& fileManager_;
+    std::unique_ptr<ImmediateFileSaver> ownSaver_;  // unless a saver was given
+    FileSaver* saver_;
     std::optional<std::filesystem::path> customSettingsURL_;
 };
 

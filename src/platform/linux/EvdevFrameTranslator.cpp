@@ -1,6 +1,7 @@
 #include "platform/linux/EvdevFrameTranslator.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace corvel {
 
@@ -9,21 +10,51 @@ namespace {
 constexpr std::array<std::uint16_t, 8> buttonCodes{BTN_LEFT,  BTN_RIGHT,   BTN_MIDDLE, BTN_SIDE,
                                                    BTN_EXTRA, BTN_FORWARD, BTN_BACK,   BTN_TASK};
 
-constexpr std::int32_t unitsPerNotch = 120;
+constexpr std::int64_t unitsPerNotch = 120;
 
-// A wheel axis in the program's form: whole lines when the units make whole notches, and the
-// exact amount in the fixed-point delta. A part of a notch (a high-resolution wheel between
-// detents) has no line delta, so readers of lines fall back to the fixed-point value and no
-// unit is lost.
-ScrollAxisDeltas wheelAxis(std::int32_t units) {
-    ScrollAxisDeltas axis;
-    if (units % unitsPerNotch == 0) axis.lineDelta = units / unitsPerNotch;
-    axis.fixedPtDelta = Fixed16_16::fromDouble(static_cast<double>(units) / unitsPerNotch);
-    axis.pointDelta = static_cast<std::int64_t>(units) * Event::pixelsPerLine / unitsPerNotch;
-    return axis;
+// A device sends 32-bit values; a frame's sum of them stays in that range, at its ends when
+// the values would pass them.
+void addSaturated(std::int32_t& sum, std::int64_t value) {
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    sum = static_cast<std::int32_t>(std::clamp(sum + value, lowest, highest));
+}
+
+// numerator / divisor truncated toward zero, with what the division leaves kept in `carry`
+// and added to the next numerator, so that successive quotients add up to the exact total.
+std::int64_t divideCarrying(std::int64_t numerator, std::int64_t divisor, std::int64_t& carry) {
+    const std::int64_t total = numerator + carry;
+    carry = total % divisor;
+    return total / divisor;
 }
 
 }  // namespace
+
+// A wheel axis in the program's form: whole lines when the units make whole notches, and the
+// exact amount in the fixed-point delta. A part of a notch (a high-resolution wheel between
+// detents) has no line delta, so readers of lines fall back to the fixed-point value; what its
+// fixed-point value and its pixels cannot hold is carried to the next partial notch, so no
+// unit is lost however the device splits its notches. A whole notch converts exactly and
+// leaves the carry alone, so its lines and fixed-point value always agree. |units| <= 2^31, so
+// nothing here leaves 64 bits.
+ScrollAxisDeltas EvdevFrameTranslator::wheelAxis(std::int64_t units, WheelCarry& carry) {
+    constexpr std::int64_t fixedUnitsPerLine = 65536;
+    ScrollAxisDeltas axis;
+    std::int64_t fixed = 0;
+    if (units % unitsPerNotch == 0) {
+        axis.lineDelta = units / unitsPerNotch;
+        fixed = axis.lineDelta * fixedUnitsPerLine;
+        axis.pointDelta = axis.lineDelta * Event::pixelsPerLine;
+    } else {
+        fixed = divideCarrying(units * fixedUnitsPerLine, unitsPerNotch, carry.fixedPoint);
+        axis.pointDelta = divideCarrying(units * Event::pixelsPerLine, unitsPerNotch, carry.pixels);
+    }
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    axis.fixedPtDelta =
+        Fixed16_16::fromRaw(static_cast<std::int32_t>(std::clamp(fixed, lowest, highest)));
+    return axis;
+}
 
 std::optional<std::int64_t> EvdevFrameTranslator::buttonNumber(std::uint16_t code) {
     const auto found = std::find(buttonCodes.begin(), buttonCodes.end(), code);
@@ -61,8 +92,8 @@ void EvdevFrameTranslator::translate(std::span<const input_event> frame, Output&
     const std::size_t count = std::min(frame.size(), maxFrameEvents);
     std::fill_n(out.owner.begin(), count, wholeFrame);
 
-    int dx = 0;
-    int dy = 0;
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
     bool moved = false;
     std::int32_t wheel = 0;
     std::int32_t hwheel = 0;
@@ -77,33 +108,33 @@ void EvdevFrameTranslator::translate(std::span<const input_event> frame, Output&
         if (ev.type != EV_REL) continue;
         switch (ev.code) {
             case REL_X:
-                dx += ev.value;
+                addSaturated(dx, ev.value);
                 moved = true;
                 out.owner[i] = motionSlot;
                 break;
             case REL_Y:
-                dy += ev.value;
+                addSaturated(dy, ev.value);
                 moved = true;
                 out.owner[i] = motionSlot;
                 break;
             case REL_WHEEL:
-                if (!hiResWheel_) wheel += ev.value * unitsPerNotch;
+                if (!hiResWheel_) addSaturated(wheel, ev.value * unitsPerNotch);
                 wheeled = true;
                 out.owner[i] = wheelSlot;
                 break;
             case REL_WHEEL_HI_RES:
-                if (hiResWheel_) wheel += ev.value;
+                if (hiResWheel_) addSaturated(wheel, ev.value);
                 sawHiRes = true;
                 wheeled = true;
                 out.owner[i] = wheelSlot;
                 break;
             case REL_HWHEEL:
-                if (!hiResHWheel_) hwheel += ev.value * unitsPerNotch;
+                if (!hiResHWheel_) addSaturated(hwheel, ev.value * unitsPerNotch);
                 wheeled = true;
                 out.owner[i] = wheelSlot;
                 break;
             case REL_HWHEEL_HI_RES:
-                if (hiResHWheel_) hwheel += ev.value;
+                if (hiResHWheel_) addSaturated(hwheel, ev.value);
                 sawHiRes = true;
                 wheeled = true;
                 out.owner[i] = wheelSlot;
@@ -146,8 +177,9 @@ void EvdevFrameTranslator::translate(std::span<const input_event> frame, Output&
         Event scroll;
         scroll.type = EventType::scrollWheel;
         scroll.location = at;
-        scroll.verticalScroll = wheelAxis(wheel);
-        scroll.horizontalScroll = wheelAxis(-hwheel);  // the program counts left as positive
+        scroll.verticalScroll = wheelAxis(wheel, verticalCarry_);
+        // The program counts left as positive.
+        scroll.horizontalScroll = wheelAxis(-static_cast<std::int64_t>(hwheel), horizontalCarry_);
         wheelIndex = static_cast<std::uint8_t>(out.events.size());
         out.events.push_back(scroll);
         out.classicWheelOnly = !sawHiRes;

@@ -58,6 +58,14 @@ class EvdevFrameTranslator {
     void setHeldButtons(std::uint32_t held) { held_ = held; }
 
   private:
+    // What the conversions of one wheel axis left over, owed to its next partial notch, in
+    // 120ths (one notch's units) of a 1/65536 line and of a pixel.
+    struct WheelCarry {
+        std::int64_t fixedPoint = 0;
+        std::int64_t pixels = 0;
+    };
+    static ScrollAxisDeltas wheelAxis(std::int64_t units, WheelCarry& carry);
+
     EventType movementType() const;
     std::int64_t firstHeldButton() const;
 
@@ -65,6 +73,8 @@ class EvdevFrameTranslator {
     bool hiResWheel_;
     bool hiResHWheel_;
     std::uint32_t held_ = 0;
+    WheelCarry verticalCarry_;
+    WheelCarry horizontalCarry_;
 };
 
 }  // namespace corvel

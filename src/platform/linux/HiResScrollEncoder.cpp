@@ -1,5 +1,6 @@
 #include "platform/linux/HiResScrollEncoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,10 +27,12 @@ void HiResScrollEncoder::step(Axis& axis, double pixels, std::int32_t& hiRes,
                               std::int32_t& notches) const {
     if (!std::isfinite(pixels)) return;
     constexpr double limit = std::numeric_limits<std::int32_t>::max() / 2;
-    const double total = pixels * unitsPerPixel_ + axis.carry;
+    // Past the limit the units are cut (which also keeps an infinite product from leaving a
+    // carry that is not a number for every later scroll).
+    const double total = std::clamp(pixels * unitsPerPixel_ + axis.carry, -limit, limit);
     const double whole = std::trunc(total);
     axis.carry = total - whole;
-    hiRes = static_cast<std::int32_t>(std::fmax(-limit, std::fmin(limit, whole)));
+    hiRes = static_cast<std::int32_t>(whole);
     axis.towardNotch += hiRes;
     notches = axis.towardNotch / unitsPerNotch;
     axis.towardNotch -= notches * unitsPerNotch;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/linux/KdeShortcutInvoker.h"
 
 namespace corvel {
 
@@ -122,25 +123,7 @@ std::vector<std::string> LinuxDesktopActions::readGSettings(std::string_view sch
 }
 
 Status LinuxDesktopActions::invokeKdeShortcut(std::string_view component, std::string_view name) {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        Status failed = Status::failure(std::string("no session bus: ") +
-                                        (error ? error->message : "unknown error"));
-        if (error) g_error_free(error);
-        return failed;
-    }
-    const std::string path = "/component/" + std::string(component);
-    const std::string shortcut(name);
-    // No reply is awaited (a blocked main loop would stall the mouse); the call is on its way
-    // once it is queued on the bus.
-    g_dbus_connection_call(bus, "org.kde.kglobalaccel", path.c_str(),
-                           "org.kde.kglobalaccel.Component", "invokeShortcut",
-                           g_variant_new("(s)", shortcut.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE,
-                           -1, nullptr, nullptr, nullptr);
-    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
-    return Status::success();
+    return KdeShortcutInvoker::shared().invoke(component, name);
 }
 
 }  // namespace corvel

@@ -15,7 +15,8 @@
 namespace corvel {
 
 // The desktop's own functions on Linux. GNOME: the user's own key bindings, read from
-// GSettings when asked. Plasma: its global shortcuts, invoked over D-Bus. Any other desktop: a
+// GSettings when asked. Plasma: its global shortcuts, invoked over D-Bus, a failure (no such
+// service or shortcut) said once per action like every unavailable action. Any other desktop: a
 // default table of chords. A small configuration file overrides the chord of any action on
 // any desktop. Play/Pause is the media key, pressed on the virtual keyboard. Linux has no
 // scripting host that presses keys, so without the virtual keyboard nothing is pressed and the
@@ -47,7 +48,9 @@ class LinuxDesktopActions : public DesktopActions {
     static DesktopBindings::Overrides loadOverrides(const std::string& path);
     // GSettings through GIO, checking that the schema and key exist first.
     static std::vector<std::string> readGSettings(std::string_view schema, std::string_view key);
-    // org.kde.kglobalaccel's invokeShortcut on the session bus, without waiting for an answer.
+    // org.kde.kglobalaccel's invokeShortcut over the process's one session-bus connection
+    // (KdeShortcutInvoker::shared()), waiting for the answer: it blocks for up to a second, so
+    // it is called on the main loop only.
     static Status invokeKdeShortcut(std::string_view component, std::string_view name);
 
   private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ImmediateFileSaver.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "platform/PlatformServices.h"
@@ -44,6 +45,7 @@ struct SimPlatform final : Platform {
     SimSettingsLocations settingsLocations{workspace};
     SimBundleInfo bundle;
     SimMotionPreferences motion;
+    ImmediateFileSaver fileSaver{fileSystem};  // every save written at once
     InlineInputLoop inputLoop{
         {events, clock, runLoop, screens, accessibility, workspace, feedback, desktopActions}};
 
@@ -51,7 +53,7 @@ struct SimPlatform final : Platform {
         return {clock,     runLoop,       fileSystem,        userDefaults, loginItems,
                 languages, accessibility, workspace,         feedback,     screens,
                 hid,       notifications, settingsLocations, bundle,       motion,
-                inputLoop};
+                fileSaver, inputLoop};
     }
 
     // The simulated world has no main loop of its own: whoever drives it advances the clock.

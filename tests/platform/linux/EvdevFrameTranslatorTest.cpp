@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/sim/SimPlatform.h"
@@ -175,6 +178,161 @@ TEST(EvdevFrameTranslator, WheelUnitsBecomeLinesWithTheFractionInFixedPoint) {
         EXPECT_EQ(out.classicWheelOnly, c.classicOnly);
         for (std::size_t i = 0; i + 1 < c.frame.size(); ++i)
             EXPECT_EQ(out.owner[i], 0) << i;  // every wheel code goes with the wheel event
+    }
+}
+
+}  // namespace
+}  // namespace corvel
+
+namespace corvel {
+namespace {
+
+constexpr std::int32_t intMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t intMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t rawMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t rawMin = std::numeric_limits<std::int32_t>::min();
+
+// Whatever a device sends, nothing overflows: sums and conversions stop at the ends of their
+// ranges, with the sign kept.
+TEST(EvdevFrameTranslator, ExtremeDeviceValuesSaturate) {
+    struct Case {
+        const char* name;
+        bool hiRes, hiResH;
+        std::vector<input_event> frame;
+        std::int32_t fixed, hFixed;  // raw 16.16
+        Point at;                    // where the pointer ends, on the 1440 × 900 screen
+    };
+    const Case cases[] = {
+        {"classic wheel up",
+         false,
+         false,
+         {ev(EV_REL, REL_WHEEL, intMax), syn},
+         rawMax,
+         0,
+         {720, 450}},
+        {"classic wheel down",
+         false,
+         false,
+         {ev(EV_REL, REL_WHEEL, intMin), syn},
+         rawMin,
+         0,
+         {720, 450}},
+        {"classic wheel twice",
+         false,
+         false,
+         {ev(EV_REL, REL_WHEEL, intMax), ev(EV_REL, REL_WHEEL, intMax), syn},
+         rawMax,
+         0,
+         {720, 450}},
+        {"hi-res wheel summed past the range",
+         true,
+         false,
+         {ev(EV_REL, REL_WHEEL_HI_RES, intMax), ev(EV_REL, REL_WHEEL_HI_RES, intMax), syn},
+         rawMax,
+         0,
+         {720, 450}},
+        {"hi-res wheel down twice",
+         true,
+         false,
+         {ev(EV_REL, REL_WHEEL_HI_RES, intMin), ev(EV_REL, REL_WHEEL_HI_RES, intMin), syn},
+         rawMin,
+         0,
+         {720, 450}},
+        {"classic horizontal wheel right",
+         false,
+         false,
+         {ev(EV_REL, REL_HWHEEL, intMax), syn},
+         0,
+         rawMin,
+         {720, 450}},
+        {"classic horizontal wheel left",
+         false,
+         false,
+         {ev(EV_REL, REL_HWHEEL, intMin), syn},
+         0,
+         rawMax,
+         {720, 450}},
+        {"hi-res horizontal wheel at its lowest",
+         false,
+         true,
+         {ev(EV_REL, REL_HWHEEL_HI_RES, intMin), syn},
+         0,
+         rawMax,
+         {720, 450}},
+        {"motion summed past the range",
+         false,
+         false,
+         {ev(EV_REL, REL_X, intMax), ev(EV_REL, REL_X, intMax), ev(EV_REL, REL_Y, intMin),
+          ev(EV_REL, REL_Y, intMin), syn},
+         0,
+         0,
+         {1439, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Translator t(c.hiRes, c.hiResH);
+        auto& out = t.run(c.frame);
+        ASSERT_EQ(out.events.size(), 1u);
+        const Event& e = out.events[0];
+        EXPECT_EQ(e.location, c.at);
+        if (e.type != EventType::scrollWheel) continue;
+        EXPECT_EQ(e.verticalScroll.fixedPtDelta.raw, c.fixed);
+        EXPECT_EQ(e.horizontalScroll.fixedPtDelta.raw, c.hFixed);
+        // The pixels keep the direction of the fixed-point value.
+        EXPECT_EQ(e.verticalScroll.pointDelta > 0, c.fixed > 0);
+        EXPECT_EQ(e.verticalScroll.pointDelta < 0, c.fixed < 0);
+        EXPECT_EQ(e.horizontalScroll.pointDelta > 0, c.hFixed > 0);
+        EXPECT_EQ(e.horizontalScroll.pointDelta < 0, c.hFixed < 0);
+    }
+}
+
+// Partial notches carry what their conversion leaves over: however the units are split, the
+// fixed-point values and the pixels of successive wheel events add up to exactly what the
+// device sent, as long as the units sent make whole sixty-five-thousandths of a line.
+TEST(EvdevFrameTranslator, PartialNotchesSumExactlyToWhatTheDeviceSent) {
+    struct Run {
+        const char* name;
+        std::vector<std::int32_t> units;  // one frame each, repeated `times`
+        int times;
+    };
+    const Run runs[] = {
+        {"7 units, 120 times: 7 lines", {7}, 120},
+        {"-7 units, 120 times", {-7}, 120},
+        {"1 unit at a time", {1}, 1200},
+        {"mixed with whole notches", {7, 120, 13, -240, 100, 120}, 120},
+        {"both signs", {7, -3, 11, -8}, 360},
+        {"uneven sizes", {1, 2, 3, 5, 8, 13, 21, 34, 55, 89}, 20},
+    };
+    for (const bool horizontal : {false, true}) {
+        for (const Run& r : runs) {
+            SCOPED_TRACE(std::string(r.name) + (horizontal ? ", horizontal" : ", vertical"));
+            Translator t(!horizontal, horizontal);
+            std::int64_t sentUnits = 0;
+            std::int64_t fixedSum = 0;
+            std::int64_t pixelSum = 0;
+            for (int i = 0; i < r.times; ++i) {
+                for (const std::int32_t units : r.units) {
+                    auto& out =
+                        t.run({ev(EV_REL, horizontal ? REL_HWHEEL_HI_RES : REL_WHEEL_HI_RES, units),
+                               syn});
+                    ASSERT_EQ(out.events.size(), 1u);
+                    const ScrollAxisDeltas& axis =
+                        horizontal ? out.events[0].horizontalScroll : out.events[0].verticalScroll;
+                    sentUnits += horizontal ? -units : units;
+                    fixedSum += axis.fixedPtDelta.raw;
+                    pixelSum += axis.pointDelta;
+                    // A whole notch keeps its lines and its exact value.
+                    if (units % 120 == 0) {
+                        EXPECT_EQ(axis.fixedPtDelta.raw, axis.lineDelta * 65536);
+                        EXPECT_EQ(axis.pointDelta, axis.lineDelta * Event::pixelsPerLine);
+                    }
+                }
+            }
+            ASSERT_EQ(sentUnits * 65536 % 120, 0) << "the run must end on an exact value";
+            EXPECT_EQ(fixedSum, sentUnits * 65536 / 120);
+            ASSERT_EQ(sentUnits * Event::pixelsPerLine % 120, 0);
+            EXPECT_EQ(pixelSum, sentUnits * Event::pixelsPerLine / 120);
+        }
     }
 }
 

@@ -75,6 +75,17 @@ TEST(HiResScrollEncoder, IgnoresValuesThatAreNotNumbers) {
     EXPECT_EQ(encoder.encode(53, 0).wheelHiRes, 120);
 }
 
+// A scroll too large for the kernel's values is cut at the limit, and what follows is
+// converted as if it had not happened.
+TEST(HiResScrollEncoder, HugeScrollsAreCutAndLeaveNothingBehind) {
+    constexpr double huge = std::numeric_limits<double>::max();
+    constexpr std::int32_t limit = std::numeric_limits<std::int32_t>::max() / 2;
+    HiResScrollEncoder encoder;
+    EXPECT_EQ(encoder.encode(huge, -huge).wheelHiRes, limit);
+    EXPECT_EQ(encoder.encode(-huge, huge).hwheelHiRes, -limit);
+    EXPECT_EQ(encoder.encode(53, -53), (Frame{120, 1, 120, 1}));
+}
+
 }  // namespace
 }  // namespace corvel
 

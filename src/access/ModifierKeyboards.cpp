@@ -145,9 +145,13 @@ bool ModifierKeyboards::read(Keyboard& keyboard) {
             const input_event& event = events[i];
             if (event.type == EV_SYN && event.code == SYN_DROPPED) {
                 keyboard.dropping = true;
-            } else if (event.type == EV_SYN && event.code == SYN_REPORT && keyboard.dropping) {
-                keyboard.dropping = false;
-                if (!resync(keyboard)) return false;
+            } else if (event.type == EV_SYN && event.code == SYN_REPORT) {
+                // Each frame is one change, told as it comes.
+                if (keyboard.dropping) {
+                    keyboard.dropping = false;
+                    if (!resync(keyboard)) return false;
+                }
+                update();
             } else if (event.type == EV_KEY && !keyboard.dropping) {
                 for (std::size_t m = 0; m < modifiers.size(); ++m) {
                     if (modifiers[m].code == event.code) keyboard.held[m] = event.value != 0;

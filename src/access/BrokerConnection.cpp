@@ -306,7 +306,7 @@ void BrokerConnection::finish() {
     finished_ = true;
     watchingModifiers_ = false;
     queue_.clear();
-    sd_event_source_set_enabled(source_, SD_EVENT_OFF);
+    if (source_) sd_event_source_set_enabled(source_, SD_EVENT_OFF);
     host_.connectionClosed(*this);
 }
 

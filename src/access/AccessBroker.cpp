@@ -89,16 +89,20 @@ void AccessBroker::accept() {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             return;
         }
-        if (connections_.size() >= config_.maxConnections) {
-            Log::line("⚠️ Too many clients; one more turned away");
-            access::MessageSocket::send(
-                socket.get(), access::BrokerMessage::refused(access::Refusal::busy,
-                                                             "The broker has too many clients"));
-            continue;
-        }
         auto peer = PeerCredentials::of(socket.get());
         if (!peer.ok()) {
             Log::line("⚠️ A client turned away: " + peer.error);
+            continue;
+        }
+        const auto sameUser =
+            std::count_if(connections_.begin(), connections_.end(),
+                          [&](const auto& c) { return c->peer().uid == peer.value->uid; });
+        if (connections_.size() >= config_.maxConnections ||
+            static_cast<std::size_t>(sameUser) >= config_.maxConnectionsPerUser) {
+            Log::line("⚠️ Too many clients; " + peer.value->describe() + " turned away");
+            access::MessageSocket::send(
+                socket.get(), access::BrokerMessage::refused(access::Refusal::busy,
+                                                             "The broker has too many clients"));
             continue;
         }
         sd_event_source_set_enabled(idleSource_, SD_EVENT_OFF);

@@ -26,7 +26,9 @@ struct AccessBrokerConfig {
     // With no client for this long the broker ends its loop; its socket unit starts it again
     // for the next client.
     std::chrono::microseconds idleTimeout = std::chrono::seconds(30);
-    std::size_t maxConnections = 16;
+    // Bounds on what clients can hold of the broker: a user's programs cannot take every place.
+    std::size_t maxConnections = 64;
+    std::size_t maxConnectionsPerUser = 4;
 };
 
 // The access broker on one sd-event loop, single-threaded: it accepts clients on a listening

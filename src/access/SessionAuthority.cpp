@@ -338,6 +338,9 @@ Result<std::unique_ptr<SessionAuthority>> SessionAuthority::connect(sd_event* lo
         if (r >= 0) r = sd_bus_set_bus_client(bus, 1);
         if (r >= 0) r = sd_bus_start(bus);
     }
+    // Without the bus no session can be followed, so nothing granted could be revoked in
+    // time: losing it ends the loop, and the broker revokes everything as it stops.
+    if (r >= 0) r = sd_bus_set_exit_on_disconnect(bus, 1);
     if (r >= 0) r = sd_bus_attach_event(bus, loop, SD_EVENT_PRIORITY_NORMAL);
     if (r < 0) {
         sd_bus_flush_close_unref(bus);

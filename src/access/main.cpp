@@ -55,6 +55,8 @@ int main(int argc, char**) {
     sd_event_add_signal(loop, nullptr, SIGTERM, onStopSignal, broker.value->get());
     sd_event_add_signal(loop, nullptr, SIGINT, onStopSignal, broker.value->get());
     const int result = sd_event_loop(loop);
+    // However the loop ended (idle, a signal, the bus gone), no client keeps anything.
+    (*broker.value)->stop();
     broker.value->reset();
     sd_event_unref(loop);
     return result < 0 ? 1 : 0;

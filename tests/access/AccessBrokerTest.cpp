@@ -483,6 +483,24 @@ TEST_F(AccessBrokerTest, RefusesAPeerThatDoesNotGreetItProperly) {
     }
 }
 
+TEST_F(AccessBrokerTest, TurnsAwayAUserWithTooManyConnections) {
+    AccessBrokerConfig config;
+    config.systemBusAddress = bus().address();
+    config.maxConnectionsPerUser = 2;
+    broker = std::make_unique<BrokerThread>(config);
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < 2; ++i) {
+        peers.push_back(std::make_unique<RawPeer>(broker->socketPath()));
+        peers.back()->send(access::AccessRequest::hello());
+        EXPECT_EQ(peers.back()->next()->type, MessageType::welcome);
+    }
+    RawPeer third(broker->socketPath());
+    const auto answer = third.next();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->refusal, access::Refusal::busy);
+    EXPECT_FALSE(third.next());
+}
+
 TEST_F(AccessBrokerTest, StopsWhenItsLastClientHasGone) {
     // Idle from the start, but a client already waits: it is served first.
     std::unique_ptr<RawPeer> peer;

@@ -307,6 +307,33 @@ TEST_F(AccessBrokerTest, RevokesWhenThePeerReleasesOrGoes) {
     EXPECT_TRUE(kept.node->waitForRevokes(1));
 }
 
+TEST_F(AccessBrokerTest, RevokesEverythingWhenItStops) {
+    const auto mouse = addMouse(3);
+    startBroker();
+    ASSERT_EQ(client->connect(), Grant::granted) << client->grantReason();
+    std::vector<RevokeReason> reasons;
+    std::vector<std::string> ends;
+    auto revokedToken = client->revoked.subscribe(
+        [&](std::uint32_t, RevokeReason reason) { reasons.push_back(reason); });
+    auto endToken =
+        client->disconnected.subscribe([&](const std::string& why) { ends.push_back(why); });
+    ASSERT_TRUE(open(idOf(mouse)).ok());
+
+    broker->join();
+    EXPECT_EQ(mouse.node->revokes(), 1);
+    ASSERT_TRUE(watcher.waitUntil([&] { return !ends.empty(); }));
+    EXPECT_EQ(reasons, std::vector<RevokeReason>{RevokeReason::brokerStopping});
+    EXPECT_EQ(client->grant(), Grant::unavailable);
+}
+
+TEST_F(AccessBrokerTest, SaysWhenTheBrokerIsNotInstalled) {
+    AccessBrokerClient absent(watcher, {"/run/corvel-test-nothing-here/access.socket"});
+    EXPECT_FALSE(absent.installed());
+    EXPECT_EQ(absent.connect(), Grant::unavailable);
+    EXPECT_EQ(absent.grantReason(), "The access broker is not installed");
+    EXPECT_FALSE(absent.openUinput([](auto) {}).ok());
+}
+
 TEST_F(AccessBrokerTest, StreamsTheModifierKeysAndNothingElse) {
     const auto keyboard = addKeyboard(5);
     startBroker();

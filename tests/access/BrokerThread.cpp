@@ -72,6 +72,7 @@ void BrokerThread::run(AccessBrokerConfig config, UniqueFd listener, std::promis
         return;
     }
     sd_event_loop(loop);
+    broker->stop();  // as the program does once its loop has ended
     broker.reset();
     sd_event_unref(loop);
     ended_.set_value();

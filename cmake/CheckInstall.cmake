@@ -1,6 +1,8 @@
 # Installs the build at BUILD_DIR into a fresh PREFIX and checks that everything a desktop needs
-# is in its standard place (BINDIR and DATADIR relative to the prefix).
-#   cmake -DBUILD_DIR=build -DPREFIX=/tmp/x -DBINDIR=bin -DDATADIR=share -P CheckInstall.cmake
+# is in its standard place (BINDIR, DATADIR and LIBEXECDIR relative to the prefix), the access
+# broker's service naming the program where it was configured to be.
+#   cmake -DBUILD_DIR=build -DPREFIX=/tmp/x -DBINDIR=bin -DDATADIR=share -DLIBEXECDIR=libexec \
+#       -DFULL_LIBEXECDIR=/usr/local/libexec -P CheckInstall.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -13,6 +15,11 @@ foreach(file
         ${BINDIR}/corvel
         ${BINDIR}/corvel-replay
         ${BINDIR}/corvel-install-udev-rule
+        ${BINDIR}/corvel-install-access-helper
+        ${LIBEXECDIR}/corvel/corvel-access
+        lib/systemd/system/corvel-access.socket
+        lib/systemd/system/corvel-access.service
+        ${DATADIR}/polkit-1/actions/org.corvel.access.policy
         ${DATADIR}/corvel/l10n/en.json
         ${DATADIR}/corvel/l10n/es.json
         ${DATADIR}/corvel/70-corvel.rules
@@ -28,6 +35,13 @@ file(READ "${PREFIX}/${DATADIR}/icons/hicolor/scalable/apps/corvel.svg" icon LIM
 if(NOT icon MATCHES "^<svg ")
     message("the icon is not an SVG picture")
     math(EXPR missing "${missing} + 1")
+endif()
+if(EXISTS "${PREFIX}/lib/systemd/system/corvel-access.service")
+    file(STRINGS "${PREFIX}/lib/systemd/system/corvel-access.service" exec REGEX "^ExecStart=")
+    if(NOT exec STREQUAL "ExecStart=${FULL_LIBEXECDIR}/corvel/corvel-access")
+        message("the broker's service starts \"${exec}\"")
+        math(EXPR missing "${missing} + 1")
+    endif()
 endif()
 file(REMOVE_RECURSE "${PREFIX}")
 if(missing GREATER 0)

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QQuickWindow>
 
-#include "ui/SimulatedUi.h"
+#include "ui/sim/SimulatedUi.h"
 #include "ui/UiEngine.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"

@@ -4,7 +4,7 @@
 #include <QVariantMap>
 
 #include "app/SettingsNavigation.h"
-#include "ui/SimulatedUi.h"
+#include "ui/sim/SimulatedUi.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
 
 namespace corvel {

@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "ui/SimulatedUi.h"
+#include "ui/sim/SimulatedUi.h"
 #include "ui/settings/ScrollingSettingsViewModel.h"
 
 namespace corvel {

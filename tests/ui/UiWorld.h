@@ -8,7 +8,7 @@
 #include <QQuickWindow>
 #include <nlohmann/json.hpp>
 
-#include "ui/SimulatedUi.h"
+#include "ui/sim/SimulatedUi.h"
 #include "ui/UiEngine.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"

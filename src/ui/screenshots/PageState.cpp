@@ -5,7 +5,7 @@
 #include <QQuickWindow>
 
 #include "ui/QtText.h"
-#include "ui/SimulatedUi.h"
+#include "ui/sim/SimulatedUi.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
 #include "ui/settings/GesturesSettingsViewModel.h"
 #include "ui/settings/PreferencesSettingsViewModel.h"

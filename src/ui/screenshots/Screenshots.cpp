@@ -6,7 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "ui/SimulatedUi.h"
+#include "ui/sim/SimulatedUi.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/QuickControlsPopover.h"
 #include "ui/screenshots/PageState.h"

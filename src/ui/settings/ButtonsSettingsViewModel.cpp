@@ -5,11 +5,11 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include "app/SettingsNavigation.h"
 #include "models/EnumText.h"
 #include "platform/Event.h"
 #include "ui/QtText.h"
 #include "ui/input/QtKeyCodes.h"
+#include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
 namespace {

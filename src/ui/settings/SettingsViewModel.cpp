@@ -2,21 +2,13 @@
 
 #include <QVariantMap>
 
-#include "app/SettingsNavigation.h"
 #include "ui/QtText.h"
 
 namespace corvel {
 
 SettingsViewModel::SettingsViewModel(const UiContext& context, QObject* parent)
-    : ViewModel(context, parent) {
-    subscriptions_.push_back(context.services.notifications.addObserver(
-        selectSettingsTabNotification, [this](const NotificationCenter::UserInfo& userInfo) {
-            // A malformed or unknown selection changes nothing.
-            if (auto tab = settingsTabFromUserInfo(userInfo)) select(*tab, !reduceMotion());
-        }));
-    subscriptions_.push_back(
-        context.services.motion.changed().subscribe([this] { Q_EMIT changed(); }));
-}
+    : ViewModel(context, parent),
+      motion_(context.services.motion.changed().subscribe([this] { Q_EMIT changed(); })) {}
 
 SettingsViewModel::~SettingsViewModel() = default;
 
@@ -24,6 +16,10 @@ void SettingsViewModel::select(SettingsTab tab, bool animated) {
     selected_ = tab;
     animates_ = animated;
     Q_EMIT selectedTabChanged();
+}
+
+void SettingsViewModel::requestTab(SettingsTab tab) {
+    select(tab, !reduceMotion());
 }
 
 void SettingsViewModel::selectTab(const QString& rawValue) {

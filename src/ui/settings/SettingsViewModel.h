@@ -15,8 +15,8 @@
 namespace corvel {
 
 // The root of the settings window: the page shown, the sidebar, the header's service state and
-// the footer switch. A selection notification switches the page with the page-change animation
-// (unless motion is reduced); a click on a sidebar row switches it at once.
+// the footer switch. A requested page (a selection from elsewhere in the program) is shown with
+// the page-change animation, unless motion is reduced; a click on a sidebar row switches at once.
 class SettingsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -51,6 +51,9 @@ class SettingsViewModel : public corvel::ViewModel {
     QVariantMap pageModels() const { return pageModels_; }
     void setPageModels(QVariantMap models) { pageModels_ = std::move(models); }
 
+    // A page requested from elsewhere: switches with the page-change animation (unless motion
+    // is reduced).
+    void requestTab(SettingsTab tab);
     // A click on a sidebar row: switches at once, without animation. Unknown names do nothing.
     Q_INVOKABLE void selectTab(const QString& rawValue);
     // The window was shown: refresh the permission answers.
@@ -65,7 +68,7 @@ class SettingsViewModel : public corvel::ViewModel {
     SettingsTab selected_ = SettingsTab::general;
     bool animates_ = false;
     QVariantMap pageModels_;
-    std::vector<Subscription> subscriptions_;
+    Subscription motion_;
 };
 
 }  // namespace corvel

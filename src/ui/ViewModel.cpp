@@ -3,10 +3,13 @@
 namespace corvel {
 
 ViewModel::ViewModel(const UiContext& context, QObject* parent)
-    : QObject(parent), context_(context), state_(context.state) {
-    auto forward = [this](const auto&) { notify(); };
+    : WatchedObject(parent),
+      context_(context),
+      state_(context.state),
+      activeProfile_(context.state) {
+    auto forward = [this](const auto&) { observedChange(); };
     if (auto current = context.state.lock()) {
-        subscriptions_.push_back(current->objectDidChange.subscribe([this] { notify(); }));
+        subscriptions_.push_back(current->objectDidChange.subscribe([this] { observedChange(); }));
     }
     subscriptions_.push_back(
         context.permissions.hasAccessibilityPermission.subscribeStored(forward));
@@ -18,9 +21,9 @@ ViewModel::ViewModel(const UiContext& context, QObject* parent)
 
 ViewModel::~ViewModel() = default;
 
-void ViewModel::notify() {
+void ViewModel::observedChange() {
     stateDidChange();
-    Q_EMIT changed();
+    notifyChanges();
 }
 
 bool ViewModel::isEnabled() const {
@@ -47,11 +50,10 @@ QString ViewModel::text(std::string_view key) const {
 }
 
 void ViewModel::editActiveProfile(const std::function<void(DeviceProfile&)>& edit) {
-    auto current = state();
-    if (!current) return;
-    DeviceProfile profile = current->getActiveProfile();
-    edit(profile);
-    current->updateProfile(profile, current->activeDeviceID.get().value_or(std::string()));
+    activeProfile_.edit([&edit](DeviceProfile& profile) {
+        edit(profile);
+        return true;
+    });
 }
 
 }  // namespace corvel

@@ -7,6 +7,7 @@ Rectangle {
     id: view
 
     required property QuickControlsViewModel viewModel
+    readonly property ProfileSetting invert: view.viewModel.setting("invertScrollDirection")
 
     implicitWidth: 350
     implicitHeight: column.implicitHeight + 40
@@ -173,7 +174,7 @@ Rectangle {
                         objectName: "presetTile-" + index
                         width: (presetRow.width - 2 * presetRow.spacing) / 3
                         symbol: modelData.symbol
-                        title: modelData.title
+                        title: modelData.name
                         symbolSize: 17
                         verticalPadding: 12
                         radius: 10
@@ -185,53 +186,13 @@ Rectangle {
                 }
                 // qmllint enable unqualified
             }
-            Item {
-                width: parent.width
-                implicitHeight: smoothnessLabel.implicitHeight + 2
-
-                Text {
-                    id: smoothnessLabel
-
-                    y: 2
-                    text: qsTr("Smoothness")
-                    font.pixelSize: 11
-                    color: CorvelTheme.secondary
-                }
-                Text {
-                    objectName: "smoothnessPercent"
-                    y: 2
-                    anchors.right: parent.right
-                    // As wide as the widest value, so the figure does not shift while dragging.
-                    width: Math.max(implicitWidth, widest.advanceWidth)
-                    horizontalAlignment: Text.AlignRight
-                    text: view.viewModel.smoothnessPercent
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    color: CorvelTheme.accent
-
-                    TextMetrics {
-                        id: widest
-
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        text: "100%"
-                    }
-                }
-            }
-            CorvelSlider {
-                id: smoothnessSlider
-
-                objectName: "smoothnessSlider"
-                width: parent.width
-                from: view.viewModel.smoothnessMinimum
-                to: view.viewModel.smoothnessMaximum
-                value: view.viewModel.smoothness
-                Accessible.name: qsTr("Smoothness")
-                onMoved: {
-                    const wanted = smoothnessSlider.value;
-                    smoothnessSlider.value = Qt.binding(() => view.viewModel.smoothness);
-                    view.viewModel.setSmoothness(wanted);
-                }
+            SliderBlock {
+                setting: view.viewModel.setting("smoothness")
+                look: "compact"
+                title: qsTr("Smoothness")
+                sliderName: "smoothnessSlider"
+                valueName: "smoothnessPercent"
+                widestValue: "100%"
             }
             Item {
                 width: parent.width
@@ -254,12 +215,12 @@ Rectangle {
                     small: true
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    checked: view.viewModel.invertScrollDirection
+                    checked: view.invert.value
                     Accessible.name: qsTr("Reverse wheel direction")
                     onToggled: {
                         const wanted = reverseSwitch.checked;
-                        reverseSwitch.checked = Qt.binding(() => view.viewModel.invertScrollDirection);
-                        view.viewModel.invertScrollDirection = wanted;
+                        reverseSwitch.checked = Qt.binding(() => view.invert.value);
+                        view.invert.value = wanted;
                     }
                 }
             }

@@ -13,9 +13,9 @@ class AboutViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
-    Q_PROPERTY(QString version READ version NOTIFY changed)
-    Q_PROPERTY(QString build READ build NOTIFY changed)
-    Q_PROPERTY(QString versionLine READ versionLine NOTIFY changed)
+    Q_PROPERTY(QString version READ version NOTIFY versionChanged)
+    Q_PROPERTY(QString build READ build NOTIFY buildChanged)
+    Q_PROPERTY(QString versionLine READ versionLine NOTIFY versionLineChanged)
 
   public:
     static constexpr std::string_view fallbackVersion = "1.0";
@@ -34,6 +34,11 @@ class AboutViewModel : public corvel::ViewModel {
     Q_INVOKABLE void openWebsite();
     Q_INVOKABLE void openSourceCode();
     Q_INVOKABLE void openIssueTracker();
+
+  Q_SIGNALS:
+    void versionChanged();
+    void buildChanged();
+    void versionLineChanged();
 
   private:
     void readBundle();

@@ -14,8 +14,8 @@
 namespace corvel {
 namespace {
 
-// The field of a button's action; the page shows buttons 2 to 5 only.
-ButtonAction& actionOf(DeviceProfile& profile, int button) {
+// The action of a button; the page shows buttons 2 to 5 only.
+ButtonAction actionOf(const DeviceProfile& profile, int button) {
     const auto field = DeviceProfile::actionField(button);
     return profile.*(field ? field : &DeviceProfile::button5Action);
 }
@@ -64,7 +64,7 @@ ButtonsSettingsViewModel::ButtonsSettingsViewModel(const UiContext& context, QOb
 }
 
 QVariantList ButtonsSettingsViewModel::rows() const {
-    DeviceProfile current = profile();
+    const DeviceProfile& current = profile();
     QVariantList list;
     for (int button = firstButton; button <= lastButton; ++button) {
         const ButtonAction action = actionOf(current, button);
@@ -106,10 +106,10 @@ void ButtonsSettingsViewModel::setAction(int button, int index) {
         static_cast<std::size_t>(index) >= cases.size()) {
         return;
     }
-    const ButtonAction action = cases[static_cast<std::size_t>(index)].value;
     recording_.reset();
     // A recorded shortcut stays when another action is chosen, for a later switch back.
-    editActiveProfile([button, action](DeviceProfile& p) { actionOf(p, button) = action; });
+    setting(QStringLiteral("button%1Action").arg(button))->setValue(index);
+    notifyChanges();
 }
 
 void ButtonsSettingsViewModel::toggleRecording(int button) {
@@ -120,7 +120,7 @@ void ButtonsSettingsViewModel::toggleRecording(int button) {
 void ButtonsSettingsViewModel::setRecording(std::optional<int> button) {
     const bool started = button.has_value() && recording_ != button;
     recording_ = button;
-    Q_EMIT changed();
+    notifyChanges();
     if (!started) return;
     // The recorder exists once the page has redrawn; it takes the focus a turn later.
     QPointer<ButtonsSettingsViewModel> self(this);
@@ -191,6 +191,7 @@ void ButtonsSettingsViewModel::disappeared() {
 }
 
 void ButtonsSettingsViewModel::stateDidChange() {
+    ProfilePageViewModel::stateDidChange();
     auto current = state();
     if (!current) return;
     const auto& deviceID = current->activeDeviceID.get();

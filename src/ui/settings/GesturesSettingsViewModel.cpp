@@ -44,28 +44,12 @@ int indexOf(GestureAction action) {
 
 }  // namespace
 
-bool GesturesSettingsViewModel::gesturesEnabled() const {
-    return profile().gesturesEnabled;
-}
-
-void GesturesSettingsViewModel::setGesturesEnabled(bool on) {
-    editActiveProfile([on](DeviceProfile& p) { p.gesturesEnabled = on; });
-}
-
-bool GesturesSettingsViewModel::holdToPanEnabled() const {
-    return profile().holdToPanEnabled;
-}
-
-void GesturesSettingsViewModel::setHoldToPanEnabled(bool on) {
-    editActiveProfile([on](DeviceProfile& p) { p.holdToPanEnabled = on; });
-}
-
 QString GesturesSettingsViewModel::buttonLabel(int button, const char* middle) const {
     return button == 2 ? text(middle) : format("Button %d", {button});
 }
 
 QVariantList GesturesSettingsViewModel::gestureButtons() const {
-    const DeviceProfile current = profile();
+    const DeviceProfile& current = profile();
     QVariantList list;
     for (int button = firstCheckbox; button <= lastCheckbox; ++button) {
         list.append(QVariantMap{
@@ -81,10 +65,10 @@ void GesturesSettingsViewModel::setGestureButton(int button, bool enabled) {
         [button, enabled](DeviceProfile& p) { p.setGestureButtonEnabled(button, enabled); });
     if (enabled && DeviceProfile::isGestureButtonNumber(button)) {
         selectedButton_ = button;
-        Q_EMIT changed();
     } else {
         synchronizeButton();
     }
+    notifyChanges();
 }
 
 bool GesturesSettingsViewModel::hasGestureButtons() const {
@@ -111,11 +95,11 @@ void GesturesSettingsViewModel::setSelectedButton(int button) {
     if (button == selectedButton_) return;
     selectedButton_ = button;
     synchronizeButton();
-    Q_EMIT changed();
+    notifyChanges();
 }
 
 int GesturesSettingsViewModel::selectedSegment() const {
-    const auto buttons = profile().gestureButtonNumbers;
+    const std::vector<int>& buttons = profile().gestureButtonNumbers;
     const auto found = std::find(buttons.begin(), buttons.end(), selectedButton_);
     return found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin());
 }
@@ -163,70 +147,29 @@ void GesturesSettingsViewModel::setDirectionAction(int direction, int index) {
 void GesturesSettingsViewModel::setShowPanTuning(bool shown) {
     if (shown == showPanTuning_) return;
     showPanTuning_ = shown;
-    Q_EMIT changed();
-}
-
-double GesturesSettingsViewModel::holdDelay() const {
-    return profile().holdToPanDelay;
-}
-
-void GesturesSettingsViewModel::setHoldDelay(double seconds) {
-    editClamped(&DeviceProfile::holdToPanDelay, DeviceProfile::holdToPanDelayRange, seconds);
-}
-
-QString GesturesSettingsViewModel::holdDelayText() const {
-    return QString::number(truncated(holdDelay(), 1000.0)) + QStringLiteral(" ms");
-}
-
-double GesturesSettingsViewModel::sensitivity() const {
-    return profile().panSensitivity;
-}
-
-void GesturesSettingsViewModel::setSensitivity(double value) {
-    editClamped(&DeviceProfile::panSensitivity, DeviceProfile::panSensitivityRange, value);
-}
-
-QString GesturesSettingsViewModel::sensitivityText() const {
-    return format("%.2f×", {sensitivity()});
-}
-
-double GesturesSettingsViewModel::momentum() const {
-    return profile().panInertiaDuration;
-}
-
-void GesturesSettingsViewModel::setMomentum(double seconds) {
-    editClamped(&DeviceProfile::panInertiaDuration, DeviceProfile::panInertiaDurationRange,
-                seconds);
-}
-
-QString GesturesSettingsViewModel::momentumText() const {
-    return percentText(momentum());
+    notifyChanges();
 }
 
 void GesturesSettingsViewModel::restorePanDefaults() {
-    editActiveProfile([](DeviceProfile& p) {
-        const DeviceProfile& defaults = DeviceProfile::defaults();
-        p.holdToPanDelay = defaults.holdToPanDelay;
-        p.panSensitivity = defaults.panSensitivity;
-        p.panInertiaDuration = defaults.panInertiaDuration;
-    });
+    resetMembers({"holdToPanDelay", "panSensitivity", "panInertiaDuration"});
 }
 
 void GesturesSettingsViewModel::appeared() {
     selectedButton_ = 2;
     showPanTuning_ = false;
     synchronizeButton();
-    Q_EMIT changed();
+    notifyChanges();
 }
 
 void GesturesSettingsViewModel::stateDidChange() {
+    ProfilePageViewModel::stateDidChange();
     // Whatever changed the gesture list (an edit, another mouse, the shared switch, a reset),
     // the selection follows it.
     synchronizeButton();
 }
 
 void GesturesSettingsViewModel::synchronizeButton() {
-    const DeviceProfile current = profile();
+    const DeviceProfile& current = profile();
     if (contains(current.gestureButtonNumbers, selectedButton_)) return;
     selectedButton_ =
         current.gestureButtonNumbers.empty() ? 2 : current.gestureButtonNumbers.front();

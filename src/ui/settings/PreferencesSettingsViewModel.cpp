@@ -121,7 +121,7 @@ void PreferencesSettingsViewModel::cancelReset() {
 void PreferencesSettingsViewModel::setShowResetConfirmation(bool shown) {
     if (showResetConfirmation_ == shown) return;
     showResetConfirmation_ = shown;
-    Q_EMIT resetConfirmationChanged();
+    notifyChanges();
 }
 
 }  // namespace corvel

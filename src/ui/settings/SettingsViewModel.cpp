@@ -8,14 +8,14 @@ namespace corvel {
 
 SettingsViewModel::SettingsViewModel(const UiContext& context, QObject* parent)
     : ViewModel(context, parent),
-      motion_(context.services.motion.changed().subscribe([this] { Q_EMIT changed(); })) {}
+      motion_(context.services.motion.changed().subscribe([this] { notifyChanges(); })) {}
 
 SettingsViewModel::~SettingsViewModel() = default;
 
 void SettingsViewModel::select(SettingsTab tab, bool animated) {
     selected_ = tab;
     animates_ = animated;
-    Q_EMIT selectedTabChanged();
+    notifyChanges();
 }
 
 void SettingsViewModel::requestTab(SettingsTab tab) {

@@ -22,13 +22,13 @@ class SettingsViewModel : public corvel::ViewModel {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY selectedTabChanged)
-    Q_PROPERTY(bool animatesPageChange READ animatesPageChange NOTIFY selectedTabChanged)
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
-    Q_PROPERTY(QStringList sections READ sections NOTIFY changed)
-    Q_PROPERTY(bool permissionNeeded READ permissionNeeded NOTIFY changed)
-    Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY changed)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
-    Q_PROPERTY(QString languageCode READ languageCode NOTIFY changed)
+    Q_PROPERTY(bool animatesPageChange READ animatesPageChange NOTIFY animatesPageChangeChanged)
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
+    Q_PROPERTY(QStringList sections READ sections NOTIFY sectionsChanged)
+    Q_PROPERTY(bool permissionNeeded READ permissionNeeded NOTIFY permissionNeededChanged)
+    Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY switchLabelChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(QString languageCode READ languageCode NOTIFY languageCodeChanged)
     // Each built page's view model by the tab's raw value; set before the window is made.
     Q_PROPERTY(QVariantMap pageModels READ pageModels CONSTANT)
 
@@ -60,7 +60,14 @@ class SettingsViewModel : public corvel::ViewModel {
     void appeared();
 
   Q_SIGNALS:
+    void tabsChanged();
+    void sectionsChanged();
+    void permissionNeededChanged();
+    void switchLabelChanged();
+    void reduceMotionChanged();
+    void languageCodeChanged();
     void selectedTabChanged();
+    void animatesPageChangeChanged();
 
   private:
     void select(SettingsTab tab, bool animated);

@@ -13,8 +13,6 @@ class AboutViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
-    Q_PROPERTY(QString version READ version NOTIFY versionChanged)
-    Q_PROPERTY(QString build READ build NOTIFY buildChanged)
     Q_PROPERTY(QString versionLine READ versionLine NOTIFY versionLineChanged)
 
   public:
@@ -23,8 +21,6 @@ class AboutViewModel : public corvel::ViewModel {
 
     explicit AboutViewModel(const UiContext& context, QObject* parent = nullptr);
 
-    QString version() const { return version_; }
-    QString build() const { return build_; }
     // "Version %@ · Build %@" in the current language.
     QString versionLine() const;
 
@@ -36,8 +32,6 @@ class AboutViewModel : public corvel::ViewModel {
     Q_INVOKABLE void openIssueTracker();
 
   Q_SIGNALS:
-    void versionChanged();
-    void buildChanged();
     void versionLineChanged();
 
   private:

@@ -84,13 +84,6 @@ QVariantList GesturesSettingsViewModel::segments() const {
     return list;
 }
 
-QStringList GesturesSettingsViewModel::segmentLabels() const {
-    QStringList labels;
-    for (int button : profile().gestureButtonNumbers)
-        labels.append(buttonLabel(button, "Middle button"));
-    return labels;
-}
-
 void GesturesSettingsViewModel::setSelectedButton(int button) {
     if (button == selectedButton_) return;
     selectedButton_ = button;

@@ -7,8 +7,7 @@
 namespace corvel {
 
 SettingsViewModel::SettingsViewModel(const UiContext& context, QObject* parent)
-    : ViewModel(context, parent),
-      motion_(context.services.motion.changed().subscribe([this] { notifyChanges(); })) {}
+    : ViewModel(context, parent) {}
 
 SettingsViewModel::~SettingsViewModel() = default;
 
@@ -19,7 +18,7 @@ void SettingsViewModel::select(SettingsTab tab, bool animated) {
 }
 
 void SettingsViewModel::requestTab(SettingsTab tab) {
-    select(tab, !reduceMotion());
+    select(tab, !context().services.motion.reduceMotion());
 }
 
 void SettingsViewModel::selectTab(const QString& rawValue) {
@@ -60,14 +59,6 @@ bool SettingsViewModel::permissionNeeded() const {
 
 QString SettingsViewModel::switchLabel() const {
     return text(isEnabled() ? "Corvel enabled" : "Corvel paused");
-}
-
-bool SettingsViewModel::reduceMotion() const {
-    return context().services.motion.reduceMotion();
-}
-
-QString SettingsViewModel::languageCode() const {
-    return QString::fromStdString(context().l10n.resolvedCode());
 }
 
 }  // namespace corvel

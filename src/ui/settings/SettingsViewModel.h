@@ -27,8 +27,6 @@ class SettingsViewModel : public corvel::ViewModel {
     Q_PROPERTY(QStringList sections READ sections NOTIFY sectionsChanged)
     Q_PROPERTY(bool permissionNeeded READ permissionNeeded NOTIFY permissionNeededChanged)
     Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY switchLabelChanged)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
-    Q_PROPERTY(QString languageCode READ languageCode NOTIFY languageCodeChanged)
     // Each built page's view model by the tab's raw value; set before the window is made.
     Q_PROPERTY(QVariantMap pageModels READ pageModels CONSTANT)
 
@@ -46,8 +44,6 @@ class SettingsViewModel : public corvel::ViewModel {
     QStringList sections() const;
     bool permissionNeeded() const;
     QString switchLabel() const;
-    bool reduceMotion() const;
-    QString languageCode() const;
     QVariantMap pageModels() const { return pageModels_; }
     void setPageModels(QVariantMap models) { pageModels_ = std::move(models); }
 
@@ -64,8 +60,6 @@ class SettingsViewModel : public corvel::ViewModel {
     void sectionsChanged();
     void permissionNeededChanged();
     void switchLabelChanged();
-    void reduceMotionChanged();
-    void languageCodeChanged();
     void selectedTabChanged();
     void animatesPageChangeChanged();
 
@@ -75,7 +69,6 @@ class SettingsViewModel : public corvel::ViewModel {
     SettingsTab selected_ = SettingsTab::general;
     bool animates_ = false;
     QVariantMap pageModels_;
-    Subscription motion_;
 };
 
 }  // namespace corvel

@@ -26,18 +26,25 @@ void ViewModel::observedChange() {
     notifyChanges();
 }
 
-bool ViewModel::isEnabled() const {
+bool ViewModel::stateFlag(Observable<bool> AppState::*flag) const {
     auto current = state();
-    return current && current->isEnabled.get();
+    return current && ((*current).*flag).get();
+}
+
+void ViewModel::setStateFlag(Observable<bool> AppState::*flag, bool on) {
+    if (auto current = state()) (*current).*flag = on;
+}
+
+bool ViewModel::isEnabled() const {
+    return stateFlag(&AppState::isEnabled);
 }
 
 void ViewModel::setEnabled(bool enabled) {
-    if (auto current = state()) current->isEnabled = enabled;
+    setStateFlag(&AppState::isEnabled, enabled);
 }
 
 bool ViewModel::serviceActive() const {
-    auto current = state();
-    return current && current->isEnabled.get() && current->isEventTapRunning.get();
+    return stateFlag(&AppState::isEnabled) && stateFlag(&AppState::isEventTapRunning);
 }
 
 QString ViewModel::runtimeStatus() const {

@@ -54,6 +54,9 @@ class ViewModel : public corvel::WatchedObject {
     // The central state, or null once it is gone.
     std::shared_ptr<AppState> state() const { return state_.lock(); }
     const ActiveProfile& activeProfile() const { return activeProfile_; }
+    // A switch of the central state (off once the state is gone), and turning it.
+    bool stateFlag(Observable<bool> AppState::*flag) const;
+    void setStateFlag(Observable<bool> AppState::*flag, bool on);
     // The text of an English key in the current language.
     QString text(std::string_view key) const;
 

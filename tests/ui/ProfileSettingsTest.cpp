@@ -69,12 +69,14 @@ TEST(ProfileSettingsTest, AValueOfAnotherKindOrANumberNotFiniteStoresNothing) {
     const Case rejected[] = {
         {"smoothness", std::numeric_limits<double>::quiet_NaN()},
         {"smoothness", std::numeric_limits<double>::infinity()},
-        {"smoothness", QStringLiteral("soft")},
+        {"smoothness", QStringLiteral("0.5")},
+        {"smoothness", true},
         {"invertScrollDirection", 0},
         {"invertScrollDirection", QStringLiteral("false")},
         {"scrollPreset", 3},
         {"scrollPreset", -1},
         {"scrollPreset", 1.5},
+        {"scrollPreset", QStringLiteral("2")},
         {"button5Action", QStringLiteral("Back")},
         {"smoothness", QVariant()},
     };

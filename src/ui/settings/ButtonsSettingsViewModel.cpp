@@ -20,15 +20,6 @@ ButtonAction actionOf(const DeviceProfile& profile, int button) {
     return profile.*(field ? field : &DeviceProfile::button5Action);
 }
 
-int indexOf(ButtonAction action) {
-    int index = 0;
-    for (const auto& row : allCases<ButtonAction>()) {
-        if (row.value == action) return index;
-        ++index;
-    }
-    return 0;
-}
-
 // The names some keys are shown by instead of their character.
 const char* keyName(std::uint16_t keyCode) {
     switch (keyCode) {
@@ -81,7 +72,7 @@ QVariantList ButtonsSettingsViewModel::rows() const {
             {QStringLiteral("status"),
              text(gesture ? "Also enabled for gestures" : "Click action only")},
             {QStringLiteral("accessibleName"), format("Action for button %d", {button})},
-            {QStringLiteral("actionIndex"), indexOf(action)},
+            {QStringLiteral("actionIndex"), static_cast<int>(caseIndex(action))},
             {QStringLiteral("customShortcut"), action == ButtonAction::customShortcut},
             {QStringLiteral("shortcutLabel"), shortcut != current.buttonShortcuts.end()
                                                   ? qstring(shortcut->second.label)
@@ -94,18 +85,11 @@ QVariantList ButtonsSettingsViewModel::rows() const {
 }
 
 QStringList ButtonsSettingsViewModel::actionNames() const {
-    QStringList names;
-    for (const auto& row : allCases<ButtonAction>())
-        names.append(text(row.display));
-    return names;
+    return caseNames<ButtonAction>();
 }
 
 void ButtonsSettingsViewModel::setAction(int button, int index) {
-    const auto& cases = allCases<ButtonAction>();
-    if (button < firstButton || button > lastButton || index < 0 ||
-        static_cast<std::size_t>(index) >= cases.size()) {
-        return;
-    }
+    if (button < firstButton || button > lastButton || !caseAt<ButtonAction>(index)) return;
     recording_.reset();
     // A recorded shortcut stays when another action is chosen, for a later switch back.
     setting(QStringLiteral("button%1Action").arg(button))->setValue(index);

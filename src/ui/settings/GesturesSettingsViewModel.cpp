@@ -33,15 +33,6 @@ ButtonGestureActions actionsOf(const DeviceProfile& profile, int button) {
                                                          : ButtonGestureActions::standardSwipeSet();
 }
 
-int indexOf(GestureAction action) {
-    int index = 0;
-    for (const auto& row : allCases<GestureAction>()) {
-        if (row.value == action) return index;
-        ++index;
-    }
-    return 0;
-}
-
 }  // namespace
 
 QString GesturesSettingsViewModel::buttonLabel(int button, const char* middle) const {
@@ -98,10 +89,7 @@ int GesturesSettingsViewModel::selectedSegment() const {
 }
 
 QStringList GesturesSettingsViewModel::actionNames() const {
-    QStringList names;
-    for (const auto& row : allCases<GestureAction>())
-        names.append(text(row.display));
-    return names;
+    return caseNames<GestureAction>();
 }
 
 QVariantList GesturesSettingsViewModel::directions() const {
@@ -109,23 +97,20 @@ QVariantList GesturesSettingsViewModel::directions() const {
     QVariantList list;
     for (const DirectionTile& tile : directionTiles) {
         const QString direction = text(tile.title).toLower();
-        list.append(
-            QVariantMap{{QStringLiteral("title"), format("Swipe %@", {direction.toStdString()})},
-                        {QStringLiteral("accessibleName"),
-                         format("Swipe %@ action", {direction.toStdString()})},
-                        {QStringLiteral("symbol"), QString::fromLatin1(tile.symbol)},
-                        {QStringLiteral("actionIndex"), indexOf(actions.*tile.action)}});
+        list.append(QVariantMap{
+            {QStringLiteral("title"), format("Swipe %@", {direction.toStdString()})},
+            {QStringLiteral("accessibleName"),
+             format("Swipe %@ action", {direction.toStdString()})},
+            {QStringLiteral("symbol"), QString::fromLatin1(tile.symbol)},
+            {QStringLiteral("actionIndex"), static_cast<int>(caseIndex(actions.*tile.action))}});
     }
     return list;
 }
 
 void GesturesSettingsViewModel::setDirectionAction(int direction, int index) {
-    const auto& cases = allCases<GestureAction>();
-    if (direction < left || direction > down || index < 0 ||
-        static_cast<std::size_t>(index) >= cases.size()) {
-        return;
-    }
-    const GestureAction action = cases[static_cast<std::size_t>(index)].value;
+    const auto chosen = caseAt<GestureAction>(index);
+    if (direction < left || direction > down || !chosen) return;
+    const GestureAction action = *chosen;
     const auto member = directionTiles[direction].action;
     const int button = selectedButton_;
     editActiveProfile([button, member, action](DeviceProfile& p) {

@@ -7,10 +7,12 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include "core/localization/FormatArg.h"
 #include "models/DeviceProfile.h"
+#include "models/EnumText.h"
 #include "ui/ViewModel.h"
 #include "ui/settings/ProfileSettings.h"
 
@@ -57,6 +59,14 @@ class ProfilePageViewModel : public corvel::ViewModel {
     // The profile in force itself (the defaults once the state is gone); read it, never keep it.
     const DeviceProfile& profile() const { return activeProfile().get(); }
     QString format(std::string_view key, std::initializer_list<FormatArg> args) const;
+    // The names of an enumeration's cases in declaration order, in the current language.
+    template <class E>
+    QStringList caseNames() const {
+        QStringList names;
+        for (const auto& row : allCases<E>())
+            names.append(text(row.display));
+        return names;
+    }
     // The members of those names back to their defaults, in one edit; the others stay.
     void resetMembers(std::initializer_list<std::string_view> members);
 

@@ -1,6 +1,7 @@
 #include "ui/settings/ProfileSettings.h"
 
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 
@@ -26,6 +27,21 @@ QString factor(double value, const L10n& l10n) {
 }
 QString milliseconds(double seconds, const L10n&) {
     return QString::number(truncated(seconds, 1000.0)) + QStringLiteral(" ms");
+}
+
+// A number from C++ or from a script; not a text or a flag, which would convert to one.
+std::optional<double> numberIn(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return value.toDouble();
+        default:
+            return std::nullopt;
+    }
 }
 
 struct NumberText {
@@ -68,10 +84,9 @@ class NumberMember : public ProfileSetting::Member {
     QVariant read(const DeviceProfile& profile) const override { return profile.*member_.field; }
 
     bool write(DeviceProfile& profile, const QVariant& value) const override {
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (!ok || !std::isfinite(number)) return false;
-        profile.*member_.field = member_.range ? member_.range->clamp(number) : number;
+        const auto number = numberIn(value);
+        if (!number || !std::isfinite(*number)) return false;
+        profile.*member_.field = member_.range ? member_.range->clamp(*number) : *number;
         return true;
     }
 
@@ -109,22 +124,17 @@ class ChoiceMember : public ProfileSetting::Member {
     explicit ChoiceMember(const ProfileMember<E>& member) : member_(member) {}
 
     QVariant read(const DeviceProfile& profile) const override {
-        const auto& cases = allCases<E>();
-        for (std::size_t index = 0; index < cases.size(); ++index) {
-            if (cases[index].value == profile.*member_.field) return static_cast<int>(index);
-        }
-        return 0;
+        return static_cast<int>(caseIndex(profile.*member_.field));
     }
 
     bool write(DeviceProfile& profile, const QVariant& value) const override {
-        bool ok = false;
-        const double index = value.toDouble(&ok);
-        const auto& cases = allCases<E>();
-        if (!ok || index < 0 || index >= static_cast<double>(cases.size()) ||
-            index != std::floor(index)) {
-            return false;
-        }
-        profile.*member_.field = cases[static_cast<std::size_t>(index)].value;
+        // A script's numbers are doubles: a whole one names a case.
+        const auto index = numberIn(value);
+        const auto chosen = index && *index == std::trunc(*index) && std::abs(*index) < 1e9
+                                ? caseAt<E>(static_cast<long long>(*index))
+                                : std::nullopt;
+        if (!chosen) return false;
+        profile.*member_.field = *chosen;
         return true;
     }
 

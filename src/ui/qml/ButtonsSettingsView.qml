@@ -65,7 +65,7 @@ SettingsPage {
                                     anchors.centerIn: parent
                                     text: entry.button
                                     font.family: CorvelTheme.monospacedFamily
-                                    font.pixelSize: 13
+                                    font.pixelSize: CorvelTheme.bodySize
                                     font.weight: Font.DemiBold
                                     color: CorvelTheme.accent
                                 }
@@ -78,7 +78,7 @@ SettingsPage {
                                     width: parent.width
                                     text: entry.modelData.title
                                     wrapMode: Text.WordWrap
-                                    font.pixelSize: 13
+                                    font.pixelSize: CorvelTheme.bodySize
                                     font.weight: Font.Medium
                                     color: CorvelTheme.primary
                                 }
@@ -86,7 +86,7 @@ SettingsPage {
                                     width: parent.width
                                     text: entry.modelData.status
                                     wrapMode: Text.WordWrap
-                                    font.pixelSize: 11
+                                    font.pixelSize: CorvelTheme.captionSize
                                     color: CorvelTheme.secondary
                                 }
                             }
@@ -110,7 +110,7 @@ SettingsPage {
                                 text: entry.modelData.shortcutLabel
                                 elide: Text.ElideRight
                                 font.family: CorvelTheme.monospacedFamily
-                                font.pixelSize: 12
+                                font.pixelSize: CorvelTheme.calloutSize
                                 font.weight: Font.Medium
                                 color: CorvelTheme.secondary
                             }
@@ -125,7 +125,7 @@ SettingsPage {
                             visible: entry.modelData.recording
                             text: qsTr("Press a key with ⌘, ⌥ or ⌃. Escape cancels.")
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 11
+                            font.pixelSize: CorvelTheme.captionSize
                             color: CorvelTheme.accent
                         }
                         Loader {
@@ -170,7 +170,7 @@ SettingsPage {
             width: parent.width
             text: qsTr("A quick click runs the action above. When the same button is enabled for gestures, hold and move to run its directional action instead. System Default preserves the usual click behavior.")
             wrapMode: Text.WordWrap
-            font.pixelSize: 12
+            font.pixelSize: CorvelTheme.calloutSize
             color: CorvelTheme.secondary
         }
         CorvelButton {

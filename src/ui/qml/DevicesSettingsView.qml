@@ -27,7 +27,7 @@ SettingsPage {
             visible: !page.viewModel.sharedSettings
             text: qsTr("Selecting a mouse loads its saved profile. These settings apply to mouse input until you select another device.")
             wrapMode: Text.WordWrap
-            font.pixelSize: 12
+            font.pixelSize: CorvelTheme.calloutSize
             color: CorvelTheme.secondary
         }
     }
@@ -63,7 +63,7 @@ SettingsPage {
                 text: qsTr("Waiting for your mouse")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 13
+                font.pixelSize: CorvelTheme.bodySize
                 color: CorvelTheme.primary
             }
             Text {
@@ -71,7 +71,7 @@ SettingsPage {
                 text: qsTr("If it is already connected, check its power and reconnect it.")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 12
+                font.pixelSize: CorvelTheme.calloutSize
                 color: CorvelTheme.secondary
             }
         }

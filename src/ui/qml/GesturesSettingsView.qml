@@ -80,7 +80,7 @@ SettingsPage {
             width: parent.width
             visible: !page.viewModel.hasGestureButtons
             symbol: "info.circle"
-            size: 12
+            size: CorvelTheme.calloutSize
             color: CorvelTheme.orange
             text: qsTr("Enable a button to get started.")
         }
@@ -133,7 +133,7 @@ SettingsPage {
                             width: parent.width
                             symbol: tile.modelData.symbol
                             text: tile.modelData.title
-                            size: 12
+                            size: CorvelTheme.calloutSize
                             weight: Font.Medium
                             color: CorvelTheme.accent
                         }
@@ -161,7 +161,7 @@ SettingsPage {
             objectName: "panTuning"
             width: parent.width
             title: qsTr("Fine-tune pan behavior")
-            titleSize: 12
+            titleSize: CorvelTheme.calloutSize
             expanded: page.viewModel.showPanTuning
             onToggled: expanded => page.viewModel.showPanTuning = expanded
 

@@ -15,7 +15,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: qsTr("YOUR MOUSE, REFINED")
         font.family: CorvelTheme.monospacedFamily
-        font.pixelSize: 10
+        font.pixelSize: CorvelTheme.footnoteSize
         font.weight: Font.Medium
         font.letterSpacing: 1.5
         color: CorvelTheme.secondary
@@ -37,7 +37,7 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: header.viewModel.runtimeStatus
-            font.pixelSize: 11
+            font.pixelSize: CorvelTheme.captionSize
             font.weight: Font.Medium
             color: CorvelTheme.secondary
         }

@@ -30,7 +30,7 @@ RowLayout {
             width: parent.width
             text: card.title
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
+            font.pixelSize: CorvelTheme.bodySize
             font.weight: Font.Medium
             color: CorvelTheme.primary
         }
@@ -38,7 +38,7 @@ RowLayout {
             width: parent.width
             text: card.description
             wrapMode: Text.WordWrap
-            font.pixelSize: 12
+            font.pixelSize: CorvelTheme.calloutSize
             color: CorvelTheme.secondary
         }
     }

@@ -85,7 +85,7 @@ SettingsPage {
                 width: parent.width
                 text: page.viewModel.loginItemMessage
                 wrapMode: Text.WordWrap
-                font.pixelSize: 12
+                font.pixelSize: CorvelTheme.calloutSize
                 color: CorvelTheme.orange
             }
             CorvelButton {
@@ -110,7 +110,7 @@ SettingsPage {
             width: parent.width
             text: qsTr("With separate profiles, select a mouse in Devices to load its settings. Corvel uses that profile until you select another mouse; automatic switching by input source is not available yet.")
             wrapMode: Text.WordWrap
-            font.pixelSize: 12
+            font.pixelSize: CorvelTheme.calloutSize
             color: CorvelTheme.secondary
         }
     }

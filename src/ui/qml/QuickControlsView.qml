@@ -45,7 +45,7 @@ Rectangle {
                 Text {
                     text: "corvel"
                     font.family: CorvelTheme.roundedFamily
-                    font.pixelSize: 24
+                    font.pixelSize: CorvelTheme.displaySize
                     font.weight: Font.Bold
                     font.letterSpacing: -0.8
                     color: CorvelTheme.primary
@@ -54,7 +54,7 @@ Rectangle {
                     width: parent.width
                     text: qsTr("Your mouse, within reach.")
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 11
+                    font.pixelSize: CorvelTheme.captionSize
                     color: CorvelTheme.secondary
                 }
             }
@@ -101,7 +101,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: view.viewModel.runtimeStatus
-                        font.pixelSize: 13
+                        font.pixelSize: CorvelTheme.bodySize
                         font.weight: Font.DemiBold
                         color: CorvelTheme.primary
                     }
@@ -112,7 +112,7 @@ Rectangle {
                     text: view.viewModel.profileTargetName
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.pixelSize: 11
+                    font.pixelSize: CorvelTheme.captionSize
                     color: CorvelTheme.secondary
                 }
             }
@@ -151,7 +151,7 @@ Rectangle {
 
             Text {
                 text: qsTr("Scroll feel")
-                font.pixelSize: 12
+                font.pixelSize: CorvelTheme.calloutSize
                 font.weight: Font.DemiBold
                 color: CorvelTheme.primary
             }
@@ -205,7 +205,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Reverse wheel direction")
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 11
+                    font.pixelSize: CorvelTheme.captionSize
                     color: CorvelTheme.primary
                 }
                 CorvelSwitch {

@@ -90,7 +90,7 @@ SettingsPage {
                             width: card.width
                             text: preset.modelData.name
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 14
+                            font.pixelSize: CorvelTheme.leadSize
                             font.weight: Font.DemiBold
                             color: preset.ink
                         }
@@ -98,7 +98,7 @@ SettingsPage {
                             width: card.width
                             text: preset.modelData.detail
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 11
+                            font.pixelSize: CorvelTheme.captionSize
                             color: CorvelTheme.secondary
                         }
                     }
@@ -200,14 +200,14 @@ SettingsPage {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.number
                                     font.family: CorvelTheme.monospacedFamily
-                                    font.pixelSize: 11
+                                    font.pixelSize: CorvelTheme.captionSize
                                     color: CorvelTheme.accent
                                 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.text
                                     font.family: CorvelTheme.roundedFamily
-                                    font.pixelSize: 16
+                                    font.pixelSize: CorvelTheme.largeSize
                                     font.weight: Font.Medium
                                     color: CorvelTheme.primary
                                 }

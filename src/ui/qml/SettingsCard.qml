@@ -34,7 +34,7 @@ Rectangle {
                 width: parent.width
                 text: card.title
                 wrapMode: Text.WordWrap
-                font.pixelSize: 15
+                font.pixelSize: CorvelTheme.headingSize
                 font.weight: Font.DemiBold
                 color: CorvelTheme.primary
             }
@@ -43,7 +43,7 @@ Rectangle {
                 visible: card.subtitle !== ""
                 text: card.subtitle
                 wrapMode: Text.WordWrap
-                font.pixelSize: 12
+                font.pixelSize: CorvelTheme.calloutSize
                 color: CorvelTheme.secondary
             }
         }

@@ -46,7 +46,7 @@ Item {
             width: parent.width
             text: row.title
             wrapMode: Text.WordWrap
-            font.pixelSize: 13
+            font.pixelSize: CorvelTheme.bodySize
             font.weight: Font.Medium
             color: CorvelTheme.primary
         }
@@ -54,7 +54,7 @@ Item {
             width: parent.width
             text: row.subtitle
             wrapMode: Text.WordWrap
-            font.pixelSize: 12
+            font.pixelSize: CorvelTheme.calloutSize
             color: CorvelTheme.secondary
         }
     }

@@ -41,7 +41,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: row.title
             elide: Text.ElideRight
-            font.pixelSize: 13
+            font.pixelSize: CorvelTheme.bodySize
             font.weight: row.selected ? Font.DemiBold : Font.Normal
             color: row.selected ? CorvelTheme.accent : CorvelTheme.primary
         }

@@ -43,7 +43,7 @@ Column {
                 width: parent.width
                 text: block.title
                 wrapMode: Text.WordWrap
-                font.pixelSize: 13
+                font.pixelSize: CorvelTheme.bodySize
                 font.weight: Font.Medium
                 color: CorvelTheme.primary
             }
@@ -52,14 +52,14 @@ Column {
                 visible: block.detail !== ""
                 text: block.detail
                 wrapMode: Text.WordWrap
-                font.pixelSize: 12
+                font.pixelSize: CorvelTheme.calloutSize
                 color: CorvelTheme.secondary
             }
         }
         Text {
             text: block.setting.valueText
             font.family: CorvelTheme.monospacedFamily
-            font.pixelSize: 13
+            font.pixelSize: CorvelTheme.bodySize
             font.weight: Font.DemiBold
             color: CorvelTheme.accent
         }
@@ -118,13 +118,13 @@ Column {
             id: low
 
             text: block.lowText
-            font.pixelSize: 10
+            font.pixelSize: CorvelTheme.footnoteSize
             color: CorvelTheme.secondary
         }
         Text {
             anchors.right: parent.right
             text: block.highText
-            font.pixelSize: 10
+            font.pixelSize: CorvelTheme.footnoteSize
             color: CorvelTheme.secondary
         }
     }

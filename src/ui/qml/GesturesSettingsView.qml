@@ -95,7 +95,7 @@ SettingsPage {
             objectName: "configurePicker"
             width: parent.width
             label: qsTr("Configure")
-            titles: page.viewModel.segments.map(segment => segment.label)
+            titles: page.viewModel.segmentLabels
             currentIndex: page.viewModel.selectedSegment
             onActivated: index => page.viewModel.selectedButton = page.viewModel.segments[index].button
         }

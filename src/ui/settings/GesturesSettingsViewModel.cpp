@@ -75,6 +75,13 @@ QVariantList GesturesSettingsViewModel::segments() const {
     return list;
 }
 
+QStringList GesturesSettingsViewModel::segmentLabels() const {
+    QStringList labels;
+    for (const QVariant& segment : segments())
+        labels.append(segment.toMap().value(QStringLiteral("label")).toString());
+    return labels;
+}
+
 void GesturesSettingsViewModel::setSelectedButton(int button) {
     if (button == selectedButton_) return;
     selectedButton_ = button;

@@ -25,6 +25,8 @@ class GesturesSettingsViewModel : public corvel::ProfilePageViewModel {
     Q_PROPERTY(bool hasGestureButtons READ hasGestureButtons NOTIFY hasGestureButtonsChanged)
     // One segment per gesture button of the profile, in its order: button, label.
     Q_PROPERTY(QVariantList segments READ segments NOTIFY segmentsChanged)
+    // Their labels alone, for the picker.
+    Q_PROPERTY(QStringList segmentLabels READ segmentLabels NOTIFY segmentLabelsChanged)
     Q_PROPERTY(
         int selectedButton READ selectedButton WRITE setSelectedButton NOTIFY selectedButtonChanged)
     Q_PROPERTY(int selectedSegment READ selectedSegment NOTIFY selectedSegmentChanged)
@@ -48,6 +50,7 @@ class GesturesSettingsViewModel : public corvel::ProfilePageViewModel {
     bool hasGestureButtons() const;
 
     QVariantList segments() const;
+    QStringList segmentLabels() const;
     int selectedButton() const { return selectedButton_; }
     void setSelectedButton(int button);
     int selectedSegment() const;
@@ -69,6 +72,7 @@ class GesturesSettingsViewModel : public corvel::ProfilePageViewModel {
     void gestureButtonsChanged();
     void hasGestureButtonsChanged();
     void segmentsChanged();
+    void segmentLabelsChanged();
     void selectedButtonChanged();
     void selectedSegmentChanged();
     void actionNamesChanged();

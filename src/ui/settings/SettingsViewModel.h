@@ -31,9 +31,6 @@ class SettingsViewModel : public corvel::ViewModel {
     Q_PROPERTY(QVariantMap pageModels READ pageModels CONSTANT)
 
   public:
-    // The animation of a page change requested by a selection.
-    static constexpr int pageChangeMilliseconds = 150;
-
     explicit SettingsViewModel(const UiContext& context, QObject* parent = nullptr);
     ~SettingsViewModel() override;
 

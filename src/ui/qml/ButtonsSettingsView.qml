@@ -70,25 +70,11 @@ SettingsPage {
                                     color: CorvelTheme.accent
                                 }
                             }
-                            Column {
+                            TitleAndSubtitle {
                                 Layout.fillWidth: true
-                                spacing: 4
-
-                                Text {
-                                    width: parent.width
-                                    text: entry.modelData.title
-                                    wrapMode: Text.WordWrap
-                                    font.pixelSize: CorvelTheme.bodySize
-                                    font.weight: Font.Medium
-                                    color: CorvelTheme.primary
-                                }
-                                Text {
-                                    width: parent.width
-                                    text: entry.modelData.status
-                                    wrapMode: Text.WordWrap
-                                    font.pixelSize: CorvelTheme.captionSize
-                                    color: CorvelTheme.secondary
-                                }
+                                title: entry.modelData.title
+                                subtitle: entry.modelData.status
+                                subtitleSize: CorvelTheme.captionSize
                             }
                             CorvelPicker {
                                 objectName: "actionPicker-" + entry.button
@@ -166,12 +152,8 @@ SettingsPage {
     SettingsCard {
         title: qsTr("Clicks and gestures work together")
 
-        Text {
-            width: parent.width
+        Paragraph {
             text: qsTr("A quick click runs the action above. When the same button is enabled for gestures, hold and move to run its directional action instead. System Default preserves the usual click behavior.")
-            wrapMode: Text.WordWrap
-            font.pixelSize: CorvelTheme.calloutSize
-            color: CorvelTheme.secondary
         }
         CorvelButton {
             objectName: "configureGestures"

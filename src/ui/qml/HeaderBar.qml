@@ -26,13 +26,10 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        Rectangle {
+        StatusDot {
             objectName: "serviceDot"
-            width: 6
-            height: 6
-            radius: 3
             anchors.verticalCenter: parent.verticalCenter
-            color: header.viewModel.serviceActive ? CorvelTheme.accent : CorvelTheme.orange
+            active: header.viewModel.serviceActive
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

@@ -24,14 +24,10 @@ SettingsPage {
             isGranted: page.viewModel.accessibilityGranted
             onAction: page.viewModel.openAccessibilitySettings()
         }
-        Text {
+        Paragraph {
             objectName: "accessibilityNote"
-            width: parent.width
             visible: !page.viewModel.accessibilityGranted
             text: qsTr("Open System Settings, enable Corvel in the list, then return here. If Corvel is missing, use the + button to add the app.")
-            wrapMode: Text.WordWrap
-            font.pixelSize: CorvelTheme.calloutSize
-            color: CorvelTheme.secondary
         }
     }
 

@@ -90,13 +90,10 @@ Rectangle {
                 Row {
                     spacing: 6
 
-                    Rectangle {
+                    StatusDot {
                         objectName: "serviceDot"
-                        width: 6
-                        height: 6
-                        radius: 3
                         anchors.verticalCenter: parent.verticalCenter
-                        color: view.viewModel.serviceActive ? CorvelTheme.accent : CorvelTheme.orange
+                        active: view.viewModel.serviceActive
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
@@ -124,13 +121,9 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
-                checked: view.viewModel.isEnabled
+                isOn: view.viewModel.isEnabled
                 Accessible.name: qsTr("Enable Corvel")
-                onToggled: {
-                    const wanted = serviceSwitch.checked;
-                    serviceSwitch.checked = Qt.binding(() => view.viewModel.isEnabled);
-                    view.viewModel.isEnabled = wanted;
-                }
+                onToggledTo: on => view.viewModel.isEnabled = on
             }
         }
 
@@ -215,13 +208,9 @@ Rectangle {
                     small: true
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    checked: view.invert.value
+                    isOn: view.invert.value
                     Accessible.name: qsTr("Reverse wheel direction")
-                    onToggled: {
-                        const wanted = reverseSwitch.checked;
-                        reverseSwitch.checked = Qt.binding(() => view.invert.value);
-                        view.invert.value = wanted;
-                    }
+                    onToggledTo: on => view.invert.value = on
                 }
             }
         }

@@ -31,13 +31,13 @@ SettingsPage {
             // The delegates reach the page by its id, which the linter of Qt 6.4 cannot follow.
             // qmllint disable unqualified
             Repeater {
-                model: 3
+                model: page.viewModel.presets
 
                 delegate: Rectangle {
                     id: preset
 
                     required property int index
-                    readonly property var modelData: page.viewModel.presets[preset.index]
+                    required property var modelData
                     readonly property bool selected: preset.modelData.selected
                     readonly property color ink: preset.selected ? CorvelTheme.accent : CorvelTheme.primary
 

@@ -38,13 +38,9 @@ Rectangle {
                 font.weight: Font.DemiBold
                 color: CorvelTheme.primary
             }
-            Text {
-                width: parent.width
+            Paragraph {
                 visible: card.subtitle !== ""
                 text: card.subtitle
-                wrapMode: Text.WordWrap
-                font.pixelSize: CorvelTheme.calloutSize
-                color: CorvelTheme.secondary
             }
         }
     }

@@ -141,13 +141,9 @@ Rectangle {
                     small: true
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    checked: sidebar.viewModel.isEnabled
+                    isOn: sidebar.viewModel.isEnabled
                     Accessible.name: sidebar.viewModel.switchLabel
-                    onToggled: {
-                        const wanted = footerSwitch.checked;
-                        footerSwitch.checked = Qt.binding(() => sidebar.viewModel.isEnabled);
-                        sidebar.viewModel.isEnabled = wanted;
-                    }
+                    onToggledTo: on => sidebar.viewModel.isEnabled = on
                 }
             }
             Text {

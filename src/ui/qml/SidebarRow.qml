@@ -45,15 +45,11 @@ Rectangle {
             font.weight: row.selected ? Font.DemiBold : Font.Normal
             color: row.selected ? CorvelTheme.accent : CorvelTheme.primary
         }
-        Rectangle {
+        StatusDot {
             id: dot
 
             visible: row.showsAttention
-            width: 6
-            height: 6
-            radius: 3
             anchors.verticalCenter: parent.verticalCenter
-            color: CorvelTheme.orange
             Accessible.role: Accessible.Indicator
             Accessible.name: qsTr("Permission needed")
         }

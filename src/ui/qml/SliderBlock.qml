@@ -35,26 +35,10 @@ Column {
         visible: block.card
         spacing: 12
 
-        Column {
+        TitleAndSubtitle {
             Layout.fillWidth: true
-            spacing: 4
-
-            Text {
-                width: parent.width
-                text: block.title
-                wrapMode: Text.WordWrap
-                font.pixelSize: CorvelTheme.bodySize
-                font.weight: Font.Medium
-                color: CorvelTheme.primary
-            }
-            Text {
-                width: parent.width
-                visible: block.detail !== ""
-                text: block.detail
-                wrapMode: Text.WordWrap
-                font.pixelSize: CorvelTheme.calloutSize
-                color: CorvelTheme.secondary
-            }
+            title: block.title
+            subtitle: block.detail
         }
         Text {
             text: block.setting.valueText

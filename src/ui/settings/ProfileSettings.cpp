@@ -49,11 +49,15 @@ struct NumberText {
     QString (*text)(double, const L10n&);
 };
 
+// clang-format off
 constexpr NumberText numberTexts[] = {
-    {&DeviceProfile::smoothness, percent},          {&DeviceProfile::scrollPresetStrength, factor},
-    {&DeviceProfile::holdToPanDelay, milliseconds}, {&DeviceProfile::panSensitivity, factor},
-    {&DeviceProfile::panInertiaDuration, percent},
+    {&DeviceProfile::smoothness,           percent},       // 0.62 → "62%"
+    {&DeviceProfile::scrollPresetStrength, factor},        // 1.0 → "1.00×"
+    {&DeviceProfile::holdToPanDelay,       milliseconds},  // 0.18 → "180 ms"
+    {&DeviceProfile::panSensitivity,       factor},        // 2.35 → "2.35×"
+    {&DeviceProfile::panInertiaDuration,   percent},       // 0.62 → "62%"
 };
+// clang-format on
 
 constexpr auto numberTextOf(double DeviceProfile::*field) {
     QString (*text)(double, const L10n&) = nullptr;

@@ -47,7 +47,7 @@
 #include "platform/qt/QtDescriptorWatcher.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/sim/SimPlatform.h"
-#include "ui/SimulatedUi.h"
+#include "ui/sim/SimulatedUi.h"
 #include "ui/UiEngine.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"

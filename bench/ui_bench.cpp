@@ -9,10 +9,10 @@
 #include <QImage>
 #include <QQuickWindow>
 
-#include "ui/SimulatedUi.h"
 #include "ui/UiEngine.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
+#include "ui/sim/SimulatedUi.h"
 
 namespace {
 

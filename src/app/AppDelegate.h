@@ -60,10 +60,6 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
 
     PermissionsManager& permissionsManager() { return permissionsManager_; }
     const std::shared_ptr<AppState>& appState() const { return appState_; }
-    const std::shared_ptr<DeviceManager>& deviceManager() const { return deviceManager_; }
-    const std::shared_ptr<StatusBarControlling>& statusBarController() const {
-        return statusBarController_;
-    }
 
   private:
     void synchronizeRuntime();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "models/ProfileMember.h"
 #include "models/SettingsJson.h"
 
 namespace corvel {
@@ -138,38 +139,9 @@ struct Decoder<std::map<int, V>> {
     }
 };
 
-// ---- The member table: names, order and ranges, used by encoding, decoding and clamping ----
-
 template <class T>
-struct Member {
-    std::string_view name;
-    T DeviceProfile::*field;
-    std::optional<DeviceProfile::Range> range = std::nullopt;
-};
-
-using P = DeviceProfile;
-const auto members = std::make_tuple(
-    Member<double>{"smoothness", &P::smoothness, P::smoothnessRange},
-    Member<bool>{"invertScrollDirection", &P::invertScrollDirection},
-    Member<ScrollPreset>{"scrollPreset", &P::scrollPreset},
-    Member<double>{"scrollPresetStrength", &P::scrollPresetStrength, P::scrollPresetStrengthRange},
-    Member<MiddleButtonBehavior>{"middleButtonBehavior", &P::middleButtonBehavior},
-    Member<ButtonAction>{"button2Action", &P::button2Action},
-    Member<ButtonAction>{"button3Action", &P::button3Action},
-    Member<ButtonAction>{"button4Action", &P::button4Action},
-    Member<std::map<int, MouseShortcut>>{"buttonShortcuts", &P::buttonShortcuts},
-    Member<ButtonAction>{"button5Action", &P::button5Action},
-    Member<bool>{"gesturesEnabled", &P::gesturesEnabled},
-    Member<bool>{"holdToPanEnabled", &P::holdToPanEnabled},
-    Member<double>{"holdToPanDelay", &P::holdToPanDelay, P::holdToPanDelayRange},
-    Member<double>{"panSensitivity", &P::panSensitivity, P::panSensitivityRange},
-    Member<double>{"panInertiaDuration", &P::panInertiaDuration, P::panInertiaDurationRange},
-    Member<std::vector<int>>{"gestureButtonNumbers", &P::gestureButtonNumbers},
-    Member<std::map<int, ButtonGestureActions>>{"gestureActionsByButton",
-                                                &P::gestureActionsByButton});
-
-template <class T>
-void decodeMember(const Member<T>& m, const json& record, const std::string& path, P& profile) {
+void decodeMember(const ProfileMember<T>& m, const json& record, const std::string& path,
+                  DeviceProfile& profile) {
     const json* value = sj::optionalMember(record, m.name);
     if (value == nullptr) return;  // absent or null: the default stays
     T decoded = Decoder<T>::read(*value, sj::member(path, m.name));
@@ -238,7 +210,8 @@ std::map<int, ButtonGestureActions> DeviceProfile::normalizedGestureActions(
 DeviceProfile DeviceProfile::fromJson(const json& record, const std::string& path) {
     sj::requireObject(record, path);
     DeviceProfile profile;
-    std::apply([&](const auto&... m) { (decodeMember(m, record, path, profile), ...); }, members);
+    std::apply([&](const auto&... m) { (decodeMember(m, record, path, profile), ...); },
+               profileMembers);
 
     const ButtonGestureActions fallback = legacySwipeSet(record, path);
     profile.gestureButtonNumbers = normalizedGestureButtons(profile.gestureButtonNumbers);
@@ -259,7 +232,7 @@ ordered_json DeviceProfile::toJson() const {
     ordered_json out = ordered_json::object();
     std::apply(
         [&](const auto&... m) { ((out[std::string(m.name)] = encode(this->*(m.field))), ...); },
-        members);
+        profileMembers);
     return out;
 }
 

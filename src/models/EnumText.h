@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -31,6 +32,24 @@ constexpr const EnumText<E>& enumText(E value) {
         if (row.value == value) return row;
     }
     return EnumTraits<E>::table.front();  // unreachable for a valid enumerator
+}
+
+// The position of a case in declaration order.
+template <class E>
+constexpr std::size_t caseIndex(E value) {
+    for (std::size_t index = 0; index < EnumTraits<E>::table.size(); ++index) {
+        if (EnumTraits<E>::table[index].value == value) return index;
+    }
+    return 0;  // unreachable for a valid enumerator
+}
+
+// The case at a position in declaration order; none outside the table.
+template <class E>
+constexpr std::optional<E> caseAt(long long index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= EnumTraits<E>::table.size()) {
+        return std::nullopt;
+    }
+    return EnumTraits<E>::table[static_cast<std::size_t>(index)].value;
 }
 
 template <class E>

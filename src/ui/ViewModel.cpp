@@ -3,10 +3,13 @@
 namespace corvel {
 
 ViewModel::ViewModel(const UiContext& context, QObject* parent)
-    : QObject(parent), context_(context), state_(context.state) {
-    auto forward = [this](const auto&) { notify(); };
+    : WatchedObject(parent),
+      context_(context),
+      state_(context.state),
+      activeProfile_(context.state) {
+    auto forward = [this](const auto&) { observedChange(); };
     if (auto current = context.state.lock()) {
-        subscriptions_.push_back(current->objectDidChange.subscribe([this] { notify(); }));
+        subscriptions_.push_back(current->objectDidChange.subscribe([this] { observedChange(); }));
     }
     subscriptions_.push_back(
         context.permissions.hasAccessibilityPermission.subscribeStored(forward));
@@ -18,23 +21,30 @@ ViewModel::ViewModel(const UiContext& context, QObject* parent)
 
 ViewModel::~ViewModel() = default;
 
-void ViewModel::notify() {
+void ViewModel::observedChange() {
     stateDidChange();
-    Q_EMIT changed();
+    notifyChanges();
+}
+
+bool ViewModel::stateFlag(Observable<bool> AppState::*flag) const {
+    auto current = state();
+    return current && ((*current).*flag).get();
+}
+
+void ViewModel::setStateFlag(Observable<bool> AppState::*flag, bool on) {
+    if (auto current = state()) (*current).*flag = on;
 }
 
 bool ViewModel::isEnabled() const {
-    auto current = state();
-    return current && current->isEnabled.get();
+    return stateFlag(&AppState::isEnabled);
 }
 
 void ViewModel::setEnabled(bool enabled) {
-    if (auto current = state()) current->isEnabled = enabled;
+    setStateFlag(&AppState::isEnabled, enabled);
 }
 
 bool ViewModel::serviceActive() const {
-    auto current = state();
-    return current && current->isEnabled.get() && current->isEventTapRunning.get();
+    return stateFlag(&AppState::isEnabled) && stateFlag(&AppState::isEventTapRunning);
 }
 
 QString ViewModel::runtimeStatus() const {
@@ -47,11 +57,10 @@ QString ViewModel::text(std::string_view key) const {
 }
 
 void ViewModel::editActiveProfile(const std::function<void(DeviceProfile&)>& edit) {
-    auto current = state();
-    if (!current) return;
-    DeviceProfile profile = current->getActiveProfile();
-    edit(profile);
-    current->updateProfile(profile, current->activeDeviceID.get().value_or(std::string()));
+    activeProfile_.edit([&edit](DeviceProfile& profile) {
+        edit(profile);
+        return true;
+    });
 }
 
 }  // namespace corvel

@@ -40,9 +40,9 @@ TEST(AboutViewModelTest, VersionLineFollowsTheLanguageAndTheBundleIsReadOnEachVi
     world.sim.language.choice = LanguageChoice::spanish;
     EXPECT_EQ(model.versionLine().toStdString(), "Versión 1.0 · Compilación 1");
     world.sim.platform.bundle.entries["CFBundleVersion"] = "2";
-    EXPECT_EQ(model.build(), "1");
+    EXPECT_EQ(model.versionLine().toStdString(), "Versión 1.0 · Compilación 1");
     model.appeared();
-    EXPECT_EQ(model.build(), "2");
+    EXPECT_EQ(model.versionLine().toStdString(), "Versión 1.0 · Compilación 2");
 }
 
 TEST(AboutViewModelTest, LinksOpenTheBuildsAddresses) {

@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 #include <QVariantMap>
 
-#include "app/SettingsNavigation.h"
-#include "ui/SimulatedUi.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
+#include "ui/settings/SettingsNavigation.h"
+#include "ui/sim/SimulatedUi.h"
 
 namespace corvel {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UiWorld.h"
-#include "app/SettingsNavigation.h"
 #include "ui/settings/GeneralSettingsViewModel.h"
+#include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QVariantMap>
 
-#include "ui/SimulatedUi.h"
 #include "ui/settings/GesturesSettingsViewModel.h"
+#include "ui/sim/SimulatedUi.h"
 
 namespace corvel {
 namespace {
@@ -15,6 +15,8 @@ struct GesturesWorld {
     Model model{sim.context()};
 
     GesturesWorld() { model.appeared(); }
+
+    ProfileSetting& setting(const char* member) { return *model.setting(member); }
 
     DeviceProfile active() const { return sim.state->getActiveProfile(); }
     void edit(const std::function<void(DeviceProfile&)>& change, const std::string& id = "") {
@@ -124,9 +126,9 @@ TEST(GesturesSettingsTest, DirectionTitlesAreLowerCasedInTheirLanguage) {
 
 TEST(GesturesSettingsTest, PanValueTextsAtTheDefaultsAndTheEnds) {
     GesturesWorld world;
-    EXPECT_EQ(world.model.holdDelayText(), "180 ms");
-    EXPECT_EQ(world.model.sensitivityText(), QString::fromUtf8("2.35×"));
-    EXPECT_EQ(world.model.momentumText(), "62%");
+    EXPECT_EQ(world.setting("holdToPanDelay").valueText(), "180 ms");
+    EXPECT_EQ(world.setting("panSensitivity").valueText(), QString::fromUtf8("2.35×"));
+    EXPECT_EQ(world.setting("panInertiaDuration").valueText(), "62%");
     struct Case {
         double delay, sensitivity, momentum;
         const char *delayText, *sensitivityText, *momentumText;
@@ -134,21 +136,22 @@ TEST(GesturesSettingsTest, PanValueTextsAtTheDefaultsAndTheEnds) {
     for (const Case& c : {Case{0.08, 1.0, 0.0, "80 ms", "1.00×", "0%"},
                           Case{0.45, 4.5, 1.0, "450 ms", "4.50×", "100%"},
                           Case{0.0, 9.0, -1.0, "80 ms", "4.50×", "0%"}}) {
-        world.model.setHoldDelay(c.delay);
-        world.model.setSensitivity(c.sensitivity);
-        world.model.setMomentum(c.momentum);
-        EXPECT_EQ(world.model.holdDelayText(), c.delayText);
-        EXPECT_EQ(world.model.sensitivityText(), QString::fromUtf8(c.sensitivityText));
-        EXPECT_EQ(world.model.momentumText(), c.momentumText);
+        world.setting("holdToPanDelay").setValue(c.delay);
+        world.setting("panSensitivity").setValue(c.sensitivity);
+        world.setting("panInertiaDuration").setValue(c.momentum);
+        EXPECT_EQ(world.setting("holdToPanDelay").valueText(), c.delayText);
+        EXPECT_EQ(world.setting("panSensitivity").valueText(),
+                  QString::fromUtf8(c.sensitivityText));
+        EXPECT_EQ(world.setting("panInertiaDuration").valueText(), c.momentumText);
     }
 }
 
 TEST(GesturesSettingsTest, RestorePanDefaultsTouchesThePanSettingsOnly) {
     GesturesWorld world;
-    world.model.setHoldDelay(0.3);
-    world.model.setSensitivity(4.0);
-    world.model.setMomentum(0.1);
-    world.model.setHoldToPanEnabled(false);
+    world.setting("holdToPanDelay").setValue(0.3);
+    world.setting("panSensitivity").setValue(4.0);
+    world.setting("panInertiaDuration").setValue(0.1);
+    world.setting("holdToPanEnabled").setValue(false);
     world.model.setGestureButton(3, true);
     DeviceProfile expected = world.active();
     expected.holdToPanDelay = 0.18;

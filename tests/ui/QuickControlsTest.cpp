@@ -32,8 +32,9 @@ struct ModelWorld {
     AppSettings savedSettings() {
         return PersistenceManager(sim.platform.fileSystem).loadSettings();
     }
+    ProfileSetting& setting(const char* member) { return *model.setting(member); }
     QString presetTitle(int index) const {
-        return model.presets().at(index).toMap().value("title").toString();
+        return model.presets().at(index).toMap().value("name").toString();
     }
     QVariantList selectedPresets() const {
         QVariantList selected;
@@ -48,13 +49,12 @@ TEST(QuickControlsViewModelTest, SmoothnessShowsTheWholePercentCutTowardZero) {
         double smoothness;
         const char* shown;
     };
+    ModelWorld world;
     for (const Case& c : {Case{0.657, "65%"}, Case{0.58, "58%"}, Case{0.57, "57%"},
                           Case{0.15, "15%"}, Case{0.999, "99%"}, Case{1.0, "100%"}}) {
-        EXPECT_EQ(QuickControlsViewModel::percentText(c.smoothness), c.shown) << c.smoothness;
+        world.setting("smoothness").setValue(c.smoothness);
+        EXPECT_EQ(world.setting("smoothness").valueText(), c.shown) << c.smoothness;
     }
-    ModelWorld world;
-    world.model.setSmoothness(0.657);
-    EXPECT_EQ(world.model.smoothnessPercent(), "65%");
 }
 
 TEST(QuickControlsViewModelTest, ServiceCardFollowsTheStateAndTheLanguage) {
@@ -106,9 +106,9 @@ TEST(QuickControlsViewModelTest, PresetTilesListEveryPresetAndEditTheProfileInFo
     world.sim.state->applyToAllNonAppleMice = false;
     world.sim.state->activeDeviceID = std::string("mouse-b");
     world.model.selectPreset(2);
-    world.model.setInvertScrollDirection(false);
+    world.setting("invertScrollDirection").setValue(false);
     EXPECT_EQ(world.selectedPresets(), (QVariantList{false, false, true}));
-    EXPECT_FALSE(world.model.invertScrollDirection());
+    EXPECT_FALSE(world.setting("invertScrollDirection").value().toBool());
     const AppSettings saved = world.savedSettings();
     ASSERT_EQ(saved.deviceProfiles.count("mouse-b"), 1u);
     EXPECT_EQ(saved.deviceProfiles.at("mouse-b").scrollPreset, ScrollPreset::extreme);
@@ -125,14 +125,14 @@ TEST(QuickControlsViewModelTest, SmoothnessIsWrittenOnEveryChangeWithinItsRange)
     int saves = 0;
     auto subscription = world.sim.state->deviceProfiles.subscribeStored(
         [&saves](const DeviceProfileMap&) { ++saves; });
-    world.model.setSmoothness(0.4);
-    world.model.setSmoothness(0.41);
+    world.setting("smoothness").setValue(0.4);
+    world.setting("smoothness").setValue(0.41);
     EXPECT_EQ(saves, 2);
     EXPECT_DOUBLE_EQ(world.savedSettings().deviceProfiles.at("__global").smoothness, 0.41);
-    world.model.setSmoothness(3.0);
-    EXPECT_DOUBLE_EQ(world.model.smoothness(), 1.0);
-    world.model.setSmoothness(0.0);
-    EXPECT_DOUBLE_EQ(world.model.smoothness(), 0.15);
+    world.setting("smoothness").setValue(3.0);
+    EXPECT_DOUBLE_EQ(world.setting("smoothness").value().toDouble(), 1.0);
+    world.setting("smoothness").setValue(0.0);
+    EXPECT_DOUBLE_EQ(world.setting("smoothness").value().toDouble(), 0.15);
 }
 
 TEST(QuickControlsViewModelTest, MouseMenuChoosesTheMouseWhoseProfileTheControlsShow) {
@@ -158,7 +158,7 @@ TEST(QuickControlsViewModelTest, MouseMenuChoosesTheMouseWhoseProfileTheControls
     EXPECT_EQ(world.savedSettings().activeDeviceID, std::optional<std::string>("mouse-b"));
     EXPECT_EQ(world.model.mouseMenuLabel(), "Pebble");
     EXPECT_EQ(world.model.profileTargetName(), "Pebble");
-    EXPECT_DOUBLE_EQ(world.model.smoothness(), 0.9);
+    EXPECT_DOUBLE_EQ(world.setting("smoothness").value().toDouble(), 0.9);
     EXPECT_TRUE(world.model.mouseMenuItems()[1].toMap().value("checked").toBool());
 
     // The separator does nothing; "Devices" opens its page.

@@ -2,8 +2,8 @@
 
 #include <QVariantMap>
 
-#include "ui/SimulatedUi.h"
 #include "ui/settings/ScrollingSettingsViewModel.h"
+#include "ui/sim/SimulatedUi.h"
 
 namespace corvel {
 namespace {
@@ -11,6 +11,8 @@ namespace {
 struct ScrollingWorld {
     SimulatedUi sim;
     ScrollingSettingsViewModel model{sim.context()};
+
+    ProfileSetting& setting(const char* member) { return *model.setting(member); }
 
     DeviceProfile active() const { return sim.state->getActiveProfile(); }
     void edit(const std::function<void(DeviceProfile&)>& change) {
@@ -39,27 +41,29 @@ TEST(ScrollingSettingsTest, ValueTextsAtTheEndsOfEachRangeAndInSpanish) {
              Case{1.0, 0.62, LanguageChoice::spanish, "1,00×", "62%"},
          }) {
         world.sim.language.choice = c.language;
-        world.model.setStrength(c.strength);
-        world.model.setSmoothness(c.smoothness);
-        EXPECT_EQ(world.model.strengthText(), QString::fromUtf8(c.strengthText)) << c.strength;
-        EXPECT_EQ(world.model.smoothnessText(), c.smoothnessText) << c.smoothness;
+        world.setting("scrollPresetStrength").setValue(c.strength);
+        world.setting("smoothness").setValue(c.smoothness);
+        EXPECT_EQ(world.setting("scrollPresetStrength").valueText(),
+                  QString::fromUtf8(c.strengthText))
+            << c.strength;
+        EXPECT_EQ(world.setting("smoothness").valueText(), c.smoothnessText) << c.smoothness;
     }
 }
 
 TEST(ScrollingSettingsTest, SlidersStoreEveryValueInsideTheirRange) {
     ScrollingWorld world;
-    world.model.setStrength(7.0);
-    world.model.setSmoothness(0.01);
+    world.setting("scrollPresetStrength").setValue(7.0);
+    world.setting("smoothness").setValue(0.01);
     EXPECT_DOUBLE_EQ(world.active().scrollPresetStrength, 2.0);
     EXPECT_DOUBLE_EQ(world.active().smoothness, 0.15);
-    world.model.setStrength(1.37);
+    world.setting("scrollPresetStrength").setValue(1.37);
     EXPECT_DOUBLE_EQ(world.active().scrollPresetStrength, 1.37);
 }
 
 TEST(ScrollingSettingsTest, SelectingAPresetKeepsStrengthAndSmoothness) {
     ScrollingWorld world;
-    world.model.setStrength(1.6);
-    world.model.setSmoothness(0.3);
+    world.setting("scrollPresetStrength").setValue(1.6);
+    world.setting("smoothness").setValue(0.3);
     world.model.selectPreset(2);
     EXPECT_EQ(world.active().scrollPreset, ScrollPreset::extreme);
     EXPECT_DOUBLE_EQ(world.active().scrollPresetStrength, 1.6);
@@ -100,12 +104,12 @@ TEST(ScrollingSettingsTest, PerMouseEditsGoToTheSelectedMouse) {
     ScrollingWorld world;
     world.sim.state->applyToAllNonAppleMice = false;
     world.sim.state->activeDeviceID = std::string("mouse-7");
-    world.model.setInvertScrollDirection(false);
+    world.setting("invertScrollDirection").setValue(false);
     const auto& profiles = world.sim.state->deviceProfiles.get();
     ASSERT_EQ(profiles.count("mouse-7"), 1u);
     EXPECT_FALSE(profiles.at("mouse-7").invertScrollDirection);
     EXPECT_EQ(profiles.count("__global"), 0u);
-    EXPECT_FALSE(world.model.invertScrollDirection());
+    EXPECT_FALSE(world.setting("invertScrollDirection").value().toBool());
     EXPECT_FALSE(world.model.sharedProfile());
     EXPECT_EQ(world.model.profileTargetName(), "Default mouse profile");
 }
@@ -123,6 +127,27 @@ TEST(ScrollingSettingsTest, NoticeUnderTheTestListFollowsTheService) {
         world.sim.state->isEventTapRunning = c.running;
         EXPECT_EQ(world.model.testNotice(), c.notice) << c.enabled << c.running;
     }
+}
+
+TEST(ScrollingSettingsTest, APropertyNotifiesOnlyWhenItsOwnValueChanged) {
+    ScrollingWorld world;
+    int notices = 0, presets = 0, rows = 0;
+    QObject::connect(&world.model, &ScrollingSettingsViewModel::testNoticeChanged,
+                     [&notices] { ++notices; });
+    QObject::connect(&world.model, &ProfilePageViewModel::presetsChanged,
+                     [&presets] { ++presets; });
+    QObject::connect(&world.model, &ScrollingSettingsViewModel::testRowsChanged,
+                     [&rows] { ++rows; });
+    world.sim.state->isEventTapRunning = true;
+    EXPECT_EQ(notices, 1);
+    world.model.selectPreset(0);
+    world.sim.state->isEventTapRunning = true;
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(presets, 1);
+    EXPECT_EQ(rows, 0);
+    world.sim.language.choice = LanguageChoice::spanish;
+    EXPECT_EQ(presets, 2);
+    EXPECT_EQ(rows, 1);
 }
 
 TEST(ScrollingSettingsTest, TestRowsAreNumberedWithTheFourTextsInTurn) {

@@ -4,8 +4,8 @@
 
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
-#include "app/SettingsNavigation.h"
 #include "ui/ViewModel.h"
+#include "ui/settings/SettingsNavigation.h"
 #include "ui/theme/CorvelTheme.h"
 
 namespace corvel {

@@ -8,10 +8,10 @@
 #include <QQuickWindow>
 #include <nlohmann/json.hpp>
 
-#include "ui/SimulatedUi.h"
 #include "ui/UiEngine.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
+#include "ui/sim/SimulatedUi.h"
 
 namespace corvel::test {
 

@@ -1,19 +1,14 @@
 #include "ui/menubar/QuickControlsViewModel.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
-#include <string_view>
 
 #include <QVariantMap>
 
-#include "models/ScrollPreset.h"
 #include "ui/QtText.h"
 
 namespace corvel {
 namespace {
-
-static_assert(ProfilePageViewModel::presetSymbols.size() == allCases<ScrollPreset>().size());
 
 constexpr std::array<SettingsTab, 3> shortcutPages{SettingsTab::scrolling, SettingsTab::gestures,
                                                    SettingsTab::buttons};
@@ -28,43 +23,6 @@ QuickControlsViewModel::~QuickControlsViewModel() = default;
 
 bool QuickControlsViewModel::showsSetup() const {
     return !context().permissions.hasAccessibilityPermission.get();
-}
-
-QVariantList QuickControlsViewModel::presets() const {
-    const ScrollPreset active = profile().scrollPreset;
-    QVariantList list;
-    std::size_t index = 0;
-    for (const auto& row : allCases<ScrollPreset>()) {
-        list.append(QVariantMap{{QStringLiteral("title"),
-                                 QString::fromStdString(context().l10n.displayName(row.value))},
-                                {QStringLiteral("symbol"), qstring(presetSymbols[index++])},
-                                {QStringLiteral("selected"), row.value == active}});
-    }
-    return list;
-}
-
-double QuickControlsViewModel::smoothness() const {
-    return profile().smoothness;
-}
-
-double QuickControlsViewModel::smoothnessMinimum() const {
-    return DeviceProfile::smoothnessRange.min;
-}
-
-double QuickControlsViewModel::smoothnessMaximum() const {
-    return DeviceProfile::smoothnessRange.max;
-}
-
-QString QuickControlsViewModel::smoothnessPercent() const {
-    return percentText(smoothness());
-}
-
-bool QuickControlsViewModel::invertScrollDirection() const {
-    return profile().invertScrollDirection;
-}
-
-void QuickControlsViewModel::setInvertScrollDirection(bool inverted) {
-    editActiveProfile([inverted](DeviceProfile& p) { p.invertScrollDirection = inverted; });
 }
 
 QVariantList QuickControlsViewModel::pageTiles() const {
@@ -102,11 +60,6 @@ QVariantList QuickControlsViewModel::mouseMenuItems() const {
     list.append(QVariantMap{{QStringLiteral("separator"), true}});
     list.append(QVariantMap{{QStringLiteral("text"), text("Devices")}});
     return list;
-}
-
-void QuickControlsViewModel::setSmoothness(double smoothness) {
-    if (!std::isfinite(smoothness)) return;
-    editClamped(&DeviceProfile::smoothness, DeviceProfile::smoothnessRange, smoothness);
 }
 
 void QuickControlsViewModel::chooseMouseMenuItem(int index) {

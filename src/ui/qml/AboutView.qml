@@ -31,7 +31,7 @@ SettingsPage {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "corvel"
                 font.family: CorvelTheme.roundedFamily
-                font.pixelSize: 36
+                font.pixelSize: CorvelTheme.heroSize
                 font.weight: Font.Bold
                 font.letterSpacing: -1
                 color: CorvelTheme.primary
@@ -41,7 +41,7 @@ SettingsPage {
                 text: qsTr("Make your mouse feel at home on Mac.")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 14
+                font.pixelSize: CorvelTheme.leadSize
                 color: CorvelTheme.secondary
             }
             SettingsChip {
@@ -64,7 +64,7 @@ SettingsPage {
             CorvelButton {
                 objectName: "websiteLink"
                 look: "link"
-                fontSize: 12
+                fontSize: CorvelTheme.calloutSize
                 fontWeight: Font.Medium
                 text: qsTr("Website ↗")
                 onClicked: page.viewModel.openWebsite()
@@ -72,7 +72,7 @@ SettingsPage {
             CorvelButton {
                 objectName: "sourceLink"
                 look: "link"
-                fontSize: 12
+                fontSize: CorvelTheme.calloutSize
                 fontWeight: Font.Medium
                 text: qsTr("Source code ↗")
                 onClicked: page.viewModel.openSourceCode()
@@ -80,7 +80,7 @@ SettingsPage {
             CorvelButton {
                 objectName: "issuesLink"
                 look: "link"
-                fontSize: 12
+                fontSize: CorvelTheme.calloutSize
                 fontWeight: Font.Medium
                 text: qsTr("Report an issue ↗")
                 onClicked: page.viewModel.openIssueTracker()

@@ -65,30 +65,16 @@ SettingsPage {
                                     anchors.centerIn: parent
                                     text: entry.button
                                     font.family: CorvelTheme.monospacedFamily
-                                    font.pixelSize: 13
+                                    font.pixelSize: CorvelTheme.bodySize
                                     font.weight: Font.DemiBold
                                     color: CorvelTheme.accent
                                 }
                             }
-                            Column {
+                            TitleAndSubtitle {
                                 Layout.fillWidth: true
-                                spacing: 4
-
-                                Text {
-                                    width: parent.width
-                                    text: entry.modelData.title
-                                    wrapMode: Text.WordWrap
-                                    font.pixelSize: 13
-                                    font.weight: Font.Medium
-                                    color: CorvelTheme.primary
-                                }
-                                Text {
-                                    width: parent.width
-                                    text: entry.modelData.status
-                                    wrapMode: Text.WordWrap
-                                    font.pixelSize: 11
-                                    color: CorvelTheme.secondary
-                                }
+                                title: entry.modelData.title
+                                subtitle: entry.modelData.status
+                                subtitleSize: CorvelTheme.captionSize
                             }
                             CorvelPicker {
                                 objectName: "actionPicker-" + entry.button
@@ -110,7 +96,7 @@ SettingsPage {
                                 text: entry.modelData.shortcutLabel
                                 elide: Text.ElideRight
                                 font.family: CorvelTheme.monospacedFamily
-                                font.pixelSize: 12
+                                font.pixelSize: CorvelTheme.calloutSize
                                 font.weight: Font.Medium
                                 color: CorvelTheme.secondary
                             }
@@ -125,7 +111,7 @@ SettingsPage {
                             visible: entry.modelData.recording
                             text: qsTr("Press a key with ⌘, ⌥ or ⌃. Escape cancels.")
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 11
+                            font.pixelSize: CorvelTheme.captionSize
                             color: CorvelTheme.accent
                         }
                         Loader {
@@ -166,12 +152,8 @@ SettingsPage {
     SettingsCard {
         title: qsTr("Clicks and gestures work together")
 
-        Text {
-            width: parent.width
+        Paragraph {
             text: qsTr("A quick click runs the action above. When the same button is enabled for gestures, hold and move to run its directional action instead. System Default preserves the usual click behavior.")
-            wrapMode: Text.WordWrap
-            font.pixelSize: 12
-            color: CorvelTheme.secondary
         }
         CorvelButton {
             objectName: "configureGestures"

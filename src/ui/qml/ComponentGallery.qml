@@ -55,12 +55,8 @@ Window {
                 title: qsTr("Profile behavior")
                 subtitle: qsTr("Choose whether settings are shared or saved for the selected mouse.")
 
-                Text {
-                    width: parent.width
+                Paragraph {
                     text: qsTr("With separate profiles, select a mouse in Devices to load its settings. Corvel uses that profile until you select another mouse; automatic switching by input source is not available yet.")
-                    wrapMode: Text.WordWrap
-                    font.pixelSize: 12
-                    color: CorvelTheme.secondary
                 }
             }
             SettingsCard {

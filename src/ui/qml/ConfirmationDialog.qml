@@ -65,7 +65,7 @@ Popup {
                 text: dialog.title
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 13
+                font.pixelSize: CorvelTheme.bodySize
                 font.weight: Font.Bold
                 color: CorvelTheme.primary
                 Accessible.role: Accessible.Heading
@@ -75,7 +75,7 @@ Popup {
                 text: dialog.message
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 11
+                font.pixelSize: CorvelTheme.captionSize
                 color: CorvelTheme.primary
             }
         }

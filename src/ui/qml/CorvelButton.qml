@@ -16,7 +16,7 @@ Button {
                              : control.destructive ? CorvelTheme.red
                              : control.look === "link" ? control.tint
                              : CorvelTheme.primary
-    property real fontSize: 13
+    property real fontSize: CorvelTheme.bodySize
     property int fontWeight: Font.Normal
     // The whole label on one line, or wrapped to the width the button is given.
     property bool wraps: false

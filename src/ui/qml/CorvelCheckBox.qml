@@ -14,7 +14,7 @@ CheckBox {
     checked: control.isOn
     padding: 0
     spacing: 6
-    font.pixelSize: 12
+    font.pixelSize: CorvelTheme.calloutSize
     onToggled: {
         const wanted = control.checked;
         control.checked = Qt.binding(() => control.isOn);

@@ -11,7 +11,7 @@ ComboBox {
     implicitHeight: 26
     leftPadding: 10
     rightPadding: 28
-    font.pixelSize: 13
+    font.pixelSize: CorvelTheme.bodySize
 
     contentItem: Text {
         text: control.displayText
@@ -49,7 +49,7 @@ ComboBox {
         highlighted: control.highlightedIndex === choice.index
         contentItem: Text {
             text: choice.modelData
-            font.pixelSize: 13
+            font.pixelSize: CorvelTheme.bodySize
             font.weight: control.currentIndex === choice.index ? Font.DemiBold : Font.Normal
             color: choice.highlighted ? "white" : CorvelTheme.primary
             verticalAlignment: Text.AlignVCenter

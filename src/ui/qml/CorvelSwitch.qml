@@ -2,19 +2,29 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvel
 
-// A switch drawn in the theme: accent track when on, a white knob.
+// A switch drawn in the theme: accent track when on, a white knob. `isOn` shows the flag; a
+// click asks for the other value through `toggledTo`, and the switch keeps showing `isOn`.
 Switch {
     id: control
 
+    property bool isOn: false
     // The small control size.
     property bool small: false
     readonly property real trackWidth: control.small ? 28 : 36
     readonly property real trackHeight: control.small ? 16 : 20
 
+    signal toggledTo(bool on)
+
     padding: 0
     spacing: 0
     implicitWidth: control.trackWidth
     implicitHeight: control.trackHeight
+    checked: control.isOn
+    onToggled: {
+        const wanted = control.checked;
+        control.checked = Qt.binding(() => control.isOn);
+        control.toggledTo(wanted);
+    }
 
     indicator: Rectangle {
         x: control.leftPadding

@@ -53,7 +53,7 @@ SettingsCard {
                 width: parent.width
                 text: card.profileNote
                 wrapMode: Text.WordWrap
-                font.pixelSize: 11
+                font.pixelSize: CorvelTheme.captionSize
                 color: CorvelTheme.secondary
             }
         }
@@ -70,7 +70,7 @@ SettingsCard {
         objectName: "deviceDetails"
         width: parent.width
         title: qsTr("Device details")
-        titleSize: 11
+        titleSize: CorvelTheme.captionSize
         titleColor: CorvelTheme.secondary
 
         Text {
@@ -79,7 +79,7 @@ SettingsCard {
             text: card.details
             wrapMode: Text.WordWrap
             font.family: CorvelTheme.monospacedFamily
-            font.pixelSize: 11
+            font.pixelSize: CorvelTheme.captionSize
             color: CorvelTheme.secondary
         }
     }

@@ -21,14 +21,10 @@ SettingsPage {
             isOn: page.viewModel.sharedSettings
             onToggled: on => page.viewModel.sharedSettings = on
         }
-        Text {
+        Paragraph {
             objectName: "perMouseNote"
-            width: parent.width
             visible: !page.viewModel.sharedSettings
             text: qsTr("Selecting a mouse loads its saved profile. These settings apply to mouse input until you select another device.")
-            wrapMode: Text.WordWrap
-            font.pixelSize: 12
-            color: CorvelTheme.secondary
         }
     }
 
@@ -63,16 +59,12 @@ SettingsPage {
                 text: qsTr("Waiting for your mouse")
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 13
+                font.pixelSize: CorvelTheme.bodySize
                 color: CorvelTheme.primary
             }
-            Text {
-                width: parent.width
+            Paragraph {
                 text: qsTr("If it is already connected, check its power and reconnect it.")
-                wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 12
-                color: CorvelTheme.secondary
             }
         }
     }

@@ -9,7 +9,7 @@ Column {
 
     property string title
     property bool expanded: false
-    property real titleSize: 13
+    property real titleSize: CorvelTheme.bodySize
     property color titleColor: CorvelTheme.primary
     default property alias content: body.data
 

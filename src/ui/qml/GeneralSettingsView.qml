@@ -50,7 +50,7 @@ SettingsPage {
                         text: page.viewModel.runtimeStatus
                         font.family: CorvelTheme.monospacedFamily
                         font.capitalization: Font.AllUppercase
-                        font.pixelSize: 10
+                        font.pixelSize: CorvelTheme.footnoteSize
                         font.weight: Font.DemiBold
                         font.letterSpacing: 1.5
                         color: "white"
@@ -61,7 +61,7 @@ SettingsPage {
                     text: qsTr("Good moves.\nGreat feel.")
                     wrapMode: Text.WordWrap
                     font.family: CorvelTheme.roundedFamily
-                    font.pixelSize: 34
+                    font.pixelSize: CorvelTheme.headlineSize
                     font.weight: Font.Bold
                     font.letterSpacing: -0.8
                     color: "white"
@@ -71,7 +71,7 @@ SettingsPage {
                     width: parent.width
                     text: page.viewModel.heroSentence
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 12
+                    font.pixelSize: CorvelTheme.calloutSize
                     color: Qt.rgba(1, 1, 1, 0.75)
                 }
                 CorvelButton {
@@ -112,7 +112,7 @@ SettingsPage {
                 Layout.fillWidth: true
                 text: qsTr("Accessibility access needed")
                 wrapMode: Text.WordWrap
-                font.pixelSize: 13
+                font.pixelSize: CorvelTheme.bodySize
                 color: CorvelTheme.primary
             }
             CorvelButton {

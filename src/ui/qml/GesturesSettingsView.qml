@@ -9,52 +9,8 @@ SettingsPage {
 
     required property GesturesSettingsViewModel viewModel
 
-    // One pan setting: its title and value above a slider.
-    component PanSlider: Column {
-        id: slider
-
-        property string title
-        property string valueText
-        property real value
-        property real from
-        property real to
-
-        signal moved(real value)
-
-        width: parent ? parent.width : implicitWidth
-        spacing: 8
-
-        Item {
-            width: slider.width
-            implicitHeight: Math.max(name.implicitHeight, shown.implicitHeight)
-
-            Text {
-                id: name
-
-                text: slider.title
-                font.pixelSize: 13
-                color: CorvelTheme.primary
-            }
-            Text {
-                id: shown
-
-                anchors.right: parent.right
-                text: slider.valueText
-                font.pixelSize: 13
-                color: CorvelTheme.secondary
-            }
-        }
-        CorvelSlider {
-            objectName: "panSlider-" + slider.title
-            width: slider.width
-            from: slider.from
-            to: slider.to
-            value: slider.value
-            Accessible.name: slider.title
-            Accessible.description: slider.valueText
-            onMoved: slider.moved(value)
-        }
-    }
+    readonly property ProfileSetting gesturesEnabled: page.viewModel.setting("gesturesEnabled")
+    readonly property ProfileSetting holdToPanEnabled: page.viewModel.setting("holdToPanEnabled")
 
     title: qsTr("More than a click.")
     subtitle: qsTr("Hold a button. Move your mouse. Get things done.")
@@ -74,25 +30,25 @@ SettingsPage {
             objectName: "gesturesSwitch"
             title: qsTr("Mouse gestures")
             subtitle: qsTr("Use a held mouse button to move between spaces and windows.")
-            isOn: page.viewModel.gesturesEnabled
-            onToggled: on => page.viewModel.gesturesEnabled = on
+            isOn: page.gesturesEnabled.value
+            onToggled: on => page.gesturesEnabled.value = on
         }
         Divider {
             width: parent.width
-            visible: page.viewModel.gesturesEnabled
+            visible: page.gesturesEnabled.value
         }
         SettingsToggleRow {
             objectName: "holdToPanSwitch"
-            visible: page.viewModel.gesturesEnabled
+            visible: page.gesturesEnabled.value
             title: qsTr("Hold to pan")
             subtitle: qsTr("Hold briefly, then drag to scroll a page or canvas in any direction.")
-            isOn: page.viewModel.holdToPanEnabled
-            onToggled: on => page.viewModel.holdToPanEnabled = on
+            isOn: page.holdToPanEnabled.value
+            onToggled: on => page.holdToPanEnabled.value = on
         }
     }
 
     SettingsCard {
-        visible: page.viewModel.gesturesEnabled
+        visible: page.gesturesEnabled.value
         title: qsTr("Choose your gesture buttons")
         subtitle: qsTr("Only the buttons you enable here will respond to held movements.")
 
@@ -124,14 +80,14 @@ SettingsPage {
             width: parent.width
             visible: !page.viewModel.hasGestureButtons
             symbol: "info.circle"
-            size: 12
+            size: CorvelTheme.calloutSize
             color: CorvelTheme.orange
             text: qsTr("Enable a button to get started.")
         }
     }
 
     SettingsCard {
-        visible: page.viewModel.gesturesEnabled && page.viewModel.hasGestureButtons
+        visible: page.gesturesEnabled.value && page.viewModel.hasGestureButtons
         title: qsTr("Four directions. Your shortcuts.")
         subtitle: qsTr("Press the button, swipe in a direction, then release.")
 
@@ -177,7 +133,7 @@ SettingsPage {
                             width: parent.width
                             symbol: tile.modelData.symbol
                             text: tile.modelData.title
-                            size: 12
+                            size: CorvelTheme.calloutSize
                             weight: Font.Medium
                             color: CorvelTheme.accent
                         }
@@ -197,7 +153,7 @@ SettingsPage {
     }
 
     SettingsCard {
-        visible: page.viewModel.gesturesEnabled && page.viewModel.holdToPanEnabled
+        visible: page.gesturesEnabled.value && page.holdToPanEnabled.value
         title: qsTr("A canvas that moves with you")
         subtitle: qsTr("Hold your gesture button briefly before moving to enter pan mode.")
 
@@ -205,7 +161,7 @@ SettingsPage {
             objectName: "panTuning"
             width: parent.width
             title: qsTr("Fine-tune pan behavior")
-            titleSize: 12
+            titleSize: CorvelTheme.calloutSize
             expanded: page.viewModel.showPanTuning
             onToggled: expanded => page.viewModel.showPanTuning = expanded
 
@@ -214,29 +170,29 @@ SettingsPage {
                 topPadding: 16
                 spacing: 18
 
-                PanSlider {
+                SliderBlock {
+                    id: holdDelay
+
+                    setting: page.viewModel.setting("holdToPanDelay")
+                    look: "plain"
                     title: qsTr("Hold delay")
-                    valueText: page.viewModel.holdDelayText
-                    value: page.viewModel.holdDelay
-                    from: page.viewModel.holdDelayMinimum
-                    to: page.viewModel.holdDelayMaximum
-                    onMoved: value => page.viewModel.holdDelay = value
+                    sliderName: "panSlider-" + holdDelay.title
                 }
-                PanSlider {
+                SliderBlock {
+                    id: sensitivity
+
+                    setting: page.viewModel.setting("panSensitivity")
+                    look: "plain"
                     title: qsTr("Sensitivity")
-                    valueText: page.viewModel.sensitivityText
-                    value: page.viewModel.sensitivity
-                    from: page.viewModel.sensitivityMinimum
-                    to: page.viewModel.sensitivityMaximum
-                    onMoved: value => page.viewModel.sensitivity = value
+                    sliderName: "panSlider-" + sensitivity.title
                 }
-                PanSlider {
+                SliderBlock {
+                    id: momentum
+
+                    setting: page.viewModel.setting("panInertiaDuration")
+                    look: "plain"
                     title: qsTr("Momentum")
-                    valueText: page.viewModel.momentumText
-                    value: page.viewModel.momentum
-                    from: page.viewModel.momentumMinimum
-                    to: page.viewModel.momentumMaximum
-                    onMoved: value => page.viewModel.momentum = value
+                    sliderName: "panSlider-" + momentum.title
                 }
                 Item {
                     width: parent.width
@@ -257,7 +213,7 @@ SettingsPage {
 
     SymbolLabel {
         width: parent.width
-        visible: page.viewModel.gesturesEnabled
+        visible: page.gesturesEnabled.value
         symbol: "keyboard"
         text: qsTr("Desktop gestures use your macOS keyboard shortcuts. Enable the corresponding shortcuts in System Settings if an action does not respond.")
     }

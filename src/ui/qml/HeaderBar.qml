@@ -15,7 +15,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: qsTr("YOUR MOUSE, REFINED")
         font.family: CorvelTheme.monospacedFamily
-        font.pixelSize: 10
+        font.pixelSize: CorvelTheme.footnoteSize
         font.weight: Font.Medium
         font.letterSpacing: 1.5
         color: CorvelTheme.secondary
@@ -26,18 +26,15 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        Rectangle {
+        StatusDot {
             objectName: "serviceDot"
-            width: 6
-            height: 6
-            radius: 3
             anchors.verticalCenter: parent.verticalCenter
-            color: header.viewModel.serviceActive ? CorvelTheme.accent : CorvelTheme.orange
+            active: header.viewModel.serviceActive
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: header.viewModel.runtimeStatus
-            font.pixelSize: 11
+            font.pixelSize: CorvelTheme.captionSize
             font.weight: Font.Medium
             color: CorvelTheme.secondary
         }

@@ -1,4 +1,3 @@
-import QtQuick
 import QtQuick.Layouts
 import Corvel
 
@@ -22,25 +21,10 @@ RowLayout {
         size: 25
         color: card.isGranted ? CorvelTheme.accent : CorvelTheme.orange
     }
-    Column {
+    TitleAndSubtitle {
         Layout.fillWidth: true
-        spacing: 4
-
-        Text {
-            width: parent.width
-            text: card.title
-            wrapMode: Text.WordWrap
-            font.pixelSize: 13
-            font.weight: Font.Medium
-            color: CorvelTheme.primary
-        }
-        Text {
-            width: parent.width
-            text: card.description
-            wrapMode: Text.WordWrap
-            font.pixelSize: 12
-            color: CorvelTheme.secondary
-        }
+        title: card.title
+        subtitle: card.description
     }
     SettingsChip {
         objectName: "allowedChip"

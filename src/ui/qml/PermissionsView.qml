@@ -24,14 +24,10 @@ SettingsPage {
             isGranted: page.viewModel.accessibilityGranted
             onAction: page.viewModel.openAccessibilitySettings()
         }
-        Text {
+        Paragraph {
             objectName: "accessibilityNote"
-            width: parent.width
             visible: !page.viewModel.accessibilityGranted
             text: qsTr("Open System Settings, enable Corvel in the list, then return here. If Corvel is missing, use the + button to add the app.")
-            wrapMode: Text.WordWrap
-            font.pixelSize: 12
-            color: CorvelTheme.secondary
         }
     }
 
@@ -69,7 +65,7 @@ SettingsPage {
                 Layout.fillWidth: true
                 text: page.viewModel.runtimeStatus
                 wrapMode: Text.WordWrap
-                font.pixelSize: 13
+                font.pixelSize: CorvelTheme.bodySize
                 color: CorvelTheme.primary
             }
             CorvelButton {
@@ -89,7 +85,7 @@ SettingsPage {
             width: parent.width
             text: qsTr("If macOS asks you to quit and reopen the app, follow that prompt to finish applying access.")
             wrapMode: Text.WordWrap
-            font.pixelSize: 11
+            font.pixelSize: CorvelTheme.captionSize
             color: CorvelTheme.secondary
         }
     }

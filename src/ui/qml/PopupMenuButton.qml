@@ -107,7 +107,7 @@ SymbolTextButton {
                                 text: entry.separator ? "" : entry.modelData.text
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
-                                font.pixelSize: 13
+                                font.pixelSize: CorvelTheme.bodySize
                                 color: CorvelTheme.primary
                             }
                         }

@@ -81,11 +81,8 @@ SettingsPage {
             visible: page.viewModel.loginItemMessage !== ""
             spacing: 10
 
-            Text {
-                width: parent.width
+            Paragraph {
                 text: page.viewModel.loginItemMessage
-                wrapMode: Text.WordWrap
-                font.pixelSize: 12
                 color: CorvelTheme.orange
             }
             CorvelButton {
@@ -106,12 +103,8 @@ SettingsPage {
             isOn: page.viewModel.sharedProfile
             onToggled: on => page.viewModel.sharedProfile = on
         }
-        Text {
-            width: parent.width
+        Paragraph {
             text: qsTr("With separate profiles, select a mouse in Devices to load its settings. Corvel uses that profile until you select another mouse; automatic switching by input source is not available yet.")
-            wrapMode: Text.WordWrap
-            font.pixelSize: 12
-            color: CorvelTheme.secondary
         }
     }
 

@@ -32,7 +32,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: banner.targetName
         elide: Text.ElideRight
-        font.pixelSize: 12
+        font.pixelSize: CorvelTheme.calloutSize
         font.weight: Font.Medium
         color: CorvelTheme.primary
     }
@@ -43,7 +43,7 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         text: qsTr("Changes save automatically")
-        font.pixelSize: 11
+        font.pixelSize: CorvelTheme.captionSize
         color: CorvelTheme.secondary
     }
 }

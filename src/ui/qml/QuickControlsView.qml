@@ -7,6 +7,7 @@ Rectangle {
     id: view
 
     required property QuickControlsViewModel viewModel
+    readonly property ProfileSetting invert: view.viewModel.setting("invertScrollDirection")
 
     implicitWidth: 350
     implicitHeight: column.implicitHeight + 40
@@ -44,7 +45,7 @@ Rectangle {
                 Text {
                     text: "corvel"
                     font.family: CorvelTheme.roundedFamily
-                    font.pixelSize: 24
+                    font.pixelSize: CorvelTheme.displaySize
                     font.weight: Font.Bold
                     font.letterSpacing: -0.8
                     color: CorvelTheme.primary
@@ -53,7 +54,7 @@ Rectangle {
                     width: parent.width
                     text: qsTr("Your mouse, within reach.")
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 11
+                    font.pixelSize: CorvelTheme.captionSize
                     color: CorvelTheme.secondary
                 }
             }
@@ -89,18 +90,15 @@ Rectangle {
                 Row {
                     spacing: 6
 
-                    Rectangle {
+                    StatusDot {
                         objectName: "serviceDot"
-                        width: 6
-                        height: 6
-                        radius: 3
                         anchors.verticalCenter: parent.verticalCenter
-                        color: view.viewModel.serviceActive ? CorvelTheme.accent : CorvelTheme.orange
+                        active: view.viewModel.serviceActive
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: view.viewModel.runtimeStatus
-                        font.pixelSize: 13
+                        font.pixelSize: CorvelTheme.bodySize
                         font.weight: Font.DemiBold
                         color: CorvelTheme.primary
                     }
@@ -111,7 +109,7 @@ Rectangle {
                     text: view.viewModel.profileTargetName
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.pixelSize: 11
+                    font.pixelSize: CorvelTheme.captionSize
                     color: CorvelTheme.secondary
                 }
             }
@@ -123,13 +121,9 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
-                checked: view.viewModel.isEnabled
+                isOn: view.viewModel.isEnabled
                 Accessible.name: qsTr("Enable Corvel")
-                onToggled: {
-                    const wanted = serviceSwitch.checked;
-                    serviceSwitch.checked = Qt.binding(() => view.viewModel.isEnabled);
-                    view.viewModel.isEnabled = wanted;
-                }
+                onToggledTo: on => view.viewModel.isEnabled = on
             }
         }
 
@@ -150,7 +144,7 @@ Rectangle {
 
             Text {
                 text: qsTr("Scroll feel")
-                font.pixelSize: 12
+                font.pixelSize: CorvelTheme.calloutSize
                 font.weight: Font.DemiBold
                 color: CorvelTheme.primary
             }
@@ -173,7 +167,7 @@ Rectangle {
                         objectName: "presetTile-" + index
                         width: (presetRow.width - 2 * presetRow.spacing) / 3
                         symbol: modelData.symbol
-                        title: modelData.title
+                        title: modelData.name
                         symbolSize: 17
                         verticalPadding: 12
                         radius: 10
@@ -185,53 +179,13 @@ Rectangle {
                 }
                 // qmllint enable unqualified
             }
-            Item {
-                width: parent.width
-                implicitHeight: smoothnessLabel.implicitHeight + 2
-
-                Text {
-                    id: smoothnessLabel
-
-                    y: 2
-                    text: qsTr("Smoothness")
-                    font.pixelSize: 11
-                    color: CorvelTheme.secondary
-                }
-                Text {
-                    objectName: "smoothnessPercent"
-                    y: 2
-                    anchors.right: parent.right
-                    // As wide as the widest value, so the figure does not shift while dragging.
-                    width: Math.max(implicitWidth, widest.advanceWidth)
-                    horizontalAlignment: Text.AlignRight
-                    text: view.viewModel.smoothnessPercent
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    color: CorvelTheme.accent
-
-                    TextMetrics {
-                        id: widest
-
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        text: "100%"
-                    }
-                }
-            }
-            CorvelSlider {
-                id: smoothnessSlider
-
-                objectName: "smoothnessSlider"
-                width: parent.width
-                from: view.viewModel.smoothnessMinimum
-                to: view.viewModel.smoothnessMaximum
-                value: view.viewModel.smoothness
-                Accessible.name: qsTr("Smoothness")
-                onMoved: {
-                    const wanted = smoothnessSlider.value;
-                    smoothnessSlider.value = Qt.binding(() => view.viewModel.smoothness);
-                    view.viewModel.setSmoothness(wanted);
-                }
+            SliderBlock {
+                setting: view.viewModel.setting("smoothness")
+                look: "compact"
+                title: qsTr("Smoothness")
+                sliderName: "smoothnessSlider"
+                valueName: "smoothnessPercent"
+                widestValue: "100%"
             }
             Item {
                 width: parent.width
@@ -244,7 +198,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Reverse wheel direction")
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 11
+                    font.pixelSize: CorvelTheme.captionSize
                     color: CorvelTheme.primary
                 }
                 CorvelSwitch {
@@ -254,13 +208,9 @@ Rectangle {
                     small: true
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    checked: view.viewModel.invertScrollDirection
+                    isOn: view.invert.value
                     Accessible.name: qsTr("Reverse wheel direction")
-                    onToggled: {
-                        const wanted = reverseSwitch.checked;
-                        reverseSwitch.checked = Qt.binding(() => view.viewModel.invertScrollDirection);
-                        view.viewModel.invertScrollDirection = wanted;
-                    }
+                    onToggledTo: on => view.invert.value = on
                 }
             }
         }

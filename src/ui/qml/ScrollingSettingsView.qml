@@ -10,85 +10,7 @@ SettingsPage {
 
     required property ScrollingSettingsViewModel viewModel
 
-    // A labelled slider: title and detail, the value on the right, the range's two ends below.
-    component SliderBlock: Column {
-        id: block
-
-        property string title
-        property string detail
-        property string valueText
-        property real value
-        property real from
-        property real to
-        property string lowText
-        property string highText
-
-        signal moved(real value)
-
-        width: parent ? parent.width : implicitWidth
-        spacing: 10
-
-        RowLayout {
-            width: block.width
-            spacing: 12
-
-            Column {
-                Layout.fillWidth: true
-                spacing: 4
-
-                Text {
-                    width: parent.width
-                    text: block.title
-                    wrapMode: Text.WordWrap
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
-                    color: CorvelTheme.primary
-                }
-                Text {
-                    width: parent.width
-                    text: block.detail
-                    wrapMode: Text.WordWrap
-                    font.pixelSize: 12
-                    color: CorvelTheme.secondary
-                }
-            }
-            Text {
-                text: block.valueText
-                font.family: CorvelTheme.monospacedFamily
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
-                color: CorvelTheme.accent
-            }
-        }
-        CorvelSlider {
-            objectName: "slider-" + block.title
-            width: block.width
-            from: block.from
-            to: block.to
-            value: block.value
-            Accessible.name: block.title
-            Accessible.description: block.valueText
-            onMoved: block.moved(value)
-        }
-        Item {
-            width: block.width
-            implicitHeight: low.implicitHeight
-
-            Text {
-                id: low
-
-                text: block.lowText
-                font.pixelSize: 10
-                color: CorvelTheme.secondary
-            }
-            Text {
-                anchors.right: parent.right
-                text: block.highText
-                font.pixelSize: 10
-                color: CorvelTheme.secondary
-            }
-        }
-    }
+    readonly property ProfileSetting invert: page.viewModel.setting("invertScrollDirection")
 
     title: qsTr("Find your flow.")
     subtitle: qsTr("From precise little steps to long, effortless glides.")
@@ -109,13 +31,13 @@ SettingsPage {
             // The delegates reach the page by its id, which the linter of Qt 6.4 cannot follow.
             // qmllint disable unqualified
             Repeater {
-                model: 3
+                model: page.viewModel.presets
 
                 delegate: Rectangle {
                     id: preset
 
                     required property int index
-                    readonly property var modelData: page.viewModel.presets[preset.index]
+                    required property var modelData
                     readonly property bool selected: preset.modelData.selected
                     readonly property color ink: preset.selected ? CorvelTheme.accent : CorvelTheme.primary
 
@@ -168,7 +90,7 @@ SettingsPage {
                             width: card.width
                             text: preset.modelData.name
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 14
+                            font.pixelSize: CorvelTheme.leadSize
                             font.weight: Font.DemiBold
                             color: preset.ink
                         }
@@ -176,7 +98,7 @@ SettingsPage {
                             width: card.width
                             text: preset.modelData.detail
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 11
+                            font.pixelSize: CorvelTheme.captionSize
                             color: CorvelTheme.secondary
                         }
                     }
@@ -198,29 +120,21 @@ SettingsPage {
             spacing: 22
 
             SliderBlock {
+                setting: page.viewModel.setting("scrollPresetStrength")
                 title: qsTr("Scroll distance")
                 detail: qsTr("How far each wheel movement takes you.")
-                valueText: page.viewModel.strengthText
-                value: page.viewModel.strength
-                from: page.viewModel.strengthMinimum
-                to: page.viewModel.strengthMaximum
                 lowText: qsTr("Shorter")
                 highText: qsTr("Farther")
-                onMoved: value => page.viewModel.strength = value
             }
             Divider {
                 width: parent.width
             }
             SliderBlock {
+                setting: page.viewModel.setting("smoothness")
                 title: qsTr("Smoothness")
                 detail: qsTr("A softer glide and gentler stop, with the same travel distance.")
-                valueText: page.viewModel.smoothnessText
-                value: page.viewModel.smoothness
-                from: page.viewModel.smoothnessMinimum
-                to: page.viewModel.smoothnessMaximum
                 lowText: qsTr("Crisp")
                 highText: qsTr("Smooth")
-                onMoved: value => page.viewModel.smoothness = value
             }
             Divider {
                 width: parent.width
@@ -229,8 +143,8 @@ SettingsPage {
                 objectName: "reverseWheel"
                 title: qsTr("Reverse wheel direction")
                 subtitle: qsTr("Invert the mouse wheel without changing your trackpad.")
-                isOn: page.viewModel.invertScrollDirection
-                onToggled: on => page.viewModel.invertScrollDirection = on
+                isOn: page.invert.value
+                onToggled: on => page.invert.value = on
             }
         }
     }
@@ -286,14 +200,14 @@ SettingsPage {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.number
                                     font.family: CorvelTheme.monospacedFamily
-                                    font.pixelSize: 11
+                                    font.pixelSize: CorvelTheme.captionSize
                                     color: CorvelTheme.accent
                                 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.text
                                     font.family: CorvelTheme.roundedFamily
-                                    font.pixelSize: 16
+                                    font.pixelSize: CorvelTheme.largeSize
                                     font.weight: Font.Medium
                                     color: CorvelTheme.primary
                                 }

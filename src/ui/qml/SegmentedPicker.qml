@@ -24,7 +24,7 @@ Item {
         visible: picker.label !== ""
         anchors.verticalCenter: parent.verticalCenter
         text: picker.label
-        font.pixelSize: 13
+        font.pixelSize: CorvelTheme.bodySize
         color: CorvelTheme.primary
     }
 
@@ -86,7 +86,7 @@ Item {
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 13
+                        font.pixelSize: CorvelTheme.bodySize
                         font.weight: segment.chosen ? Font.Medium : Font.Normal
                         color: CorvelTheme.primary
                     }

@@ -34,17 +34,13 @@ Rectangle {
                 width: parent.width
                 text: card.title
                 wrapMode: Text.WordWrap
-                font.pixelSize: 15
+                font.pixelSize: CorvelTheme.headingSize
                 font.weight: Font.DemiBold
                 color: CorvelTheme.primary
             }
-            Text {
-                width: parent.width
+            Paragraph {
                 visible: card.subtitle !== ""
                 text: card.subtitle
-                wrapMode: Text.WordWrap
-                font.pixelSize: 12
-                color: CorvelTheme.secondary
             }
         }
     }

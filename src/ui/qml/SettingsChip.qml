@@ -19,7 +19,7 @@ Rectangle {
 
         anchors.centerIn: parent
         text: chip.text
-        font.pixelSize: 11
+        font.pixelSize: CorvelTheme.captionSize
         font.weight: Font.Medium
         color: chip.isActive ? CorvelTheme.accent : CorvelTheme.secondary
     }

@@ -38,7 +38,7 @@ ScrollView {
                     text: page.title
                     wrapMode: Text.WordWrap
                     font.family: CorvelTheme.roundedFamily
-                    font.pixelSize: 30
+                    font.pixelSize: CorvelTheme.titleSize
                     font.weight: Font.Bold
                     color: CorvelTheme.primary
                     Accessible.role: Accessible.Heading
@@ -47,7 +47,7 @@ ScrollView {
                     width: parent.width
                     text: page.subtitle
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 13
+                    font.pixelSize: CorvelTheme.bodySize
                     color: CorvelTheme.secondary
                 }
             }

@@ -35,7 +35,7 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 14
             font.family: CorvelTheme.roundedFamily
-            font.pixelSize: 24
+            font.pixelSize: CorvelTheme.displaySize
             font.weight: Font.DemiBold
             color: CorvelTheme.primary
         }
@@ -45,7 +45,7 @@ Rectangle {
             width: parent.width
             text: tile.label
             wrapMode: Text.WordWrap
-            font.pixelSize: 11
+            font.pixelSize: CorvelTheme.captionSize
             color: CorvelTheme.secondary
         }
     }

@@ -20,30 +20,15 @@ Item {
     Accessible.description: row.subtitle
     Accessible.checked: row.isOn
 
-    Column {
+    TitleAndSubtitle {
         id: label
 
         anchors.left: parent.left
         anchors.right: toggle.left
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
-
-        Text {
-            width: parent.width
-            text: row.title
-            wrapMode: Text.WordWrap
-            font.pixelSize: 13
-            font.weight: Font.Medium
-            color: CorvelTheme.primary
-        }
-        Text {
-            width: parent.width
-            text: row.subtitle
-            wrapMode: Text.WordWrap
-            font.pixelSize: 12
-            color: CorvelTheme.secondary
-        }
+        title: row.title
+        subtitle: row.subtitle
     }
 
     CorvelSwitch {
@@ -51,11 +36,7 @@ Item {
 
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        checked: row.isOn
-        onToggled: {
-            const wanted = toggle.checked;
-            toggle.checked = Qt.binding(() => row.isOn);
-            row.toggled(wanted);
-        }
+        isOn: row.isOn
+        onToggledTo: on => row.toggled(on)
     }
 }

@@ -34,29 +34,14 @@ Item {
             color: CorvelTheme.accent
         }
     }
-    Column {
+    TitleAndSubtitle {
         id: texts
 
         x: tile.width + 14
         width: row.width - x - arrow.width - 14
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
-
-        Text {
-            width: parent.width
-            text: row.title
-            wrapMode: Text.WordWrap
-            font.pixelSize: 13
-            font.weight: Font.Medium
-            color: CorvelTheme.primary
-        }
-        Text {
-            width: parent.width
-            text: row.subtitle
-            wrapMode: Text.WordWrap
-            font.pixelSize: 12
-            color: CorvelTheme.secondary
-        }
+        title: row.title
+        subtitle: row.subtitle
     }
     SymbolImage {
         id: arrow

@@ -38,7 +38,7 @@ Rectangle {
                 Text {
                     text: "corvel"
                     font.family: CorvelTheme.roundedFamily
-                    font.pixelSize: 23
+                    font.pixelSize: CorvelTheme.brandSize
                     font.weight: Font.Bold
                     font.letterSpacing: -0.8
                     color: CorvelTheme.primary
@@ -47,7 +47,7 @@ Rectangle {
                     width: parent.width
                     text: qsTr("A better way to move.")
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 10
+                    font.pixelSize: CorvelTheme.footnoteSize
                     color: CorvelTheme.secondary
                 }
             }
@@ -73,7 +73,7 @@ Rectangle {
                     leftPadding: 11
                     bottomPadding: 5
                     text: section.modelData
-                    font.pixelSize: 9
+                    font.pixelSize: CorvelTheme.tinySize
                     font.weight: Font.DemiBold
                     font.letterSpacing: 1.2
                     color: CorvelTheme.secondary
@@ -129,7 +129,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: sidebar.viewModel.switchLabel
-                        font.pixelSize: 12
+                        font.pixelSize: CorvelTheme.calloutSize
                         font.weight: Font.Medium
                         color: CorvelTheme.primary
                     }
@@ -141,18 +141,14 @@ Rectangle {
                     small: true
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    checked: sidebar.viewModel.isEnabled
+                    isOn: sidebar.viewModel.isEnabled
                     Accessible.name: sidebar.viewModel.switchLabel
-                    onToggled: {
-                        const wanted = footerSwitch.checked;
-                        footerSwitch.checked = Qt.binding(() => sidebar.viewModel.isEnabled);
-                        sidebar.viewModel.isEnabled = wanted;
-                    }
+                    onToggledTo: on => sidebar.viewModel.isEnabled = on
                 }
             }
             Text {
                 text: qsTr("Designed for your Mac.")
-                font.pixelSize: 10
+                font.pixelSize: CorvelTheme.footnoteSize
                 color: CorvelTheme.tertiary
             }
         }

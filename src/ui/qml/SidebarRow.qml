@@ -41,19 +41,15 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: row.title
             elide: Text.ElideRight
-            font.pixelSize: 13
+            font.pixelSize: CorvelTheme.bodySize
             font.weight: row.selected ? Font.DemiBold : Font.Normal
             color: row.selected ? CorvelTheme.accent : CorvelTheme.primary
         }
-        Rectangle {
+        StatusDot {
             id: dot
 
             visible: row.showsAttention
-            width: 6
-            height: 6
-            radius: 3
             anchors.verticalCenter: parent.verticalCenter
-            color: CorvelTheme.orange
             Accessible.role: Accessible.Indicator
             Accessible.name: qsTr("Permission needed")
         }

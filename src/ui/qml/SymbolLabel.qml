@@ -7,7 +7,7 @@ Item {
 
     property string symbol
     property string text
-    property real size: 11
+    property real size: CorvelTheme.captionSize
     property int weight: Font.Normal
     property color color: CorvelTheme.secondary
 

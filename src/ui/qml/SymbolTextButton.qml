@@ -8,7 +8,7 @@ Item {
 
     property string text
     property string symbol
-    property real fontSize: 11
+    property real fontSize: CorvelTheme.captionSize
     property color color: CorvelTheme.secondary
     property real maximumWidth: 100000
     property bool showsIndicator: false

@@ -50,7 +50,7 @@ Rectangle {
             text: tile.title
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            font.pixelSize: 11
+            font.pixelSize: CorvelTheme.captionSize
             font.weight: Font.Medium
             color: tile.contentColor
         }

@@ -5,12 +5,12 @@
 #include <QQuickWindow>
 
 #include "ui/QtText.h"
-#include "ui/SimulatedUi.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
 #include "ui/settings/GesturesSettingsViewModel.h"
 #include "ui/settings/PreferencesSettingsViewModel.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
+#include "ui/sim/SimulatedUi.h"
 
 namespace corvel {
 namespace {

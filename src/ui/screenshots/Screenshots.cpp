@@ -6,11 +6,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "ui/SimulatedUi.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/QuickControlsPopover.h"
 #include "ui/screenshots/PageState.h"
 #include "ui/settings/SettingsWindowController.h"
+#include "ui/sim/SimulatedUi.h"
 
 namespace corvel {
 namespace {

@@ -16,7 +16,7 @@ QString AboutViewModel::versionLine() const {
 
 void AboutViewModel::appeared() {
     readBundle();
-    Q_EMIT changed();
+    notifyChanges();
 }
 
 void AboutViewModel::readBundle() {

@@ -13,9 +13,7 @@ class AboutViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
-    Q_PROPERTY(QString version READ version NOTIFY changed)
-    Q_PROPERTY(QString build READ build NOTIFY changed)
-    Q_PROPERTY(QString versionLine READ versionLine NOTIFY changed)
+    Q_PROPERTY(QString versionLine READ versionLine NOTIFY versionLineChanged)
 
   public:
     static constexpr std::string_view fallbackVersion = "1.0";
@@ -23,8 +21,6 @@ class AboutViewModel : public corvel::ViewModel {
 
     explicit AboutViewModel(const UiContext& context, QObject* parent = nullptr);
 
-    QString version() const { return version_; }
-    QString build() const { return build_; }
     // "Version %@ · Build %@" in the current language.
     QString versionLine() const;
 
@@ -34,6 +30,9 @@ class AboutViewModel : public corvel::ViewModel {
     Q_INVOKABLE void openWebsite();
     Q_INVOKABLE void openSourceCode();
     Q_INVOKABLE void openIssueTracker();
+
+  Q_SIGNALS:
+    void versionLineChanged();
 
   private:
     void readBundle();

@@ -5,28 +5,19 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include "app/SettingsNavigation.h"
 #include "models/EnumText.h"
 #include "platform/Event.h"
 #include "ui/QtText.h"
 #include "ui/input/QtKeyCodes.h"
+#include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
 namespace {
 
-// The field of a button's action; the page shows buttons 2 to 5 only.
-ButtonAction& actionOf(DeviceProfile& profile, int button) {
+// The action of a button; the page shows buttons 2 to 5 only.
+ButtonAction actionOf(const DeviceProfile& profile, int button) {
     const auto field = DeviceProfile::actionField(button);
     return profile.*(field ? field : &DeviceProfile::button5Action);
-}
-
-int indexOf(ButtonAction action) {
-    int index = 0;
-    for (const auto& row : allCases<ButtonAction>()) {
-        if (row.value == action) return index;
-        ++index;
-    }
-    return 0;
 }
 
 // The names some keys are shown by instead of their character.
@@ -64,7 +55,7 @@ ButtonsSettingsViewModel::ButtonsSettingsViewModel(const UiContext& context, QOb
 }
 
 QVariantList ButtonsSettingsViewModel::rows() const {
-    DeviceProfile current = profile();
+    const DeviceProfile& current = profile();
     QVariantList list;
     for (int button = firstButton; button <= lastButton; ++button) {
         const ButtonAction action = actionOf(current, button);
@@ -81,7 +72,7 @@ QVariantList ButtonsSettingsViewModel::rows() const {
             {QStringLiteral("status"),
              text(gesture ? "Also enabled for gestures" : "Click action only")},
             {QStringLiteral("accessibleName"), format("Action for button %d", {button})},
-            {QStringLiteral("actionIndex"), indexOf(action)},
+            {QStringLiteral("actionIndex"), static_cast<int>(caseIndex(action))},
             {QStringLiteral("customShortcut"), action == ButtonAction::customShortcut},
             {QStringLiteral("shortcutLabel"), shortcut != current.buttonShortcuts.end()
                                                   ? qstring(shortcut->second.label)
@@ -94,22 +85,15 @@ QVariantList ButtonsSettingsViewModel::rows() const {
 }
 
 QStringList ButtonsSettingsViewModel::actionNames() const {
-    QStringList names;
-    for (const auto& row : allCases<ButtonAction>())
-        names.append(text(row.display));
-    return names;
+    return caseNames<ButtonAction>();
 }
 
 void ButtonsSettingsViewModel::setAction(int button, int index) {
-    const auto& cases = allCases<ButtonAction>();
-    if (button < firstButton || button > lastButton || index < 0 ||
-        static_cast<std::size_t>(index) >= cases.size()) {
-        return;
-    }
-    const ButtonAction action = cases[static_cast<std::size_t>(index)].value;
+    if (button < firstButton || button > lastButton || !caseAt<ButtonAction>(index)) return;
     recording_.reset();
     // A recorded shortcut stays when another action is chosen, for a later switch back.
-    editActiveProfile([button, action](DeviceProfile& p) { actionOf(p, button) = action; });
+    setting(QStringLiteral("button%1Action").arg(button))->setValue(index);
+    notifyChanges();
 }
 
 void ButtonsSettingsViewModel::toggleRecording(int button) {
@@ -120,7 +104,7 @@ void ButtonsSettingsViewModel::toggleRecording(int button) {
 void ButtonsSettingsViewModel::setRecording(std::optional<int> button) {
     const bool started = button.has_value() && recording_ != button;
     recording_ = button;
-    Q_EMIT changed();
+    notifyChanges();
     if (!started) return;
     // The recorder exists once the page has redrawn; it takes the focus a turn later.
     QPointer<ButtonsSettingsViewModel> self(this);
@@ -191,6 +175,7 @@ void ButtonsSettingsViewModel::disappeared() {
 }
 
 void ButtonsSettingsViewModel::stateDidChange() {
+    ProfilePageViewModel::stateDidChange();
     auto current = state();
     if (!current) return;
     const auto& deviceID = current->activeDeviceID.get();

@@ -13,22 +13,23 @@
 
 namespace corvel {
 
-// The Buttons page: the click action of the middle button and the extra buttons 3 to 5, and
-// the shortcut recorder of a button set to a custom shortcut. At most one button records at a
-// time; recording ends with a recorded or cancelled shortcut, a change of any picker, a change
-// of the selected mouse or of the shared-profile switch, and when the page goes away.
-// The base is named with its namespace so the QML tooling finds the banner's properties.
+// The Buttons page: the click action of the middle button and the extra buttons 3 to 5
+// (settings of the profile in force), and the shortcut recorder of a button set to a custom
+// shortcut. At most one button records at a time; recording ends with a recorded or cancelled
+// shortcut, a change of any picker, a change of the selected mouse or of the shared-profile switch,
+// and when the page goes away. The base is named with its namespace so the QML tooling finds the
+// banner's properties.
 class ButtonsSettingsViewModel : public corvel::ProfilePageViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
     // One entry per button 2...5: button, title, status, accessibleName, actionIndex,
     // customShortcut, shortcutLabel, recordTitle, recording.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     // Every action's name, in order.
-    Q_PROPERTY(QStringList actionNames READ actionNames NOTIFY changed)
+    Q_PROPERTY(QStringList actionNames READ actionNames NOTIFY actionNamesChanged)
     // The button recording; 0 when none does.
-    Q_PROPERTY(int recordingButton READ recordingButton NOTIFY changed)
+    Q_PROPERTY(int recordingButton READ recordingButton NOTIFY recordingButtonChanged)
 
   public:
     static constexpr int firstButton = 2;
@@ -53,6 +54,9 @@ class ButtonsSettingsViewModel : public corvel::ProfilePageViewModel {
     void disappeared() override;
 
   Q_SIGNALS:
+    void rowsChanged();
+    void actionNamesChanged();
+    void recordingButtonChanged();
     // The recorder should take the keyboard focus (one run-loop turn after it appeared).
     void recorderFocusRequested();
 

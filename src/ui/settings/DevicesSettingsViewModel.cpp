@@ -12,12 +12,11 @@ DevicesSettingsViewModel::DevicesSettingsViewModel(const UiContext& context, QOb
 }
 
 bool DevicesSettingsViewModel::sharedSettings() const {
-    auto current = state();
-    return current && current->applyToAllNonAppleMice.get();
+    return stateFlag(&AppState::applyToAllNonAppleMice);
 }
 
 void DevicesSettingsViewModel::setSharedSettings(bool shared) {
-    if (auto current = state()) current->applyToAllNonAppleMice = shared;
+    setStateFlag(&AppState::applyToAllNonAppleMice, shared);
 }
 
 void DevicesSettingsViewModel::useProfile(const QString& deviceID) {

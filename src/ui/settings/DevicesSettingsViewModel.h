@@ -17,8 +17,9 @@ class DevicesSettingsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
-    Q_PROPERTY(bool sharedSettings READ sharedSettings WRITE setSharedSettings NOTIFY changed)
-    Q_PROPERTY(bool hasDevices READ hasDevices NOTIFY changed)
+    Q_PROPERTY(bool sharedSettings READ sharedSettings WRITE setSharedSettings NOTIFY
+                   sharedSettingsChanged)
+    Q_PROPERTY(bool hasDevices READ hasDevices NOTIFY hasDevicesChanged)
     Q_PROPERTY(corvel::DeviceRowsModel* devices READ devices CONSTANT)
 
   public:
@@ -35,6 +36,10 @@ class DevicesSettingsViewModel : public corvel::ViewModel {
 
     // "0x%04X": upper-case hexadecimal, at least four digits.
     static std::string hexID(std::int64_t value);
+
+  Q_SIGNALS:
+    void sharedSettingsChanged();
+    void hasDevicesChanged();
 
   protected:
     void stateDidChange() override;

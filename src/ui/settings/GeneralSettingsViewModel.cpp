@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/SettingsNavigation.h"
 #include "ui/QtText.h"
+#include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
 

@@ -14,13 +14,13 @@ class GeneralSettingsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
-    Q_PROPERTY(QString heroSentence READ heroSentence NOTIFY changed)
-    Q_PROPERTY(QString heroButtonText READ heroButtonText NOTIFY changed)
-    Q_PROPERTY(QString attentionCard READ attentionCard NOTIFY changed)
-    Q_PROPERTY(QString serviceProblem READ serviceProblem NOTIFY changed)
-    Q_PROPERTY(QString connectedMice READ connectedMice NOTIFY changed)
-    Q_PROPERTY(QString scrollFeel READ scrollFeel NOTIFY changed)
-    Q_PROPERTY(QString gestures READ gestures NOTIFY changed)
+    Q_PROPERTY(QString heroSentence READ heroSentence NOTIFY heroSentenceChanged)
+    Q_PROPERTY(QString heroButtonText READ heroButtonText NOTIFY heroButtonTextChanged)
+    Q_PROPERTY(QString attentionCard READ attentionCard NOTIFY attentionCardChanged)
+    Q_PROPERTY(QString serviceProblem READ serviceProblem NOTIFY serviceProblemChanged)
+    Q_PROPERTY(QString connectedMice READ connectedMice NOTIFY connectedMiceChanged)
+    Q_PROPERTY(QString scrollFeel READ scrollFeel NOTIFY scrollFeelChanged)
+    Q_PROPERTY(QString gestures READ gestures NOTIFY gesturesChanged)
 
   public:
     // The card shown under the hero panel: at most one, the permission first.
@@ -44,6 +44,15 @@ class GeneralSettingsViewModel : public corvel::ViewModel {
     Q_INVOKABLE void heroAction();
     // Switches the window to a page ("scrolling", "permissions", ...).
     Q_INVOKABLE void openPage(const QString& tab);
+
+  Q_SIGNALS:
+    void heroSentenceChanged();
+    void heroButtonTextChanged();
+    void attentionCardChanged();
+    void serviceProblemChanged();
+    void connectedMiceChanged();
+    void scrollFeelChanged();
+    void gesturesChanged();
 };
 
 }  // namespace corvel

@@ -33,39 +33,14 @@ ButtonGestureActions actionsOf(const DeviceProfile& profile, int button) {
                                                          : ButtonGestureActions::standardSwipeSet();
 }
 
-int indexOf(GestureAction action) {
-    int index = 0;
-    for (const auto& row : allCases<GestureAction>()) {
-        if (row.value == action) return index;
-        ++index;
-    }
-    return 0;
-}
-
 }  // namespace
-
-bool GesturesSettingsViewModel::gesturesEnabled() const {
-    return profile().gesturesEnabled;
-}
-
-void GesturesSettingsViewModel::setGesturesEnabled(bool on) {
-    editActiveProfile([on](DeviceProfile& p) { p.gesturesEnabled = on; });
-}
-
-bool GesturesSettingsViewModel::holdToPanEnabled() const {
-    return profile().holdToPanEnabled;
-}
-
-void GesturesSettingsViewModel::setHoldToPanEnabled(bool on) {
-    editActiveProfile([on](DeviceProfile& p) { p.holdToPanEnabled = on; });
-}
 
 QString GesturesSettingsViewModel::buttonLabel(int button, const char* middle) const {
     return button == 2 ? text(middle) : format("Button %d", {button});
 }
 
 QVariantList GesturesSettingsViewModel::gestureButtons() const {
-    const DeviceProfile current = profile();
+    const DeviceProfile& current = profile();
     QVariantList list;
     for (int button = firstCheckbox; button <= lastCheckbox; ++button) {
         list.append(QVariantMap{
@@ -81,10 +56,10 @@ void GesturesSettingsViewModel::setGestureButton(int button, bool enabled) {
         [button, enabled](DeviceProfile& p) { p.setGestureButtonEnabled(button, enabled); });
     if (enabled && DeviceProfile::isGestureButtonNumber(button)) {
         selectedButton_ = button;
-        Q_EMIT changed();
     } else {
         synchronizeButton();
     }
+    notifyChanges();
 }
 
 bool GesturesSettingsViewModel::hasGestureButtons() const {
@@ -102,8 +77,8 @@ QVariantList GesturesSettingsViewModel::segments() const {
 
 QStringList GesturesSettingsViewModel::segmentLabels() const {
     QStringList labels;
-    for (int button : profile().gestureButtonNumbers)
-        labels.append(buttonLabel(button, "Middle button"));
+    for (const QVariant& segment : segments())
+        labels.append(segment.toMap().value(QStringLiteral("label")).toString());
     return labels;
 }
 
@@ -111,20 +86,17 @@ void GesturesSettingsViewModel::setSelectedButton(int button) {
     if (button == selectedButton_) return;
     selectedButton_ = button;
     synchronizeButton();
-    Q_EMIT changed();
+    notifyChanges();
 }
 
 int GesturesSettingsViewModel::selectedSegment() const {
-    const auto buttons = profile().gestureButtonNumbers;
+    const std::vector<int>& buttons = profile().gestureButtonNumbers;
     const auto found = std::find(buttons.begin(), buttons.end(), selectedButton_);
     return found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin());
 }
 
 QStringList GesturesSettingsViewModel::actionNames() const {
-    QStringList names;
-    for (const auto& row : allCases<GestureAction>())
-        names.append(text(row.display));
-    return names;
+    return caseNames<GestureAction>();
 }
 
 QVariantList GesturesSettingsViewModel::directions() const {
@@ -132,23 +104,20 @@ QVariantList GesturesSettingsViewModel::directions() const {
     QVariantList list;
     for (const DirectionTile& tile : directionTiles) {
         const QString direction = text(tile.title).toLower();
-        list.append(
-            QVariantMap{{QStringLiteral("title"), format("Swipe %@", {direction.toStdString()})},
-                        {QStringLiteral("accessibleName"),
-                         format("Swipe %@ action", {direction.toStdString()})},
-                        {QStringLiteral("symbol"), QString::fromLatin1(tile.symbol)},
-                        {QStringLiteral("actionIndex"), indexOf(actions.*tile.action)}});
+        list.append(QVariantMap{
+            {QStringLiteral("title"), format("Swipe %@", {direction.toStdString()})},
+            {QStringLiteral("accessibleName"),
+             format("Swipe %@ action", {direction.toStdString()})},
+            {QStringLiteral("symbol"), QString::fromLatin1(tile.symbol)},
+            {QStringLiteral("actionIndex"), static_cast<int>(caseIndex(actions.*tile.action))}});
     }
     return list;
 }
 
 void GesturesSettingsViewModel::setDirectionAction(int direction, int index) {
-    const auto& cases = allCases<GestureAction>();
-    if (direction < left || direction > down || index < 0 ||
-        static_cast<std::size_t>(index) >= cases.size()) {
-        return;
-    }
-    const GestureAction action = cases[static_cast<std::size_t>(index)].value;
+    const auto chosen = caseAt<GestureAction>(index);
+    if (direction < left || direction > down || !chosen) return;
+    const GestureAction action = *chosen;
     const auto member = directionTiles[direction].action;
     const int button = selectedButton_;
     editActiveProfile([button, member, action](DeviceProfile& p) {
@@ -163,70 +132,29 @@ void GesturesSettingsViewModel::setDirectionAction(int direction, int index) {
 void GesturesSettingsViewModel::setShowPanTuning(bool shown) {
     if (shown == showPanTuning_) return;
     showPanTuning_ = shown;
-    Q_EMIT changed();
-}
-
-double GesturesSettingsViewModel::holdDelay() const {
-    return profile().holdToPanDelay;
-}
-
-void GesturesSettingsViewModel::setHoldDelay(double seconds) {
-    editClamped(&DeviceProfile::holdToPanDelay, DeviceProfile::holdToPanDelayRange, seconds);
-}
-
-QString GesturesSettingsViewModel::holdDelayText() const {
-    return QString::number(truncated(holdDelay(), 1000.0)) + QStringLiteral(" ms");
-}
-
-double GesturesSettingsViewModel::sensitivity() const {
-    return profile().panSensitivity;
-}
-
-void GesturesSettingsViewModel::setSensitivity(double value) {
-    editClamped(&DeviceProfile::panSensitivity, DeviceProfile::panSensitivityRange, value);
-}
-
-QString GesturesSettingsViewModel::sensitivityText() const {
-    return format("%.2f×", {sensitivity()});
-}
-
-double GesturesSettingsViewModel::momentum() const {
-    return profile().panInertiaDuration;
-}
-
-void GesturesSettingsViewModel::setMomentum(double seconds) {
-    editClamped(&DeviceProfile::panInertiaDuration, DeviceProfile::panInertiaDurationRange,
-                seconds);
-}
-
-QString GesturesSettingsViewModel::momentumText() const {
-    return percentText(momentum());
+    notifyChanges();
 }
 
 void GesturesSettingsViewModel::restorePanDefaults() {
-    editActiveProfile([](DeviceProfile& p) {
-        const DeviceProfile& defaults = DeviceProfile::defaults();
-        p.holdToPanDelay = defaults.holdToPanDelay;
-        p.panSensitivity = defaults.panSensitivity;
-        p.panInertiaDuration = defaults.panInertiaDuration;
-    });
+    resetMembers({"holdToPanDelay", "panSensitivity", "panInertiaDuration"});
 }
 
 void GesturesSettingsViewModel::appeared() {
     selectedButton_ = 2;
     showPanTuning_ = false;
     synchronizeButton();
-    Q_EMIT changed();
+    notifyChanges();
 }
 
 void GesturesSettingsViewModel::stateDidChange() {
+    ProfilePageViewModel::stateDidChange();
     // Whatever changed the gesture list (an edit, another mouse, the shared switch, a reset),
     // the selection follows it.
     synchronizeButton();
 }
 
 void GesturesSettingsViewModel::synchronizeButton() {
-    const DeviceProfile current = profile();
+    const DeviceProfile& current = profile();
     if (contains(current.gestureButtonNumbers, selectedButton_)) return;
     selectedButton_ =
         current.gestureButtonNumbers.empty() ? 2 : current.gestureButtonNumbers.front();

@@ -1,7 +1,7 @@
 #include "ui/settings/PermissionsViewModel.h"
 
-#include "app/SettingsNavigation.h"
 #include "ui/QtText.h"
+#include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
 

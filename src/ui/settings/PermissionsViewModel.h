@@ -14,9 +14,11 @@ class PermissionsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
-    Q_PROPERTY(bool accessibilityGranted READ accessibilityGranted NOTIFY changed)
-    Q_PROPERTY(bool inputMonitoringGranted READ inputMonitoringGranted NOTIFY changed)
-    Q_PROPERTY(bool serviceRunning READ serviceRunning NOTIFY changed)
+    Q_PROPERTY(
+        bool accessibilityGranted READ accessibilityGranted NOTIFY accessibilityGrantedChanged)
+    Q_PROPERTY(bool inputMonitoringGranted READ inputMonitoringGranted NOTIFY
+                   inputMonitoringGrantedChanged)
+    Q_PROPERTY(bool serviceRunning READ serviceRunning NOTIFY serviceRunningChanged)
 
   public:
     explicit PermissionsViewModel(const UiContext& context, QObject* parent = nullptr);
@@ -32,6 +34,11 @@ class PermissionsViewModel : public corvel::ViewModel {
     Q_INVOKABLE void openInputMonitoringSettings();
     // "Try scrolling": the Scrolling page of the same window.
     Q_INVOKABLE void tryScrolling();
+
+  Q_SIGNALS:
+    void accessibilityGrantedChanged();
+    void inputMonitoringGrantedChanged();
+    void serviceRunningChanged();
 };
 
 }  // namespace corvel

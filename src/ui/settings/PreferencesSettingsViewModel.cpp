@@ -73,12 +73,11 @@ void PreferencesSettingsViewModel::setAppearanceIndex(int index) {
 }
 
 bool PreferencesSettingsViewModel::launchAtLogin() const {
-    auto current = state();
-    return current && current->launchAtLogin.get();
+    return stateFlag(&AppState::launchAtLogin);
 }
 
 void PreferencesSettingsViewModel::setLaunchAtLogin(bool on) {
-    if (auto current = state()) current->launchAtLogin = on;
+    setStateFlag(&AppState::launchAtLogin, on);
 }
 
 QString PreferencesSettingsViewModel::loginItemMessage() const {
@@ -88,12 +87,11 @@ QString PreferencesSettingsViewModel::loginItemMessage() const {
 }
 
 bool PreferencesSettingsViewModel::sharedProfile() const {
-    auto current = state();
-    return current && current->applyToAllNonAppleMice.get();
+    return stateFlag(&AppState::applyToAllNonAppleMice);
 }
 
 void PreferencesSettingsViewModel::setSharedProfile(bool shared) {
-    if (auto current = state()) current->applyToAllNonAppleMice = shared;
+    setStateFlag(&AppState::applyToAllNonAppleMice, shared);
 }
 
 void PreferencesSettingsViewModel::appeared() {
@@ -121,7 +119,7 @@ void PreferencesSettingsViewModel::cancelReset() {
 void PreferencesSettingsViewModel::setShowResetConfirmation(bool shown) {
     if (showResetConfirmation_ == shown) return;
     showResetConfirmation_ = shown;
-    Q_EMIT resetConfirmationChanged();
+    notifyChanges();
 }
 
 }  // namespace corvel

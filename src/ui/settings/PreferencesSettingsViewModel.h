@@ -14,16 +14,20 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
-    Q_PROPERTY(QStringList languageTitles READ languageTitles NOTIFY changed)
-    Q_PROPERTY(int languageIndex READ languageIndex WRITE setLanguageIndex NOTIFY changed)
-    Q_PROPERTY(QString languageCode READ languageCode NOTIFY changed)
-    Q_PROPERTY(QStringList appearanceTitles READ appearanceTitles NOTIFY changed)
-    Q_PROPERTY(int appearanceIndex READ appearanceIndex WRITE setAppearanceIndex NOTIFY changed)
-    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY changed)
-    Q_PROPERTY(QString loginItemMessage READ loginItemMessage NOTIFY changed)
-    Q_PROPERTY(bool sharedProfile READ sharedProfile WRITE setSharedProfile NOTIFY changed)
+    Q_PROPERTY(QStringList languageTitles READ languageTitles NOTIFY languageTitlesChanged)
     Q_PROPERTY(
-        bool showResetConfirmation READ showResetConfirmation NOTIFY resetConfirmationChanged)
+        int languageIndex READ languageIndex WRITE setLanguageIndex NOTIFY languageIndexChanged)
+    Q_PROPERTY(QString languageCode READ languageCode NOTIFY languageCodeChanged)
+    Q_PROPERTY(QStringList appearanceTitles READ appearanceTitles NOTIFY appearanceTitlesChanged)
+    Q_PROPERTY(int appearanceIndex READ appearanceIndex WRITE setAppearanceIndex NOTIFY
+                   appearanceIndexChanged)
+    Q_PROPERTY(
+        bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
+    Q_PROPERTY(QString loginItemMessage READ loginItemMessage NOTIFY loginItemMessageChanged)
+    Q_PROPERTY(
+        bool sharedProfile READ sharedProfile WRITE setSharedProfile NOTIFY sharedProfileChanged)
+    Q_PROPERTY(
+        bool showResetConfirmation READ showResetConfirmation NOTIFY showResetConfirmationChanged)
 
   public:
     explicit PreferencesSettingsViewModel(const UiContext& context, QObject* parent = nullptr);
@@ -63,7 +67,15 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     Q_INVOKABLE void cancelReset();
 
   Q_SIGNALS:
-    void resetConfirmationChanged();
+    void languageTitlesChanged();
+    void languageIndexChanged();
+    void languageCodeChanged();
+    void appearanceTitlesChanged();
+    void appearanceIndexChanged();
+    void launchAtLoginChanged();
+    void loginItemMessageChanged();
+    void sharedProfileChanged();
+    void showResetConfirmationChanged();
 
   private:
     void setShowResetConfirmation(bool shown);

@@ -1,11 +1,22 @@
 #include "ui/settings/ProfilePageViewModel.h"
 
-#include <cmath>
+#include <algorithm>
+#include <tuple>
 
+#include <QVariantMap>
+
+#include "models/ProfileMember.h"
 #include "models/ScrollPreset.h"
 #include "ui/QtText.h"
 
 namespace corvel {
+
+static_assert(ProfilePageViewModel::presetSymbols.size() == allCases<ScrollPreset>().size());
+
+ProfilePageViewModel::ProfilePageViewModel(const UiContext& context, QObject* parent)
+    : ViewModel(context, parent), settings_(activeProfile(), context.l10n) {}
+
+ProfilePageViewModel::~ProfilePageViewModel() = default;
 
 QString ProfilePageViewModel::profileTargetName() const {
     auto current = state();
@@ -17,9 +28,25 @@ bool ProfilePageViewModel::sharedProfile() const {
     return !current || current->applyToAllNonAppleMice.get();
 }
 
-DeviceProfile ProfilePageViewModel::profile() const {
-    auto current = state();
-    return current ? current->getActiveProfile() : DeviceProfile::defaults();
+QVariantList ProfilePageViewModel::presets() const {
+    const ScrollPreset selected = profile().scrollPreset;
+    QVariantList list;
+    std::size_t index = 0;
+    for (const auto& row : allCases<ScrollPreset>()) {
+        list.append(QVariantMap{{QStringLiteral("name"), text(row.display)},
+                                {QStringLiteral("detail"), text(row.detail)},
+                                {QStringLiteral("symbol"), qstring(presetSymbols.at(index++))},
+                                {QStringLiteral("selected"), row.value == selected}});
+    }
+    return list;
+}
+
+ProfileSetting* ProfilePageViewModel::setting(const QString& member) const {
+    return settings_.find(member.toStdString());
+}
+
+void ProfilePageViewModel::selectPreset(int index) {
+    settings_.find("scrollPreset")->setValue(index);
 }
 
 QString ProfilePageViewModel::format(std::string_view key,
@@ -27,25 +54,19 @@ QString ProfilePageViewModel::format(std::string_view key,
     return qstring(context().l10n.format(key, args));
 }
 
-void ProfilePageViewModel::editClamped(double DeviceProfile::*field, DeviceProfile::Range range,
-                                       double value) {
-    const double clamped = range.clamp(value);
-    editActiveProfile([field, clamped](DeviceProfile& p) { p.*field = clamped; });
+void ProfilePageViewModel::resetMembers(std::initializer_list<std::string_view> members) {
+    editActiveProfile([members](DeviceProfile& profile) {
+        const auto reset = [&](const auto& member) {
+            if (std::find(members.begin(), members.end(), member.name) != members.end()) {
+                profile.*member.field = DeviceProfile::defaults().*member.field;
+            }
+        };
+        std::apply([&](const auto&... member) { (reset(member), ...); }, profileMembers);
+    });
 }
 
-void ProfilePageViewModel::selectPreset(int index) {
-    const auto& cases = allCases<ScrollPreset>();
-    if (index < 0 || static_cast<std::size_t>(index) >= cases.size()) return;
-    const ScrollPreset preset = cases[static_cast<std::size_t>(index)].value;
-    editActiveProfile([preset](DeviceProfile& p) { p.scrollPreset = preset; });
-}
-
-QString ProfilePageViewModel::percentText(double fraction) {
-    return QString::number(truncated(fraction, 100.0)) + QLatin1Char('%');
-}
-
-long long ProfilePageViewModel::truncated(double value, double scale) {
-    return static_cast<long long>(std::floor(value * scale + 1e-9));
+void ProfilePageViewModel::stateDidChange() {
+    settings_.notifyChanges();
 }
 
 }  // namespace corvel

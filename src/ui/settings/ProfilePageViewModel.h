@@ -7,49 +7,73 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include "core/localization/FormatArg.h"
 #include "models/DeviceProfile.h"
+#include "models/EnumText.h"
 #include "ui/ViewModel.h"
+#include "ui/settings/ProfileSettings.h"
 
 namespace corvel {
 
-// The base of the pages that edit the profile in force (Scrolling, Gestures, Buttons): the
-// banner that names that profile, and the moments the page is shown and goes away, where a
-// page resets what it keeps only while shown.
+// The base of the views that edit the profile in force (the Scrolling, Gestures and Buttons
+// pages and the quick controls): the settings of that profile, one per member (ProfileSettings),
+// the banner that names it, the scroll presets to choose from, and the moments the view is shown
+// and goes away, where a page resets what it keeps only while shown.
 class ProfilePageViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QString profileTargetName READ profileTargetName NOTIFY changed)
-    Q_PROPERTY(bool sharedProfile READ sharedProfile NOTIFY changed)
+    Q_PROPERTY(QString profileTargetName READ profileTargetName NOTIFY profileTargetNameChanged)
+    Q_PROPERTY(bool sharedProfile READ sharedProfile NOTIFY sharedProfileChanged)
+    // One entry per scroll preset, in declaration order: name, detail, symbol, selected.
+    Q_PROPERTY(QVariantList presets READ presets NOTIFY presetsChanged)
 
   public:
-    using ViewModel::ViewModel;
+    // The symbol of each scroll preset, in declaration order.
+    static constexpr std::array<std::string_view, 3> presetSymbols{"scope", "slider.horizontal.3",
+                                                                   "water.waves"};
+
+    explicit ProfilePageViewModel(const UiContext& context, QObject* parent = nullptr);
+    ~ProfilePageViewModel() override;
 
     QString profileTargetName() const;
     bool sharedProfile() const;
+    QVariantList presets() const;
+
+    // The setting of the profile's member of that name ("smoothness"); null for any other name.
+    Q_INVOKABLE corvel::ProfileSetting* setting(const QString& member) const;
 
     Q_INVOKABLE virtual void appeared() {}
     Q_INVOKABLE virtual void disappeared() {}
     // The scroll preset at `index` in declaration order; other indexes do nothing.
     Q_INVOKABLE void selectPreset(int index);
 
-    // The symbol of each scroll preset, in declaration order.
-    static constexpr std::array<std::string_view, 3> presetSymbols{"scope", "slider.horizontal.3",
-                                                                   "water.waves"};
-
-    // A fraction as a whole percentage, cut (not rounded) and followed by "%": 0.657 → "65%".
-    static QString percentText(double fraction);
+  Q_SIGNALS:
+    void profileTargetNameChanged();
+    void sharedProfileChanged();
+    void presetsChanged();
 
   protected:
-    // A copy of the profile in force; the defaults once the state is gone.
-    DeviceProfile profile() const;
+    // The profile in force itself (the defaults once the state is gone); read it, never keep it.
+    const DeviceProfile& profile() const { return activeProfile().get(); }
     QString format(std::string_view key, std::initializer_list<FormatArg> args) const;
-    // Stores `value`, brought into `range`, as the field of the profile in force.
-    void editClamped(double DeviceProfile::*field, DeviceProfile::Range range, double value);
-    // `value` × `scale` cut to a whole number; a product a hair below a whole number in binary
-    // (0.29 × 100) still reads as that number.
-    static long long truncated(double value, double scale);
+    // The names of an enumeration's cases in declaration order, in the current language.
+    template <class E>
+    QStringList caseNames() const {
+        QStringList names;
+        for (const auto& row : allCases<E>())
+            names.append(text(row.display));
+        return names;
+    }
+    // The members of those names back to their defaults, in one edit; the others stay.
+    void resetMembers(std::initializer_list<std::string_view> members);
+
+    void stateDidChange() override;
+
+  private:
+    ProfileSettings settings_;
 };
 
 }  // namespace corvel

@@ -2,28 +2,23 @@
 
 #include <QVariantMap>
 
-#include "app/SettingsNavigation.h"
 #include "ui/QtText.h"
 
 namespace corvel {
 
 SettingsViewModel::SettingsViewModel(const UiContext& context, QObject* parent)
-    : ViewModel(context, parent) {
-    subscriptions_.push_back(context.services.notifications.addObserver(
-        selectSettingsTabNotification, [this](const NotificationCenter::UserInfo& userInfo) {
-            // A malformed or unknown selection changes nothing.
-            if (auto tab = settingsTabFromUserInfo(userInfo)) select(*tab, !reduceMotion());
-        }));
-    subscriptions_.push_back(
-        context.services.motion.changed().subscribe([this] { Q_EMIT changed(); }));
-}
+    : ViewModel(context, parent) {}
 
 SettingsViewModel::~SettingsViewModel() = default;
 
 void SettingsViewModel::select(SettingsTab tab, bool animated) {
     selected_ = tab;
     animates_ = animated;
-    Q_EMIT selectedTabChanged();
+    notifyChanges();
+}
+
+void SettingsViewModel::requestTab(SettingsTab tab) {
+    select(tab, !context().services.motion.reduceMotion());
 }
 
 void SettingsViewModel::selectTab(const QString& rawValue) {
@@ -64,14 +59,6 @@ bool SettingsViewModel::permissionNeeded() const {
 
 QString SettingsViewModel::switchLabel() const {
     return text(isEnabled() ? "Corvel enabled" : "Corvel paused");
-}
-
-bool SettingsViewModel::reduceMotion() const {
-    return context().services.motion.reduceMotion();
-}
-
-QString SettingsViewModel::languageCode() const {
-    return QString::fromStdString(context().l10n.resolvedCode());
 }
 
 }  // namespace corvel

@@ -15,27 +15,22 @@
 namespace corvel {
 
 // The root of the settings window: the page shown, the sidebar, the header's service state and
-// the footer switch. A selection notification switches the page with the page-change animation
-// (unless motion is reduced); a click on a sidebar row switches it at once.
+// the footer switch. A requested page (a selection from elsewhere in the program) is shown with
+// the page-change animation, unless motion is reduced; a click on a sidebar row switches at once.
 class SettingsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY selectedTabChanged)
-    Q_PROPERTY(bool animatesPageChange READ animatesPageChange NOTIFY selectedTabChanged)
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
-    Q_PROPERTY(QStringList sections READ sections NOTIFY changed)
-    Q_PROPERTY(bool permissionNeeded READ permissionNeeded NOTIFY changed)
-    Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY changed)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
-    Q_PROPERTY(QString languageCode READ languageCode NOTIFY changed)
+    Q_PROPERTY(bool animatesPageChange READ animatesPageChange NOTIFY animatesPageChangeChanged)
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
+    Q_PROPERTY(QStringList sections READ sections NOTIFY sectionsChanged)
+    Q_PROPERTY(bool permissionNeeded READ permissionNeeded NOTIFY permissionNeededChanged)
+    Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY switchLabelChanged)
     // Each built page's view model by the tab's raw value; set before the window is made.
     Q_PROPERTY(QVariantMap pageModels READ pageModels CONSTANT)
 
   public:
-    // The animation of a page change requested by a selection.
-    static constexpr int pageChangeMilliseconds = 150;
-
     explicit SettingsViewModel(const UiContext& context, QObject* parent = nullptr);
     ~SettingsViewModel() override;
 
@@ -46,18 +41,24 @@ class SettingsViewModel : public corvel::ViewModel {
     QStringList sections() const;
     bool permissionNeeded() const;
     QString switchLabel() const;
-    bool reduceMotion() const;
-    QString languageCode() const;
     QVariantMap pageModels() const { return pageModels_; }
     void setPageModels(QVariantMap models) { pageModels_ = std::move(models); }
 
+    // A page requested from elsewhere: switches with the page-change animation (unless motion
+    // is reduced).
+    void requestTab(SettingsTab tab);
     // A click on a sidebar row: switches at once, without animation. Unknown names do nothing.
     Q_INVOKABLE void selectTab(const QString& rawValue);
     // The window was shown: refresh the permission answers.
     void appeared();
 
   Q_SIGNALS:
+    void tabsChanged();
+    void sectionsChanged();
+    void permissionNeededChanged();
+    void switchLabelChanged();
     void selectedTabChanged();
+    void animatesPageChangeChanged();
 
   private:
     void select(SettingsTab tab, bool animated);
@@ -65,7 +66,6 @@ class SettingsViewModel : public corvel::ViewModel {
     SettingsTab selected_ = SettingsTab::general;
     bool animates_ = false;
     QVariantMap pageModels_;
-    std::vector<Subscription> subscriptions_;
 };
 
 }  // namespace corvel

@@ -7,7 +7,6 @@
 #include <QQuickWindow>
 #include <QScreen>
 
-#include "app/SettingsNavigation.h"
 #include "platform/Log.h"
 #include "ui/QtText.h"
 #include "ui/UiEngine.h"
@@ -19,6 +18,7 @@
 #include "ui/settings/PermissionsViewModel.h"
 #include "ui/settings/PreferencesSettingsViewModel.h"
 #include "ui/settings/ScrollingSettingsViewModel.h"
+#include "ui/settings/SettingsNavigation.h"
 #include "ui/settings/SettingsViewModel.h"
 
 namespace corvel {
@@ -56,8 +56,11 @@ ViewModel* SettingsWindowController::pageModel(SettingsTab tab) const {
 }
 
 void SettingsWindowController::build() {
-    viewModel_ = std::make_unique<SettingsViewModel>(ui_.context());
     const UiContext& context = ui_.context();
+    viewModel_ = std::make_unique<SettingsViewModel>(context);
+    navigation_ = std::make_unique<SettingsNavigation>(context.services.notifications);
+    QObject::connect(navigation_.get(), &SettingsNavigation::tabSelected, viewModel_.get(),
+                     &SettingsViewModel::requestTab);
     pageModels_[SettingsTab::general] = std::make_unique<GeneralSettingsViewModel>(context);
     pageModels_[SettingsTab::devices] = std::make_unique<DevicesSettingsViewModel>(context);
     pageModels_[SettingsTab::scrolling] = std::make_unique<ScrollingSettingsViewModel>(context);
@@ -77,6 +80,7 @@ void SettingsWindowController::build() {
     auto* window = qobject_cast<QQuickWindow*>(object.get());
     if (window == nullptr) {
         Log::line("❌ The settings window could not be created");
+        navigation_.reset();
         pageModels_.clear();
         viewModel_.reset();
         return;

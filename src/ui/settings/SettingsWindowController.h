@@ -15,6 +15,7 @@ class QQuickWindow;
 
 namespace corvel {
 
+class SettingsNavigation;
 class SettingsViewModel;
 class UiEngine;
 class ViewModel;
@@ -58,6 +59,8 @@ class SettingsWindowController {
 
     UiEngine& ui_;
     std::unique_ptr<SettingsViewModel> viewModel_;
+    // Turns selection notifications into requests of the view model, while the window exists.
+    std::unique_ptr<SettingsNavigation> navigation_;
     std::map<SettingsTab, std::unique_ptr<ViewModel>> pageModels_;
     std::unique_ptr<QQuickWindow> window_;
     QObject context_;

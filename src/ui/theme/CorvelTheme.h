@@ -34,6 +34,20 @@ class CorvelTheme : public QObject {
     Q_PROPERTY(QString roundedFamily READ roundedFamily CONSTANT)
     Q_PROPERTY(QString monospacedFamily READ monospacedFamily CONSTANT)
     Q_PROPERTY(QString symbolFamily READ symbolFamily CONSTANT)
+    // The type steps, in pixels: every text of the interface is set in one of them.
+    Q_PROPERTY(int tinySize READ tinySize CONSTANT)
+    Q_PROPERTY(int footnoteSize READ footnoteSize CONSTANT)
+    Q_PROPERTY(int captionSize READ captionSize CONSTANT)
+    Q_PROPERTY(int calloutSize READ calloutSize CONSTANT)
+    Q_PROPERTY(int bodySize READ bodySize CONSTANT)
+    Q_PROPERTY(int leadSize READ leadSize CONSTANT)
+    Q_PROPERTY(int headingSize READ headingSize CONSTANT)
+    Q_PROPERTY(int largeSize READ largeSize CONSTANT)
+    Q_PROPERTY(int brandSize READ brandSize CONSTANT)
+    Q_PROPERTY(int displaySize READ displaySize CONSTANT)
+    Q_PROPERTY(int titleSize READ titleSize CONSTANT)
+    Q_PROPERTY(int headlineSize READ headlineSize CONSTANT)
+    Q_PROPERTY(int heroSize READ heroSize CONSTANT)
 
   public:
     explicit CorvelTheme(QObject* parent = nullptr);
@@ -65,6 +79,33 @@ class CorvelTheme : public QObject {
     QString roundedFamily() const;
     QString monospacedFamily() const;
     QString symbolFamily() const;
+
+    // Section headings of the sidebar.
+    static constexpr int tinySize() { return 9; }
+    // The header's label, the ends of a slider, the sidebar's small print.
+    static constexpr int footnoteSize() { return 10; }
+    // Notes, chips, secondary lines.
+    static constexpr int captionSize() { return 11; }
+    // Subtitles and descriptions.
+    static constexpr int calloutSize() { return 12; }
+    // Titles of rows and most text.
+    static constexpr int bodySize() { return 13; }
+    // Names of the presets, the About page's line.
+    static constexpr int leadSize() { return 14; }
+    // Titles of cards.
+    static constexpr int headingSize() { return 15; }
+    // The scroll test list's rows.
+    static constexpr int largeSize() { return 16; }
+    // The word mark of the sidebar.
+    static constexpr int brandSize() { return 23; }
+    // Figures of the stat tiles, the quick controls' word mark.
+    static constexpr int displaySize() { return 24; }
+    // Titles of pages.
+    static constexpr int titleSize() { return 30; }
+    // The Overview's headline.
+    static constexpr int headlineSize() { return 34; }
+    // The About page's word mark.
+    static constexpr int heroSize() { return 36; }
 
     // The glyph of a named symbol in the symbol font; a question mark glyph for an unknown name.
     Q_INVOKABLE QString symbol(const QString& name) const;

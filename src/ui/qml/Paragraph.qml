@@ -1,0 +1,10 @@
+import QtQuick
+import Corvel
+
+// A paragraph of explanation: as wide as its container, wrapping, in the secondary colour.
+Text {
+    width: parent ? parent.width : implicitWidth
+    wrapMode: Text.WordWrap
+    font.pixelSize: CorvelTheme.calloutSize
+    color: CorvelTheme.secondary
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/sim/SimPlatform.h"

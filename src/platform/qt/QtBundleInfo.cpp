@@ -1,10 +1,12 @@
 #include "platform/qt/QtBundleInfo.h"
 
+#include "platform/BuildVersion.h"
+
 namespace corvel {
 
 QtBundleInfo::Values QtBundleInfo::buildValues() {
-    return {CORVEL_VERSION, CORVEL_BUILD_NUMBER, CORVEL_WEBSITE_URL, CORVEL_SOURCE_URL,
-            CORVEL_ISSUES_URL};
+    return {std::string(BuildVersion::version()), std::string(BuildVersion::build()),
+            CORVEL_WEBSITE_URL, CORVEL_SOURCE_URL, CORVEL_ISSUES_URL};
 }
 
 std::optional<std::string> QtBundleInfo::infoString(std::string_view key) const {

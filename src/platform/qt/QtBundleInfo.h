@@ -7,7 +7,8 @@
 
 namespace corvel {
 
-// The version, build number and web addresses the build was configured with.
+// The version and build of this program (BuildVersion) and the web addresses the build was
+// configured with; an address left empty is a link the program does not have.
 class QtBundleInfo : public BundleInfo {
   public:
     struct Values {
@@ -18,8 +19,7 @@ class QtBundleInfo : public BundleInfo {
         std::string issueTracker;
     };
 
-    // The values of this build (CMake's project version, CORVEL_BUILD_NUMBER and the three
-    // CORVEL_*_URL settings).
+    // The values of this build (BuildVersion and the three CORVEL_*_URL settings).
     static Values buildValues();
 
     QtBundleInfo() : QtBundleInfo(buildValues()) {}

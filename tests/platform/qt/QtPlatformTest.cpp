@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -171,8 +172,17 @@ TEST(QtWorkspaceTest, ProcessesStartWithoutAShell) {
 TEST(QtBundleInfoTest, VersionAndBuildComeFromTheBuildAndEmptyValuesAreAbsent) {
     QtBundleInfo build;
     EXPECT_EQ(build.infoString(BundleInfo::shortVersionKey), CORVEL_EXPECTED_VERSION);
-    EXPECT_TRUE(build.infoString(BundleInfo::versionKey).has_value());
-    EXPECT_FALSE(build.link(BundleInfo::Link::issueTracker).empty());
+    const std::string buildId = build.infoString(BundleInfo::versionKey).value_or("");
+    if (*CORVEL_EXPECTED_BUILD_ID != '\0') {
+        EXPECT_EQ(buildId, CORVEL_EXPECTED_BUILD_ID);
+    } else if (CORVEL_SOURCES_IN_GIT) {
+        // The commit, abbreviated, marked when the sources differed from it.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{12}\\+?$"))
+                        .match(QString::fromStdString(buildId))
+                        .hasMatch())
+            << buildId;
+    }
+    EXPECT_EQ(build.link(BundleInfo::Link::issueTracker), CORVEL_EXPECTED_ISSUES_URL);
     QtBundleInfo empty(QtBundleInfo::Values{});
     EXPECT_FALSE(empty.infoString(BundleInfo::shortVersionKey).has_value());
     EXPECT_FALSE(empty.infoString("CFBundleName").has_value());

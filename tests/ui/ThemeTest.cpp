@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <QFontDatabase>
 #include <QPainterPath>
@@ -71,6 +74,57 @@ TEST(CorvelThemeTest, BorderIsThePrimaryColourAtNinePercent) {
     EXPECT_EQ(theme.border().rgb(), theme.primary().rgb());
     EXPECT_NEAR(theme.border().alphaF(), static_cast<double>(theme.primary().alphaF()) * 0.09,
                 0.01);
+}
+
+// WCAG's contrast ratio of two opaque colours.
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](float value) {
+            const double v = static_cast<double>(value);
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `colour` as it shows over the opaque `base`.
+QColor over(const QColor& colour, const QColor& base) {
+    const float a = colour.alphaF();
+    return QColor::fromRgbF(colour.redF() * a + base.redF() * (1 - a),
+                            colour.greenF() * a + base.greenF() * (1 - a),
+                            colour.blueF() * a + base.blueF() * (1 - a));
+}
+
+// Every text colour of the theme on every background it is set on, in both appearances: 4.5:1
+// for text (WCAG AA), 3:1 for the orange of warnings and dots.
+TEST(CorvelThemeTest, TextsReachTheirContrastOnEveryBackground) {
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        CorvelTheme theme;
+        theme.setColorScheme(scheme);
+        const char* look = scheme == ColorScheme::dark ? "dark" : "light";
+        const QColor backgrounds[] = {theme.background(), theme.surface(), theme.sidebar()};
+        for (const QColor& base : backgrounds) {
+            const std::string where = std::string(look) + " on " + base.name().toStdString();
+            EXPECT_GE(contrast(over(theme.primary(), base), base), 4.5) << where;
+            EXPECT_GE(contrast(over(theme.secondary(), base), base), 4.5) << where;
+            EXPECT_GE(contrast(over(theme.tertiary(), base), base), 4.5) << where;
+            EXPECT_GE(contrast(theme.accent(), base), 4.5) << where;
+            EXPECT_GE(contrast(theme.orange(), base), 3.0) << where;
+            // A selected sidebar row, a chip: accent text on a light accent fill.
+            const QColor tinted = over(theme.withOpacity(theme.accent(), 0.12), base);
+            EXPECT_GE(contrast(theme.accent(), tinted), 4.5) << where;
+        }
+        EXPECT_GE(contrast(theme.onAccent(), theme.accent()), 4.5) << look;
+        EXPECT_GE(contrast(Qt::white, theme.destructiveFill()), 4.5) << look;
+        // A destructive label on a bordered button's face.
+        const QColor face =
+            theme.dark() ? over(QColor(255, 255, 255, 26), theme.surface()) : QColor(Qt::white);
+        EXPECT_GE(contrast(theme.red(), face), 4.5) << look;
+    }
 }
 
 TEST(AppearanceTest, StoredTextResolvesToAColourScheme) {

@@ -59,12 +59,20 @@ void CorvelTheme::resolve() {
     Q_EMIT changed();
 }
 
+QColor CorvelTheme::onAccent() const {
+    return dark_ ? QColor(0x0B, 0x26, 0x20) : QColor(Qt::white);
+}
+
 QColor CorvelTheme::orange() const {
-    return dark_ ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00);
+    return dark_ ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xB8, 0x5C, 0x00);
 }
 
 QColor CorvelTheme::red() const {
-    return dark_ ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
+    return dark_ ? QColor(0xFF, 0x7B, 0x72) : QColor(0xD7, 0x00, 0x15);
+}
+
+QColor CorvelTheme::destructiveFill() const {
+    return QColor(0xC0, 0x1C, 0x28);
 }
 
 QColor CorvelTheme::sidebar() const {
@@ -87,6 +95,10 @@ QString CorvelTheme::symbolFamily() const {
 QString CorvelTheme::symbol(const QString& name) const {
     const auto glyph = symbolGlyph(name.toStdString()).value_or(*symbolGlyph("questionmark"));
     return QString(QChar(glyph));
+}
+
+QString CorvelTheme::symbolDrawing(const QString& name) const {
+    return qstring(corvel::symbolDrawing(name.toStdString()));
 }
 
 QColor CorvelTheme::withOpacity(const QColor& color, double opacity) const {

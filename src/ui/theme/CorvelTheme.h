@@ -20,6 +20,7 @@ class CorvelTheme : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(QColor accent READ accent NOTIFY changed)
+    Q_PROPERTY(QColor onAccent READ onAccent NOTIFY changed)
     Q_PROPERTY(QColor background READ background NOTIFY changed)
     Q_PROPERTY(QColor surface READ surface NOTIFY changed)
     Q_PROPERTY(QColor border READ border NOTIFY changed)
@@ -29,6 +30,7 @@ class CorvelTheme : public QObject {
     Q_PROPERTY(QColor separator READ separator NOTIFY changed)
     Q_PROPERTY(QColor orange READ orange NOTIFY changed)
     Q_PROPERTY(QColor red READ red NOTIFY changed)
+    Q_PROPERTY(QColor destructiveFill READ destructiveFill NOTIFY changed)
     Q_PROPERTY(QColor sidebar READ sidebar NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString roundedFamily READ roundedFamily CONSTANT)
@@ -62,16 +64,25 @@ class CorvelTheme : public QObject {
 
     bool dark() const { return dark_; }
     QColor accent() const { return accentColor(dark_); }
+    // Text and marks drawn on an accent fill: white on the light appearance's deep accent, a
+    // dark green on the dark appearance's light one (white there would read at 1.9:1).
+    QColor onAccent() const;
     QColor background() const { return palette_.color(QPalette::Window); }
     QColor surface() const { return palette_.color(QPalette::Base); }
     QColor border() const { return withOpacity(primary(), 0.09); }
     QColor primary() const { return palette_.color(QPalette::WindowText); }
-    QColor secondary() const { return withOpacity(primary(), dark_ ? 0.55 : 0.50); }
-    QColor tertiary() const { return withOpacity(primary(), dark_ ? 0.25 : 0.26); }
+    // Secondary and tertiary text stay readable on every background they are set on (at least
+    // 4.5:1 on the window, the sidebar and the cards), the secondary a step stronger.
+    QColor secondary() const { return withOpacity(primary(), dark_ ? 0.69 : 0.72); }
+    QColor tertiary() const { return withOpacity(primary(), dark_ ? 0.60 : 0.66); }
     QColor separator() const { return withOpacity(primary(), dark_ ? 0.16 : 0.11); }
+    // Orange marks and texts: deep enough on the light appearance to be read on white (3:1 and
+    // more, where the desktop's usual orange gives 2.1:1).
     QColor orange() const;
-    // The label of a destructive action.
+    // The label of a destructive action (4.5:1 and more on a button's face).
     QColor red() const;
+    // The fill of a destructive action that is drawn filled (a dialog's), under white text.
+    QColor destructiveFill() const;
     // The translucent sidebar material over the window colour.
     QColor sidebar() const;
 
@@ -109,6 +120,9 @@ class CorvelTheme : public QObject {
 
     // The glyph of a named symbol in the symbol font; a question mark glyph for an unknown name.
     Q_INVOKABLE QString symbol(const QString& name) const;
+    // The outline of a symbol the interface draws itself (SVG path data in a 24 × 24 box);
+    // empty for the symbols of the font.
+    Q_INVOKABLE QString symbolDrawing(const QString& name) const;
     // `color` at `opacity`, for the many "accent at 0.08" fills.
     Q_INVOKABLE QColor withOpacity(const QColor& color, double opacity) const;
 

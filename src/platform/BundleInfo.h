@@ -19,7 +19,7 @@ class BundleInfo {
     virtual ~BundleInfo() = default;
     // The entry under `key` when it is present and a text; none otherwise.
     virtual std::optional<std::string> infoString(std::string_view key) const = 0;
-    // The address of one of the program's links.
+    // The address of one of the program's links; empty when the build has none.
     virtual std::string link(Link which) const = 0;
 };
 

@@ -56,5 +56,22 @@ TEST(AboutViewModelTest, LinksOpenTheBuildsAddresses) {
                                         "https://corvel.example/source/issues"}));
 }
 
+// A build without an address has no link to show, and nothing to open.
+TEST(AboutViewModelTest, LinkWithoutAnAddressIsHiddenAndOpensNothing) {
+    UiWorld world;
+    world.sim.platform.bundle.links[BundleInfo::Link::sourceCode] = "";
+    QQuickWindow& window = world.open(SettingsTab::about);
+    world.sim.platform.runLoop.advanceBy(0.2);
+    QCoreApplication::processEvents();
+    (void)window;
+    ASSERT_NE(world.find("websiteLink"), nullptr);
+    EXPECT_TRUE(world.find("websiteLink")->isVisible());
+    EXPECT_FALSE(world.find("sourceLink")->isVisible());
+    EXPECT_TRUE(world.find("issuesLink")->isVisible());
+    auto& model = world.pageModel<AboutViewModel>(SettingsTab::about);
+    model.openSourceCode();
+    EXPECT_TRUE(world.sim.platform.workspace.openedLocations.empty());
+}
+
 }  // namespace
 }  // namespace corvel

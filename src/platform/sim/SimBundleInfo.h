@@ -9,7 +9,7 @@
 namespace corvel {
 
 // Scripted information entries; a key can also hold a value that is not a text, which reads as
-// absent. Links answer fixed example addresses.
+// absent. Links answer example addresses, each of which can be changed or emptied.
 class SimBundleInfo : public BundleInfo {
   public:
     std::optional<std::string> infoString(std::string_view key) const override {
@@ -20,19 +20,15 @@ class SimBundleInfo : public BundleInfo {
         return std::nullopt;
     }
     std::string link(Link which) const override {
-        switch (which) {
-            case Link::website:
-                return "https://corvel.example/";
-            case Link::sourceCode:
-                return "https://corvel.example/source";
-            case Link::issueTracker:
-                return "https://corvel.example/source/issues";
-        }
-        return {};
+        auto it = links.find(which);
+        return it == links.end() ? std::string() : it->second;
     }
 
     std::map<std::string, std::string> entries{{"CFBundleShortVersionString", "1.0"},
                                                {"CFBundleVersion", "1"}};
+    std::map<Link, std::string> links{{Link::website, "https://corvel.example/"},
+                                      {Link::sourceCode, "https://corvel.example/source"},
+                                      {Link::issueTracker, "https://corvel.example/source/issues"}};
     // Keys whose stored value is of another kind than text.
     std::set<std::string, std::less<>> nonText;
 };

@@ -28,6 +28,7 @@ SettingsPage {
                 anchors.horizontalCenter: parent.horizontalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "corvel"
                 font.family: CorvelTheme.roundedFamily
@@ -37,6 +38,7 @@ SettingsPage {
                 color: CorvelTheme.primary
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: qsTr("Make your mouse feel at home on Mac.")
                 wrapMode: Text.WordWrap
@@ -57,12 +59,16 @@ SettingsPage {
         title: qsTr("Made by Brenlow")
         subtitle: qsTr("Independent software, built with care.")
 
+        // A link whose address the build does not have is not shown.
         Flow {
             width: parent.width
+            visible: page.viewModel.hasWebsite || page.viewModel.hasSourceCode
+                     || page.viewModel.hasIssueTracker
             spacing: 14
 
             CorvelButton {
                 objectName: "websiteLink"
+                visible: page.viewModel.hasWebsite
                 look: "link"
                 fontSize: CorvelTheme.calloutSize
                 fontWeight: Font.Medium
@@ -71,6 +77,7 @@ SettingsPage {
             }
             CorvelButton {
                 objectName: "sourceLink"
+                visible: page.viewModel.hasSourceCode
                 look: "link"
                 fontSize: CorvelTheme.calloutSize
                 fontWeight: Font.Medium
@@ -79,6 +86,7 @@ SettingsPage {
             }
             CorvelButton {
                 objectName: "issuesLink"
+                visible: page.viewModel.hasIssueTracker
                 look: "link"
                 fontSize: CorvelTheme.calloutSize
                 fontWeight: Font.Medium

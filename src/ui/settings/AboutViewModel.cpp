@@ -39,6 +39,10 @@ void AboutViewModel::openIssueTracker() {
     open(BundleInfo::Link::issueTracker);
 }
 
+bool AboutViewModel::hasLink(BundleInfo::Link link) const {
+    return !context().services.bundle.link(link).empty();
+}
+
 void AboutViewModel::open(BundleInfo::Link link) {
     // A build configured without the address has nothing to open.
     const std::string address = context().services.bundle.link(link);

@@ -8,12 +8,16 @@
 
 namespace corvel {
 
-// The About page: the running program's version and build, and its three web links.
+// The About page: the running program's version and build, and its three web links, each shown
+// only when the build has its address.
 class AboutViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
     Q_PROPERTY(QString versionLine READ versionLine NOTIFY versionLineChanged)
+    Q_PROPERTY(bool hasWebsite READ hasWebsite NOTIFY hasWebsiteChanged)
+    Q_PROPERTY(bool hasSourceCode READ hasSourceCode NOTIFY hasSourceCodeChanged)
+    Q_PROPERTY(bool hasIssueTracker READ hasIssueTracker NOTIFY hasIssueTrackerChanged)
 
   public:
     static constexpr std::string_view fallbackVersion = "1.0";
@@ -23,6 +27,9 @@ class AboutViewModel : public corvel::ViewModel {
 
     // "Version %@ · Build %@" in the current language.
     QString versionLine() const;
+    bool hasWebsite() const { return hasLink(BundleInfo::Link::website); }
+    bool hasSourceCode() const { return hasLink(BundleInfo::Link::sourceCode); }
+    bool hasIssueTracker() const { return hasLink(BundleInfo::Link::issueTracker); }
 
     // The page is shown: the version and build are read again.
     Q_INVOKABLE void appeared();
@@ -33,9 +40,13 @@ class AboutViewModel : public corvel::ViewModel {
 
   Q_SIGNALS:
     void versionLineChanged();
+    void hasWebsiteChanged();
+    void hasSourceCodeChanged();
+    void hasIssueTrackerChanged();
 
   private:
     void readBundle();
+    bool hasLink(BundleInfo::Link link) const;
     void open(BundleInfo::Link link);
 
     QString version_;

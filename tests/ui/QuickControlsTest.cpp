@@ -168,6 +168,16 @@ TEST(QuickControlsViewModelTest, MouseMenuChoosesTheMouseWhoseProfileTheControls
     EXPECT_EQ(world.actions, std::vector<std::string>{"open devices"});
 }
 
+TEST(QuickControlsViewModelTest, MouseMenuWithoutMiceHoldsOnlyDevices) {
+    ModelWorld world;
+    world.sim.state->applyToAllNonAppleMice = false;
+    const QVariantList items = world.model.mouseMenuItems();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].toMap().value("text").toString(), "Devices");
+    world.model.chooseMouseMenuItem(0);
+    EXPECT_EQ(world.actions, std::vector<std::string>{"open devices"});
+}
+
 TEST(QuickControlsViewModelTest, ButtonsOpenTheirPagesAndQuit) {
     ModelWorld world;
     for (const char* raw : {"preferences", "permissions", "scrolling", "gestures", "buttons",

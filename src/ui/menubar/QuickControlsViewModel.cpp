@@ -57,7 +57,8 @@ QVariantList QuickControlsViewModel::mouseMenuItems() const {
                                     {QStringLiteral("checked"), active && *active == device.id}});
         }
     }
-    list.append(QVariantMap{{QStringLiteral("separator"), true}});
+    // A line only between the mice and "Devices": with no mouse listed it would stand alone.
+    if (!list.isEmpty()) list.append(QVariantMap{{QStringLiteral("separator"), true}});
     list.append(QVariantMap{{QStringLiteral("text"), text("Devices")}});
     return list;
 }
@@ -71,7 +72,7 @@ void QuickControlsViewModel::chooseMouseMenuItem(int index) {
         // Copied first: the assignment notifies, and observers may replace the list.
         const std::string id = devices[position].id;
         current->activeDeviceID = id;
-    } else if (position == devices.size() + 1) {
+    } else if (position == devices.size() + (devices.empty() ? 0 : 1)) {
         openSettings(QStringLiteral("devices"));
     }
 }

@@ -62,6 +62,7 @@ SettingsPage {
                                 color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.08)
 
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: entry.button
                                     font.family: CorvelTheme.monospacedFamily
@@ -91,6 +92,7 @@ SettingsPage {
                             spacing: 12
 
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "shortcutLabel-" + entry.button
                                 Layout.fillWidth: true
                                 text: entry.modelData.shortcutLabel
@@ -107,6 +109,7 @@ SettingsPage {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             visible: entry.modelData.recording
                             text: qsTr("Press a key with ⌘, ⌥ or ⌃. Escape cancels.")

@@ -3,10 +3,12 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Corvel
 
-// A modal question over the window: the logo, a title, a message and the actions in order, one
-// under the other. `shown` opens and closes it. An action reports its index through
+// A modal question over the window, in the manner of the desktop's own dialogs: a title, a
+// message, and the actions in a row at the trailing edge, in the order given; a destructive one
+// is filled in red. `shown` opens and closes it. An action reports its index through
 // `triggered`; Escape or a click beside the dialog reports `dismissed`. Each action is
-// { text, role } with role "destructive", "cancel" or "".
+// { text, role } with role "destructive", "cancel" or "". The keyboard starts on the cancelling
+// action; Tab and the arrows move between the actions, Space, Enter and Return press one.
 Popup {
     id: dialog
 
@@ -20,14 +22,19 @@ Popup {
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
-    width: 280
+    width: Math.min(440, (parent ? parent.width : 440) - 48)
     modal: true
     dim: true
     // Escape reaches the dialog while it is open.
     focus: true
-    padding: 20
+    padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onShownChanged: dialog.shown ? dialog.open() : dialog.close()
+    onOpened: {
+        const cancel = dialog.actions.findIndex(action => action.role === "cancel");
+        if (cancel >= 0)
+            buttons.itemAt(cancel).forceActiveFocus(Qt.TabFocusReason);
+    }
     Component.onCompleted: {
         if (dialog.shown)
             dialog.open();
@@ -39,66 +46,80 @@ Popup {
     }
 
     T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, CorvelTheme.dark ? 0.35 : 0.18)
+        color: Qt.rgba(0, 0, 0, CorvelTheme.dark ? 0.45 : 0.25)
     }
 
     background: Rectangle {
         radius: 12
-        color: CorvelTheme.dark ? "#2C2C2E" : "#F6F6F6"
+        color: CorvelTheme.dark ? "#2C2C2E" : "#FAFAFA"
+        // A clear edge on both appearances: the dimmed window behind is dark in both.
         border.width: 1
-        border.color: CorvelTheme.border
+        border.color: CorvelTheme.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.18)
     }
 
     contentItem: Column {
-        spacing: 16
+        spacing: 20
 
-        CorvelLogo {
-            size: 56
-            anchors.horizontalCenter: parent.horizontalCenter
-        }
         Column {
             width: parent.width
-            spacing: 6
+            spacing: 8
 
             Text {
+                objectName: "dialogTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: dialog.title
                 wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: CorvelTheme.bodySize
+                font.pixelSize: CorvelTheme.headingSize
                 font.weight: Font.Bold
                 color: CorvelTheme.primary
                 Accessible.role: Accessible.Heading
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: dialog.message
                 wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: CorvelTheme.captionSize
-                color: CorvelTheme.primary
+                font.pixelSize: CorvelTheme.bodySize
+                color: CorvelTheme.secondary
             }
         }
-        Column {
+        Item {
             width: parent.width
-            spacing: 8
+            implicitHeight: row.implicitHeight
 
-            Repeater {
-                model: dialog.actions
+            Row {
+                id: row
 
-                // qmllint disable unqualified
-                delegate: CorvelButton {
-                    required property int index
-                    required property var modelData
+                anchors.right: parent.right
+                spacing: 8
 
-                    objectName: "dialogAction-" + index
-                    width: dialog.availableWidth
-                    text: modelData.text
-                    wraps: true
-                    destructive: modelData.role === "destructive"
-                    onClicked: dialog.triggered(index)
+                Repeater {
+                    id: buttons
+
+                    model: dialog.actions
+
+                    // qmllint disable unqualified
+                    delegate: CorvelButton {
+                        id: action
+
+                        required property int index
+                        required property var modelData
+
+                        objectName: "dialogAction-" + action.index
+                        implicitWidth: Math.max(96, contentItem.implicitWidth + leftPadding + rightPadding)
+                        implicitHeight: 30
+                        text: action.modelData.text
+                        look: action.modelData.role === "destructive" ? "prominent" : "bordered"
+                        tint: CorvelTheme.destructiveFill
+                        labelColor: action.modelData.role === "destructive" ? "white" : CorvelTheme.primary
+                        fontWeight: Font.Medium
+                        KeyNavigation.left: buttons.itemAt(action.index - 1)
+                        KeyNavigation.right: buttons.itemAt(action.index + 1)
+                        onClicked: dialog.triggered(action.index)
+                    }
+                    // qmllint enable unqualified
                 }
-                // qmllint enable unqualified
             }
         }
     }

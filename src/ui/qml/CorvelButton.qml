@@ -5,14 +5,15 @@ import Corvel
 // A push button in one of three looks: "bordered" (the default: a light bezel with a hairline
 // border), "prominent" (filled with `tint`, the label in `labelColor`) or "link" (the label
 // alone, in `tint`), its label optionally led by a symbol. A destructive button draws its label
-// in red; a disabled one is faded.
+// in red; a disabled one is faded. Space, Enter and Return press it; the keyboard's focus shows
+// as an accent ring.
 Button {
     id: control
 
     property string look: "bordered"
     property bool destructive: false
     property color tint: CorvelTheme.accent
-    property color labelColor: control.look === "prominent" ? "white"
+    property color labelColor: control.look === "prominent" ? CorvelTheme.onAccent
                              : control.destructive ? CorvelTheme.red
                              : control.look === "link" ? control.tint
                              : CorvelTheme.primary
@@ -38,6 +39,7 @@ Button {
     // The symbol sits in the label's left padding, just before the text, so the two stay centred
     // together.
     contentItem: Text {
+        textFormat: Text.PlainText
         leftPadding: control.symbolWidth
         text: control.text
         font: control.font
@@ -74,6 +76,14 @@ Button {
         border.color: CorvelTheme.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.14)
     }
 
+    // Space presses a button everywhere; Enter and Return do too.
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    FocusRing {
+        shown: control.visualFocus
+        innerRadius: control.isLink ? 4 : 6
+    }
     HoverHandler {
         // The linter of Qt 6.4 does not know the cursor shapes of pointer handlers.
         cursorShape: control.isLink ? Qt.PointingHandCursor : Qt.ArrowCursor // qmllint disable

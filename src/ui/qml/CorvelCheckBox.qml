@@ -11,10 +11,17 @@ CheckBox {
 
     signal toggledTo(bool on)
 
+    function toggleFromKeyboard() {
+        control.toggle();
+        control.toggled();
+    }
+
     checked: control.isOn
     padding: 0
     spacing: 6
     font.pixelSize: CorvelTheme.calloutSize
+    Keys.onReturnPressed: control.toggleFromKeyboard()
+    Keys.onEnterPressed: control.toggleFromKeyboard()
     onToggled: {
         const wanted = control.checked;
         control.checked = Qt.binding(() => control.isOn);
@@ -36,10 +43,15 @@ CheckBox {
             visible: control.checked
             name: "checkmark"
             size: 11
-            color: "white"
+            color: CorvelTheme.onAccent
+        }
+        FocusRing {
+            shown: control.visualFocus
+            innerRadius: 3.5
         }
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         leftPadding: control.indicator.width + control.spacing
         text: control.text
         font: control.font

@@ -14,6 +14,7 @@ ComboBox {
     font.pixelSize: CorvelTheme.bodySize
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.displayText
         font: control.font
         color: CorvelTheme.primary
@@ -32,6 +33,21 @@ ComboBox {
         color: CorvelTheme.dark ? CorvelTheme.withOpacity(CorvelTheme.primary, 0.10) : CorvelTheme.surface
         border.width: 1
         border.color: CorvelTheme.withOpacity(CorvelTheme.primary, 0.16)
+
+        FocusRing {
+            shown: control.visualFocus
+            innerRadius: 6
+        }
+    }
+    // Space opens the list, as do Enter and Return (on their release: the control closes its open
+    // list on that); the arrows choose in it or, closed, step through the choices; Escape closes
+    // it.
+    Keys.onReleased: event => {
+        const opens = (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                      && !event.isAutoRepeat && !control.popup.visible;
+        if (opens)
+            control.popup.open();
+        event.accepted = opens;
     }
     // The delegates and the pop-up reach the control by its id, which the linter of Qt 6.4
     // cannot follow; nor does it know the type of the control's delegate model.
@@ -48,10 +64,11 @@ ComboBox {
         leftPadding: 10
         highlighted: control.highlightedIndex === choice.index
         contentItem: Text {
+            textFormat: Text.PlainText
             text: choice.modelData
             font.pixelSize: CorvelTheme.bodySize
             font.weight: control.currentIndex === choice.index ? Font.DemiBold : Font.Normal
-            color: choice.highlighted ? "white" : CorvelTheme.primary
+            color: choice.highlighted ? CorvelTheme.onAccent : CorvelTheme.primary
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }

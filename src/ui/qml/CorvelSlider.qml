@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvel
 
-// A continuous slider in the theme: an accent track up to a white knob.
+// A continuous slider in the theme: an accent track up to a white knob. The arrow keys move it
+// by a tenth of its range.
 Slider {
     id: control
 
@@ -38,5 +39,10 @@ Slider {
         color: control.pressed ? "#f0f0f0" : "white"
         border.width: 0.5
         border.color: Qt.rgba(0, 0, 0, 0.25)
+
+        FocusRing {
+            shown: control.visualFocus
+            innerRadius: 9
+        }
     }
 }

@@ -15,11 +15,19 @@ Switch {
 
     signal toggledTo(bool on)
 
+    function toggleFromKeyboard() {
+        control.toggle();
+        control.toggled();
+    }
+
     padding: 0
     spacing: 0
     implicitWidth: control.trackWidth
     implicitHeight: control.trackHeight
     checked: control.isOn
+    // Space toggles a switch everywhere; Enter and Return do too.
+    Keys.onReturnPressed: control.toggleFromKeyboard()
+    Keys.onEnterPressed: control.toggleFromKeyboard()
     onToggled: {
         const wanted = control.checked;
         control.checked = Qt.binding(() => control.isOn);
@@ -47,4 +55,9 @@ Switch {
         }
     }
     contentItem: Item {}
+
+    FocusRing {
+        shown: control.visualFocus
+        innerRadius: control.trackHeight / 2
+    }
 }

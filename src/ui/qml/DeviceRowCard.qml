@@ -50,6 +50,7 @@ SettingsCard {
                 isActive: card.chipActive
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.profileNote
                 wrapMode: Text.WordWrap
@@ -74,6 +75,7 @@ SettingsCard {
         titleColor: CorvelTheme.secondary
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             topPadding: 6
             text: card.details

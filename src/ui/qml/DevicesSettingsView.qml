@@ -55,6 +55,7 @@ SettingsPage {
                 color: CorvelTheme.accent
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: qsTr("Waiting for your mouse")
                 wrapMode: Text.WordWrap

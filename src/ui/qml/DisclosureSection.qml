@@ -32,6 +32,10 @@ Column {
         Accessible.name: section.title
         Accessible.checked: section.expanded
         Accessible.onPressAction: section.toggle()
+        activeFocusOnTab: true
+        Keys.onSpacePressed: section.toggle()
+        Keys.onReturnPressed: section.toggle()
+        Keys.onEnterPressed: section.toggle()
 
         SymbolImage {
             id: chevron
@@ -46,6 +50,7 @@ Column {
         Text {
             id: titleText
 
+            textFormat: Text.PlainText
             x: chevron.width + 4
             width: header.width - x
             anchors.verticalCenter: parent.verticalCenter
@@ -57,6 +62,10 @@ Column {
         MouseArea {
             anchors.fill: parent
             onClicked: section.toggle()
+        }
+        FocusRing {
+            shown: header.activeFocus
+            innerRadius: 4
         }
     }
     Column {

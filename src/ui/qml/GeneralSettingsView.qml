@@ -45,6 +45,7 @@ SettingsPage {
                         color: Qt.rgba(0.52, 0.88, 0.73, 1)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "heroStatus"
                         anchors.verticalCenter: parent.verticalCenter
                         text: page.viewModel.runtimeStatus
@@ -57,6 +58,7 @@ SettingsPage {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: qsTr("Good moves.\nGreat feel.")
                     wrapMode: Text.WordWrap
@@ -68,6 +70,7 @@ SettingsPage {
                     Accessible.role: Accessible.Heading
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: page.viewModel.heroSentence
                     wrapMode: Text.WordWrap
@@ -109,6 +112,7 @@ SettingsPage {
                 size: 13
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: qsTr("Accessibility access needed")
                 wrapMode: Text.WordWrap

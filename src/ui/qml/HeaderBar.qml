@@ -10,6 +10,7 @@ Item {
     implicitHeight: 48
 
     Text {
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: 30
         anchors.verticalCenter: parent.verticalCenter
@@ -32,6 +33,7 @@ Item {
             active: header.viewModel.serviceActive
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: header.viewModel.runtimeStatus
             font.pixelSize: CorvelTheme.captionSize

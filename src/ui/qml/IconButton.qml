@@ -28,4 +28,11 @@ AbstractButton {
         opacity: control.down ? 0.6 : 1
     }
     background: Item {}
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    FocusRing {
+        shown: control.visualFocus
+        innerRadius: 6
+    }
 }

@@ -3,6 +3,7 @@ import Corvel
 
 // A paragraph of explanation: as wide as its container, wrapping, in the secondary colour.
 Text {
+    textFormat: Text.PlainText
     width: parent ? parent.width : implicitWidth
     wrapMode: Text.WordWrap
     font.pixelSize: CorvelTheme.calloutSize

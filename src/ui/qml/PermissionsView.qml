@@ -61,6 +61,7 @@ SettingsPage {
                 color: page.viewModel.serviceRunning ? CorvelTheme.accent : CorvelTheme.secondary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "serviceStatus"
                 Layout.fillWidth: true
                 text: page.viewModel.runtimeStatus
@@ -82,6 +83,7 @@ SettingsPage {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: qsTr("If macOS asks you to quit and reopen the app, follow that prompt to finish applying access.")
             wrapMode: Text.WordWrap

@@ -4,7 +4,9 @@ import Corvel
 
 // A borderless button that opens a menu, below it or, without room there, above it. `items`
 // holds rows {text, checked} (a checkmark before the checked ones) and {separator: true} lines;
-// choosing a row reports its index in `items`.
+// choosing a row reports its index in `items`. In the open menu the up and down arrows move
+// between the rows (skipping the lines), Space, Enter and Return choose, Escape closes it; the
+// keyboard's focus then goes back to the button.
 SymbolTextButton {
     id: button
 
@@ -15,21 +17,65 @@ SymbolTextButton {
     signal activated(int index)
 
     showsIndicator: true
-    onClicked: menu.open()
+    onClicked: {
+        // Opened from the keyboard: the checked row, or the first, is ready to be chosen.
+        menu.fromKeyboard = button.activeFocus;
+        menu.open();
+    }
 
     Popup {
         id: menu
+
+        // The row under the pointer or reached with the arrows; -1: none.
+        property int highlighted: -1
+        property bool fromKeyboard: false
+
+        function isRow(index: int): bool {
+            return index >= 0 && index < button.items.length && button.items[index].separator !== true;
+        }
+        // Highlights the next row in the direction `step` (1 or -1), around the ends.
+        function move(step: int) {
+            const count = button.items.length;
+            let index = menu.highlighted < 0 ? (step > 0 ? -1 : count) : menu.highlighted;
+            for (let tried = 0; tried < count; ++tried) {
+                index = (index + step + count) % count;
+                if (menu.isRow(index)) {
+                    menu.highlighted = index;
+                    return;
+                }
+            }
+        }
+        function choose(index: int) {
+            if (!menu.isRow(index))
+                return;
+            menu.close();
+            button.activated(index);
+        }
 
         objectName: "menu"
         margins: 4
         padding: 4
         x: 0
+        focus: true
         implicitWidth: Math.min(button.menuMaximumWidth,
                                 Math.max(button.width, rows.implicitWidth + 2 * padding))
         onAboutToShow: {
             const top = button.mapToItem(null, 0, 0).y;
             const fitsBelow = top + button.height + 4 + menu.implicitHeight <= button.Window.height;
             menu.y = fitsBelow ? button.height + 4 : -menu.implicitHeight - 4;
+            menu.highlighted = -1;
+            if (menu.fromKeyboard) {
+                const checked = button.items.findIndex(item => item.checked === true);
+                if (checked >= 0)
+                    menu.highlighted = checked;
+                else
+                    menu.move(1);
+            }
+        }
+        onOpened: rows.forceActiveFocus()
+        onClosed: {
+            if (menu.fromKeyboard)
+                button.forceActiveFocus(Qt.TabFocusReason);
         }
 
         background: Rectangle {
@@ -40,6 +86,13 @@ SymbolTextButton {
         }
         Column {
             id: rows
+
+            focus: true
+            Keys.onUpPressed: menu.move(-1)
+            Keys.onDownPressed: menu.move(1)
+            Keys.onSpacePressed: menu.choose(menu.highlighted)
+            Keys.onReturnPressed: menu.choose(menu.highlighted)
+            Keys.onEnterPressed: menu.choose(menu.highlighted)
 
             // The rows reach the menu and the button by their ids, which the linter of Qt 6.4
             // cannot follow into inline delegates.
@@ -63,13 +116,7 @@ SymbolTextButton {
                     Accessible.name: entry.separator ? "" : entry.modelData.text
                     Accessible.checkable: !entry.separator
                     Accessible.checked: entry.checked
-                    Accessible.onPressAction: entry.choose()
-
-                    function choose() {
-                        if (entry.separator) return;
-                        menu.close();
-                        button.activated(entry.index);
-                    }
+                    Accessible.onPressAction: menu.choose(entry.index)
 
                     Divider {
                         visible: entry.separator
@@ -80,12 +127,13 @@ SymbolTextButton {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Rectangle {
+                        objectName: "highlight"
                         visible: !entry.separator
                         width: menu.availableWidth
                         height: entry.height
                         radius: 5
-                        color: hover.containsMouse ? CorvelTheme.withOpacity(CorvelTheme.accent, 0.14)
-                                                   : "transparent"
+                        color: menu.highlighted === entry.index
+                               ? CorvelTheme.withOpacity(CorvelTheme.accent, 0.14) : "transparent"
 
                         Row {
                             id: rowContent
@@ -102,6 +150,7 @@ SymbolTextButton {
                                 opacity: entry.checked ? 1 : 0
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.min(implicitWidth, button.menuMaximumWidth - 48)
                                 text: entry.separator ? "" : entry.modelData.text
@@ -112,11 +161,15 @@ SymbolTextButton {
                             }
                         }
                         MouseArea {
-                            id: hover
-
                             anchors.fill: parent
                             hoverEnabled: true
-                            onClicked: entry.choose()
+                            onContainsMouseChanged: {
+                                if (containsMouse)
+                                    menu.highlighted = entry.index;
+                                else if (menu.highlighted === entry.index)
+                                    menu.highlighted = -1;
+                            }
+                            onClicked: menu.choose(entry.index)
                         }
                     }
                 }

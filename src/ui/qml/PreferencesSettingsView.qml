@@ -8,6 +8,10 @@ SettingsPage {
 
     required property PreferencesSettingsViewModel viewModel
 
+    // The language and appearance pickers have segments of one width, so that they line up.
+    readonly property var pickerTitles: Array.from(page.viewModel.languageTitles)
+                                        .concat(Array.from(page.viewModel.appearanceTitles))
+
     title: qsTr("Preferences")
     subtitle: qsTr("Settle in. Corvel will take it from here.")
     Component.onCompleted: page.viewModel.appeared()
@@ -27,9 +31,13 @@ SettingsPage {
             function rebuild() {
                 if (languagePicker.builtFor === languagePicker.code)
                     return;
+                // A language chosen with the arrow keys keeps the keyboard on the new picker.
+                const hadFocus = languagePicker.item !== null && languagePicker.item.activeFocus;
                 languagePicker.builtFor = languagePicker.code;
                 languagePicker.sourceComponent = null;
                 languagePicker.sourceComponent = languagePickerComponent;
+                if (hadFocus)
+                    languagePicker.item.forceActiveFocus(Qt.TabFocusReason);
             }
 
             width: parent.width
@@ -47,6 +55,7 @@ SettingsPage {
                 objectName: "languagePicker"
                 label: qsTr("Language")
                 titles: page.viewModel.languageTitles
+                sizingTitles: page.pickerTitles
                 currentIndex: page.viewModel.languageIndex
                 onActivated: index => page.viewModel.languageIndex = index
             }
@@ -62,6 +71,7 @@ SettingsPage {
             width: parent.width
             label: qsTr("Appearance")
             titles: page.viewModel.appearanceTitles
+            sizingTitles: page.pickerTitles
             currentIndex: page.viewModel.appearanceIndex
             onActivated: index => page.viewModel.appearanceIndex = index
         }

@@ -26,6 +26,7 @@ Rectangle {
     Text {
         id: name
 
+        textFormat: Text.PlainText
         objectName: "profileTargetName"
         x: icon.x + icon.width + 10
         width: Math.min(implicitWidth, banner.width - x - note.implicitWidth - 26)
@@ -39,6 +40,7 @@ Rectangle {
     Text {
         id: note
 
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter

@@ -43,6 +43,7 @@ Rectangle {
                 spacing: 3
 
                 Text {
+                    textFormat: Text.PlainText
                     text: "corvel"
                     font.family: CorvelTheme.roundedFamily
                     font.pixelSize: CorvelTheme.displaySize
@@ -51,6 +52,7 @@ Rectangle {
                     color: CorvelTheme.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: qsTr("Your mouse, within reach.")
                     wrapMode: Text.WordWrap
@@ -96,6 +98,7 @@ Rectangle {
                         active: view.viewModel.serviceActive
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: view.viewModel.runtimeStatus
                         font.pixelSize: CorvelTheme.bodySize
@@ -104,6 +107,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "profileTargetName"
                     width: parent.width
                     text: view.viewModel.profileTargetName
@@ -143,6 +147,7 @@ Rectangle {
             spacing: 10
 
             Text {
+                textFormat: Text.PlainText
                 text: qsTr("Scroll feel")
                 font.pixelSize: CorvelTheme.calloutSize
                 font.weight: Font.DemiBold
@@ -194,6 +199,7 @@ Rectangle {
                 Text {
                     id: reverseLabel
 
+                    textFormat: Text.PlainText
                     width: parent.width - reverseSwitch.width - 10
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Reverse wheel direction")

@@ -19,6 +19,10 @@ Window {
         objectName: "quickControls"
         width: window.width
         viewModel: window.viewModel
+        // Escape closes the popover from wherever the keyboard is in it (an open menu closes
+        // first: it takes its own Escape).
+        focus: true
+        Keys.onEscapePressed: window.hide()
     }
     // The desktop draws no edge around a frameless window.
     Rectangle {
@@ -26,9 +30,5 @@ Window {
         color: "transparent"
         border.width: 1
         border.color: CorvelTheme.border
-    }
-    Shortcut {
-        sequence: "Esc"
-        onActivated: window.hide()
     }
 }

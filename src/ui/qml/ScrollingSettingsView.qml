@@ -58,6 +58,10 @@ SettingsPage {
                     Accessible.description: preset.modelData.detail
                     Accessible.selected: preset.selected
                     Accessible.onPressAction: page.viewModel.selectPreset(preset.index)
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: page.viewModel.selectPreset(preset.index)
+                    Keys.onReturnPressed: page.viewModel.selectPreset(preset.index)
+                    Keys.onEnterPressed: page.viewModel.selectPreset(preset.index)
 
                     Column {
                         id: card
@@ -87,6 +91,7 @@ SettingsPage {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: card.width
                             text: preset.modelData.name
                             wrapMode: Text.WordWrap
@@ -95,6 +100,7 @@ SettingsPage {
                             color: preset.ink
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: card.width
                             text: preset.modelData.detail
                             wrapMode: Text.WordWrap
@@ -105,6 +111,10 @@ SettingsPage {
                     MouseArea {
                         anchors.fill: parent
                         onClicked: page.viewModel.selectPreset(preset.index)
+                    }
+                    FocusRing {
+                        shown: preset.activeFocus
+                        innerRadius: preset.radius
                     }
                 }
             }
@@ -197,6 +207,7 @@ SettingsPage {
                                 spacing: 18
 
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.number
                                     font.family: CorvelTheme.monospacedFamily
@@ -204,6 +215,7 @@ SettingsPage {
                                     color: CorvelTheme.accent
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.text
                                     font.family: CorvelTheme.roundedFamily

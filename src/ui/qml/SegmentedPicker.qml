@@ -1,29 +1,58 @@
 import QtQuick
 import Corvel
 
-// A segmented control with its label on the left: one equal segment per title, the chosen one
-// raised. `currentIndex` shows the choice (-1: none); a click reports the segment through
-// `activated` and leaves the choice to whoever owns it. Titles given anew rebuild the segments.
+// A segmented control with its label at the leading edge and its segments at the trailing edge:
+// one segment per title, each as wide as the widest of `sizingTitles` needs (pickers given the
+// same sizing titles line up), the chosen one raised. `currentIndex` shows the choice (-1:
+// none); a click, or the left and right arrows while it has the keyboard's focus, reports the
+// segment through `activated` and leaves the choice to whoever owns it. Titles given anew
+// rebuild the segments.
 Item {
     id: picker
 
     property string label
     property var titles: []
+    property var sizingTitles: picker.titles
     property int currentIndex: -1
 
     signal activated(int index)
 
-    implicitWidth: labelText.implicitWidth + 300
+    readonly property real segmentWidth: Math.max(72, Array.from(picker.sizingTitles).reduce(
+        (widest, title) => Math.max(widest, metrics.advanceWidth(title)), 0) + 28)
+    readonly property real naturalTrackWidth: picker.titles.length * picker.segmentWidth + 4
+
+    // Reports the segment `step` away from the chosen one, if there is one.
+    function step(offset: int) {
+        const next = (picker.currentIndex < 0 ? 0 : picker.currentIndex + offset);
+        if (next >= 0 && next < picker.titles.length && next !== picker.currentIndex)
+            picker.activated(next);
+    }
+
+    implicitWidth: (labelText.visible ? labelText.implicitWidth + 16 : 0) + picker.naturalTrackWidth
     implicitHeight: 24
+    activeFocusOnTab: true
     Accessible.role: Accessible.PageTabList
     Accessible.name: picker.label
+    Keys.onLeftPressed: picker.step(-1)
+    Keys.onRightPressed: picker.step(1)
+
+    FontMetrics {
+        id: metrics
+
+        font.family: CorvelTheme.fontFamily
+        font.pixelSize: CorvelTheme.bodySize
+        font.weight: Font.Medium
+    }
 
     Text {
         id: labelText
 
+        textFormat: Text.PlainText
         visible: picker.label !== ""
+        width: Math.max(0, picker.width - track.width - 16)
         anchors.verticalCenter: parent.verticalCenter
         text: picker.label
+        elide: Text.ElideRight
         font.pixelSize: CorvelTheme.bodySize
         color: CorvelTheme.primary
     }
@@ -31,8 +60,8 @@ Item {
     Rectangle {
         id: track
 
-        x: labelText.visible ? labelText.implicitWidth + 12 : 0
-        width: picker.width - x
+        anchors.right: parent.right
+        width: Math.min(picker.naturalTrackWidth, picker.width)
         height: picker.height
         radius: 6
         color: CorvelTheme.withOpacity(CorvelTheme.primary, 0.07)
@@ -79,6 +108,7 @@ Item {
                         color: CorvelTheme.separator
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.fill: parent
                         anchors.leftMargin: 6
                         anchors.rightMargin: 6
@@ -97,6 +127,10 @@ Item {
                 }
             }
             // qmllint enable unqualified
+        }
+        FocusRing {
+            shown: picker.activeFocus
+            innerRadius: track.radius
         }
     }
 }

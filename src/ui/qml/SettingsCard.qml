@@ -31,6 +31,7 @@ Rectangle {
             spacing: 5
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.title
                 wrapMode: Text.WordWrap

@@ -17,6 +17,7 @@ Rectangle {
     Text {
         id: label
 
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: chip.text
         font.pixelSize: CorvelTheme.captionSize

@@ -29,6 +29,7 @@ Rectangle {
         Text {
             id: valueText
 
+            textFormat: Text.PlainText
             width: parent.width
             text: tile.value
             // A long value shrinks to fit rather than being cut.
@@ -42,6 +43,7 @@ Rectangle {
         Text {
             id: labelText
 
+            textFormat: Text.PlainText
             width: parent.width
             text: tile.label
             wrapMode: Text.WordWrap

@@ -17,6 +17,10 @@ Item {
     Accessible.name: row.title
     Accessible.description: row.subtitle
     Accessible.onPressAction: row.clicked()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: row.clicked()
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
 
     Rectangle {
         id: tile
@@ -55,5 +59,11 @@ Item {
     MouseArea {
         anchors.fill: parent
         onClicked: row.clicked()
+    }
+    FocusRing {
+        // Inside the row: the dividers above and below it stay clear.
+        anchors.margins: 3
+        shown: row.activeFocus
+        innerRadius: 8
     }
 }

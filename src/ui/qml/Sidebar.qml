@@ -1,155 +1,194 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Corvel
 
-// The sidebar: the brand block, the pages in their three sections, and the service switch.
+// The sidebar: the brand block, the pages in their three sections, and the service switch. In a
+// window too short for all of it, the whole sidebar scrolls (with its scroll bar showing); a
+// control that takes the keyboard focus is scrolled into view.
 Rectangle {
     id: sidebar
 
     required property SettingsViewModel viewModel
+    readonly property Item focusedItem: sidebar.Window.activeFocusItem
 
     color: CorvelTheme.sidebar
+    onFocusedItemChanged: {
+        for (let item = sidebar.focusedItem; item; item = item.parent) {
+            if (item !== scroller.contentItem)
+                continue;
+            const focused = sidebar.focusedItem;
+            const top = focused.mapToItem(scroller.contentItem, 0, 0).y - 8;
+            const bottom = top + focused.height + 16;
+            if (top < scroller.contentY)
+                scroller.contentY = Math.max(0, top);
+            else if (bottom > scroller.contentY + scroller.height)
+                scroller.contentY = Math.min(scroller.contentHeight - scroller.height,
+                                             bottom - scroller.height);
+            return;
+        }
+    }
 
-    ColumnLayout {
-        id: stack
+    Flickable {
+        id: scroller
 
-        // Every block is as wide as the sidebar allows, whatever its texts would like.
-        readonly property real available: sidebar.width - 36
-
+        objectName: "sidebarScroller"
         anchors.fill: parent
-        anchors.margins: 18
-        spacing: 24
+        clip: true
+        contentWidth: width
+        // At least the sidebar's height, so that the flexible space keeps the footer at the bottom.
+        contentHeight: Math.max(height, stack.implicitHeight + 36)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: CorvelScrollBar {}
 
-        Row {
-            Layout.maximumWidth: stack.available
-            topPadding: 14
-            bottomPadding: 8
-            spacing: 12
+        ColumnLayout {
+            id: stack
 
-            CorvelLogo {
-                size: 42
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Column {
-                width: stack.available - 54
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 3
+            // Every block is as wide as the sidebar allows, whatever its texts would like.
+            readonly property real available: sidebar.width - 36
 
-                Text {
-                    text: "corvel"
-                    font.family: CorvelTheme.roundedFamily
-                    font.pixelSize: CorvelTheme.brandSize
-                    font.weight: Font.Bold
-                    font.letterSpacing: -0.8
-                    color: CorvelTheme.primary
-                }
-                Text {
-                    width: parent.width
-                    text: qsTr("A better way to move.")
-                    wrapMode: Text.WordWrap
-                    font.pixelSize: CorvelTheme.footnoteSize
-                    color: CorvelTheme.secondary
-                }
-            }
-        }
+            x: 18
+            y: 18
+            width: sidebar.width - 36
+            height: scroller.contentHeight - 36
+            spacing: 24
 
-        // The delegates reach the sidebar by its id, which the linter of Qt 6.4 cannot follow into
-        // inline delegates.
-        // qmllint disable unqualified
-        Repeater {
-            model: sidebar.viewModel.sections
-
-            delegate: Column {
-                id: section
-
-                required property int index
-                required property string modelData
-
-                Layout.fillWidth: true
+            Row {
                 Layout.maximumWidth: stack.available
-                spacing: 6
+                topPadding: 14
+                bottomPadding: 8
+                spacing: 12
 
-                Text {
-                    leftPadding: 11
-                    bottomPadding: 5
-                    text: section.modelData
-                    font.pixelSize: CorvelTheme.tinySize
-                    font.weight: Font.DemiBold
-                    font.letterSpacing: 1.2
-                    color: CorvelTheme.secondary
-                }
-                Repeater {
-                    model: sidebar.viewModel.tabs.filter(tab => tab.section === section.index)
-
-                    delegate: SidebarRow {
-                        required property var modelData
-
-                        width: section.width
-                        title: modelData.title
-                        symbol: modelData.symbol
-                        selected: sidebar.viewModel.selectedTab === modelData.raw
-                        showsAttention: modelData.raw === "permissions" && sidebar.viewModel.permissionNeeded
-                        objectName: "sidebarRow-" + modelData.raw
-                        onClicked: sidebar.viewModel.selectTab(modelData.raw)
-                    }
-                }
-            }
-        }
-
-        // qmllint enable unqualified
-
-        Item {
-            Layout.fillHeight: true
-            Layout.minimumHeight: 12
-        }
-
-        Column {
-            Layout.fillWidth: true
-            Layout.maximumWidth: stack.available
-            spacing: 12
-
-            Divider {
-                width: parent.width
-            }
-            Item {
-                width: parent.width
-                implicitHeight: Math.max(switchLabel.implicitHeight, footerSwitch.implicitHeight)
-
-                Row {
-                    id: switchLabel
-
+                CorvelLogo {
+                    size: 42
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 6
+                }
+                Column {
+                    width: stack.available - 54
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 3
 
-                    SymbolImage {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "power"
-                        size: 12
-                    }
                     Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: sidebar.viewModel.switchLabel
-                        font.pixelSize: CorvelTheme.calloutSize
-                        font.weight: Font.Medium
+                        textFormat: Text.PlainText
+                        text: "corvel"
+                        font.family: CorvelTheme.roundedFamily
+                        font.pixelSize: CorvelTheme.brandSize
+                        font.weight: Font.Bold
+                        font.letterSpacing: -0.8
                         color: CorvelTheme.primary
                     }
-                }
-                CorvelSwitch {
-                    id: footerSwitch
-
-                    objectName: "serviceSwitch"
-                    small: true
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    isOn: sidebar.viewModel.isEnabled
-                    Accessible.name: sidebar.viewModel.switchLabel
-                    onToggledTo: on => sidebar.viewModel.isEnabled = on
+                    Text {
+                        textFormat: Text.PlainText
+                        width: parent.width
+                        text: qsTr("A better way to move.")
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: CorvelTheme.footnoteSize
+                        color: CorvelTheme.secondary
+                    }
                 }
             }
-            Text {
-                text: qsTr("Designed for your Mac.")
-                font.pixelSize: CorvelTheme.footnoteSize
-                color: CorvelTheme.tertiary
+
+            // The delegates reach the sidebar by its id, which the linter of Qt 6.4 cannot follow into
+            // inline delegates.
+            // qmllint disable unqualified
+            Repeater {
+                model: sidebar.viewModel.sections
+
+                delegate: Column {
+                    id: section
+
+                    required property int index
+                    required property string modelData
+
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: stack.available
+                    spacing: 6
+
+                    Text {
+                        textFormat: Text.PlainText
+                        leftPadding: 11
+                        bottomPadding: 5
+                        text: section.modelData
+                        font.pixelSize: CorvelTheme.tinySize
+                        font.weight: Font.DemiBold
+                        font.letterSpacing: 1.2
+                        color: CorvelTheme.secondary
+                    }
+                    Repeater {
+                        model: sidebar.viewModel.tabs.filter(tab => tab.section === section.index)
+
+                        delegate: SidebarRow {
+                            required property var modelData
+
+                            width: section.width
+                            title: modelData.title
+                            symbol: modelData.symbol
+                            selected: sidebar.viewModel.selectedTab === modelData.raw
+                            showsAttention: modelData.raw === "permissions" && sidebar.viewModel.permissionNeeded
+                            objectName: "sidebarRow-" + modelData.raw
+                            onClicked: sidebar.viewModel.selectTab(modelData.raw)
+                        }
+                    }
+                }
+            }
+
+            // qmllint enable unqualified
+
+            Item {
+                Layout.fillHeight: true
+                Layout.minimumHeight: 12
+            }
+
+            Column {
+                Layout.fillWidth: true
+                Layout.maximumWidth: stack.available
+                spacing: 12
+
+                Divider {
+                    width: parent.width
+                }
+                Item {
+                    width: parent.width
+                    implicitHeight: Math.max(switchLabel.implicitHeight, footerSwitch.implicitHeight)
+
+                    Row {
+                        id: switchLabel
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+
+                        SymbolImage {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "power"
+                            size: 12
+                        }
+                        Text {
+                            textFormat: Text.PlainText
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: sidebar.viewModel.switchLabel
+                            font.pixelSize: CorvelTheme.calloutSize
+                            font.weight: Font.Medium
+                            color: CorvelTheme.primary
+                        }
+                    }
+                    CorvelSwitch {
+                        id: footerSwitch
+
+                        objectName: "serviceSwitch"
+                        small: true
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        isOn: sidebar.viewModel.isEnabled
+                        Accessible.name: sidebar.viewModel.switchLabel
+                        onToggledTo: on => sidebar.viewModel.isEnabled = on
+                    }
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    text: qsTr("Designed for your Mac.")
+                    font.pixelSize: CorvelTheme.footnoteSize
+                    color: CorvelTheme.tertiary
+                }
             }
         }
     }

@@ -2,7 +2,7 @@ import QtQuick
 import Corvel
 
 // One page in the sidebar: its symbol and title, the selected look, and for the Permissions
-// page an orange dot while a permission is missing.
+// page an orange dot while a permission is missing. Tab reaches it; Space or Enter selects it.
 Rectangle {
     id: row
 
@@ -20,6 +20,10 @@ Rectangle {
     Accessible.name: row.title
     Accessible.selected: row.selected
     Accessible.onPressAction: row.clicked()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: row.clicked()
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
 
     Row {
         id: content
@@ -37,6 +41,7 @@ Rectangle {
             color: row.selected ? CorvelTheme.accent : CorvelTheme.primary
         }
         Text {
+            textFormat: Text.PlainText
             width: content.width - 20 - content.spacing - (dot.visible ? dot.width + content.spacing : 0)
             anchors.verticalCenter: parent.verticalCenter
             text: row.title
@@ -58,5 +63,9 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         onClicked: row.clicked()
+    }
+    FocusRing {
+        shown: row.activeFocus
+        innerRadius: row.radius
     }
 }

@@ -41,6 +41,7 @@ Column {
             subtitle: block.detail
         }
         Text {
+            textFormat: Text.PlainText
             text: block.setting.valueText
             font.family: CorvelTheme.monospacedFamily
             font.pixelSize: CorvelTheme.bodySize
@@ -57,6 +58,7 @@ Column {
         Text {
             id: name
 
+            textFormat: Text.PlainText
             text: block.title
             font.pixelSize: block.compact ? 11 : 13
             color: block.compact ? CorvelTheme.secondary : CorvelTheme.primary
@@ -64,6 +66,7 @@ Column {
         Text {
             id: shown
 
+            textFormat: Text.PlainText
             objectName: block.valueName
             anchors.right: parent.right
             width: Math.max(shown.implicitWidth, widest.advanceWidth)
@@ -101,11 +104,13 @@ Column {
         Text {
             id: low
 
+            textFormat: Text.PlainText
             text: block.lowText
             font.pixelSize: CorvelTheme.footnoteSize
             color: CorvelTheme.secondary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right
             text: block.highText
             font.pixelSize: CorvelTheme.footnoteSize

@@ -5,6 +5,7 @@ import Corvel
 Text {
     id: symbol
 
+    textFormat: Text.PlainText
     property string name
     property real size: 14
 

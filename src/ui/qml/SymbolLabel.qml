@@ -25,6 +25,7 @@ Item {
     Text {
         id: words
 
+        textFormat: Text.PlainText
         x: icon.width + 6
         width: label.width - x
         text: label.text

@@ -24,6 +24,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: control.text
     Accessible.onPressAction: control.clicked()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: control.clicked()
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 
     Row {
         id: label
@@ -43,6 +47,7 @@ Item {
         Text {
             id: title
 
+            textFormat: Text.PlainText
             width: Math.max(0, Math.min(implicitWidth,
                                         control.width - control.symbolWidth - control.chevronWidth))
             anchors.verticalCenter: parent.verticalCenter
@@ -67,5 +72,9 @@ Item {
 
         anchors.fill: parent
         onClicked: control.clicked()
+    }
+    FocusRing {
+        shown: control.activeFocus
+        innerRadius: 4
     }
 }

@@ -30,6 +30,10 @@ Rectangle {
     Accessible.name: tile.title
     Accessible.selected: tile.selected
     Accessible.onPressAction: tile.clicked()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: tile.clicked()
+    Keys.onReturnPressed: tile.clicked()
+    Keys.onEnterPressed: tile.clicked()
 
     Column {
         id: column
@@ -46,6 +50,7 @@ Rectangle {
             color: tile.contentColor
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: tile.title
             horizontalAlignment: Text.AlignHCenter
@@ -59,5 +64,9 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         onClicked: tile.clicked()
+    }
+    FocusRing {
+        shown: tile.activeFocus
+        innerRadius: tile.radius
     }
 }

@@ -13,6 +13,7 @@ Column {
     spacing: 4
 
     Text {
+        textFormat: Text.PlainText
         width: label.width
         text: label.title
         wrapMode: Text.WordWrap
@@ -21,6 +22,7 @@ Column {
         color: CorvelTheme.primary
     }
     Text {
+        textFormat: Text.PlainText
         width: label.width
         text: label.subtitle
         wrapMode: Text.WordWrap

@@ -1,5 +1,6 @@
-// corvel-icon FILE: writes the program's icon, the logo drawn from the brand mark's path, as
-// SVG for the desktop entry. Run by the build; not installed.
+// corvel-icon FILE [SYMBOLIC]: writes the program's icon, the logo drawn from the brand mark's
+// path, as SVG for the desktop entry, and the tray's symbolic icon. Run by the build; not
+// installed.
 #include <cstdio>
 
 #include <QFile>
@@ -7,17 +8,27 @@
 
 #include "ui/theme/CorvelMark.h"
 
+namespace {
+
+bool write(const char* path, const QString& text) {
+    QFile file(QString::fromLocal8Bit(path));
+    const QByteArray svg = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(svg) != svg.size()) {
+        std::fprintf(stderr, "corvel-icon: cannot write %s: %s\n", path,
+                     qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: corvel-icon FILE.svg\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: corvel-icon FILE.svg [SYMBOLIC.svg]\n", stderr);
         return 2;
     }
-    QFile file(QString::fromLocal8Bit(argv[1]));
-    const QByteArray svg = corvel::CorvelMark::logoSvg(256).toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(svg) != svg.size()) {
-        std::fprintf(stderr, "corvel-icon: cannot write %s: %s\n", argv[1],
-                     qPrintable(file.errorString()));
-        return 1;
-    }
+    if (!write(argv[1], corvel::CorvelMark::logoSvg(256))) return 1;
+    if (argc == 3 && !write(argv[2], corvel::CorvelMark::symbolicSvg())) return 1;
     return 0;
 }

@@ -1,42 +1,88 @@
 #include "ui/menubar/StatusBarController.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/MenuCommandsModel.h"
 #include "ui/menubar/QuickControlsPopover.h"
+#include "ui/menubar/TrayMark.h"
 #include "ui/settings/SettingsWindowController.h"
-#include "ui/theme/CorvelMark.h"
 
 namespace corvel {
 namespace {
 
-// The mark as the panel shows it: light or dark, and faint while greyed.
-QIcon trayIcon(bool light, bool disabled) {
-    const QImage mark = CorvelMark::menuBarImage(2.0);
-    QImage image(mark.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(mark.devicePixelRatio());
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setOpacity(disabled ? 0.35 : 1.0);
-    painter.drawImage(QPointF(0, 0), mark);
-    painter.setOpacity(1.0);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), light ? Qt::white : Qt::black);
-    painter.end();
-    QIcon icon(QPixmap::fromImage(image));
-    // Trays that tint monochrome icons draw it in the panel's own colour.
-    icon.setIsMask(true);
-    return icon;
+// A StatusNotifierItem watcher on the session bus: Qt then shows the icon through it.
+bool statusNotifierHostRunning() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() != nullptr &&
+           bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
+}
+
+// The icon colour the XEmbed tray of the first screen announces (_NET_SYSTEM_TRAY_COLORS: twelve
+// 16-bit channels, the first three the normal icon colour); none when it announces nothing.
+std::optional<QColor> announcedTrayForeground() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    auto atom = [connection](const char* name) -> xcb_atom_t {
+        const auto length = static_cast<std::uint16_t>(std::strlen(name));
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, length, name),
+                                  nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    };
+    const xcb_atom_t selection = atom("_NET_SYSTEM_TRAY_S0");
+    const xcb_atom_t colours = atom("_NET_SYSTEM_TRAY_COLORS");
+    if (selection == XCB_ATOM_NONE || colours == XCB_ATOM_NONE) return std::nullopt;
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
+                                      nullptr),
+        &std::free);
+    if (!owner || owner->owner == XCB_WINDOW_NONE) return std::nullopt;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, owner->owner, colours, XCB_ATOM_CARDINAL, 0, 12),
+            nullptr),
+        &std::free);
+    if (!property || property->format != 32 ||
+        xcb_get_property_value_length(property.get()) < 3 * 4) {
+        return std::nullopt;
+    }
+    const auto* channels =
+        static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
+    auto eight = [](std::uint32_t channel) { return static_cast<int>((channel & 0xFFFF) >> 8); };
+    return QColor(eight(channels[0]), eight(channels[1]), eight(channels[2]));
+}
+
+// The colour of the panel where the icon sits, read from the screen (an X server allows it).
+std::optional<QColor> panelBackground(const QRect& iconGeometry) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !iconGeometry.isValid()) {
+        return std::nullopt;
+    }
+    QScreen* screen = QGuiApplication::screenAt(iconGeometry.center());
+    if (screen == nullptr) return std::nullopt;
+    const QRect local = iconGeometry.translated(-screen->geometry().topLeft());
+    return TrayMark::dominantColour(
+        screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage());
 }
 
 }  // namespace
@@ -99,16 +145,22 @@ void StatusBarController::installTrayIcon() {
             }
         });
     paletteWatcher_ = std::make_unique<PaletteWatcher>([this] { scheduleStatusIconUpdate(); });
+    trayHost_ =
+        statusNotifierHostRunning() ? TrayMark::Host::statusNotifier : TrayMark::Host::xembed;
     updateStatusIcon();
     // On X11 the icon is shown even without a tray: Qt watches for one that comes up later (a
     // panel started after the program, at login). Other platforms have no such watch.
     if (hasTrayIcon() || QGuiApplication::platformName() == QLatin1String("xcb")) {
         trayIcon_->show();
+        // An XEmbed tray places the icon a moment later; its panel is read once it is there.
+        if (trayHost_ == TrayMark::Host::xembed) {
+            QTimer::singleShot(1500, trayIcon_.get(), [this] { updateStatusIcon(); });
+        }
     }
     if (!hasTrayIcon()) {
         Log::line(
-            "This desktop shows no tray icons: start corvel again to bring its settings window "
-            "forward.");
+            "This desktop shows no tray icons: the settings window stays open (minimised when "
+            "closed) and holds a Quit button.");
     }
 }
 
@@ -135,16 +187,20 @@ bool StatusBarController::iconAppearsDisabled() const {
     return !state || !state->isEnabled.get();
 }
 
-bool StatusBarController::markIsLight(std::string_view currentDesktop, const QPalette& palette) {
-    // XDG_CURRENT_DESKTOP is a colon-separated list ("ubuntu:GNOME").
-    if (currentDesktop.find("GNOME") != std::string_view::npos) return true;
-    return palette.color(QPalette::Window).lightness() < 128;
-}
-
 void StatusBarController::updateStatusIcon() {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    const bool light = markIsLight(desktop ? desktop : "", QGuiApplication::palette());
-    trayIcon_->setIcon(trayIcon(light, iconAppearsDisabled()));
+    TrayMark::Surroundings around;
+    around.host = trayHost_;
+    around.currentDesktop = desktop ? desktop : "";
+    if (trayHost_ == TrayMark::Host::xembed) {
+        around.announcedForeground = announcedTrayForeground();
+        if (!around.announcedForeground) {
+            around.panelBackground = panelBackground(trayIcon_->geometry());
+        }
+    }
+    const QPalette palette = QGuiApplication::palette();
+    trayIcon_->setIcon(TrayMark::icon(TrayMark::choose(around, palette), iconAppearsDisabled(),
+                                      TrayMark::markIsLight(around.currentDesktop, palette)));
     trayIcon_->setToolTip(tooltip());
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/StatusBarControlling.h"
 #include "platform/Signal.h"
+#include "ui/menubar/TrayMark.h"
 
 class QSystemTrayIcon;
 
@@ -23,10 +24,10 @@ class SettingsWindowController;
 class UiEngine;
 
 // Owns the tray icon, the quick-controls popover and the settings window. The icon shows the
-// brand mark (greyed while the service is paused), with the service state as its tooltip; a
-// left or a right click opens or closes the popover. On a desktop without a tray the program
-// says so once; the settings window stays reachable by starting the program again, and the
-// quick controls by their shortcut there.
+// brand mark (greyed while the service is paused), drawn to show on the panel's colour
+// (TrayMark), with the service state as its tooltip; a left or a right click opens or closes
+// the popover. On a desktop without a tray the program says so once; the program's wiring then
+// keeps the settings window (keepWithoutTray).
 class StatusBarController : public StatusBarControlling {
   public:
     // `quit` ends the program (the popover's quit button).
@@ -53,10 +54,6 @@ class StatusBarController : public StatusBarControlling {
     // Whether the icon is drawn greyed (the service is paused or the state is gone).
     bool iconAppearsDisabled() const;
 
-    // Whether the mark is drawn light: on GNOME's panel, which is dark in every style, and
-    // elsewhere when the desktop's palette is dark (panels follow it).
-    static bool markIsLight(std::string_view currentDesktop, const QPalette& palette);
-
   private:
     class PaletteWatcher;
 
@@ -71,6 +68,7 @@ class StatusBarController : public StatusBarControlling {
     std::unique_ptr<MenuCommandsModel> menuCommands_;
     std::unique_ptr<QObject> menuShortcuts_;  // refers to menuCommands_
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
+    TrayMark::Host trayHost_ = TrayMark::Host::xembed;
     std::unique_ptr<PaletteWatcher> paletteWatcher_;
     std::vector<Subscription> observers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,6 +1,7 @@
 #include "ui/theme/CorvelMark.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include "ui/theme/CorvelBrand.h"
 
@@ -67,10 +68,9 @@ QImage CorvelMark::logoImage(int side) {
     return image;
 }
 
-QString CorvelMark::logoSvg(int side) {
-    const qreal s = side;
-    const qreal inset = logoInset * s;
-    const QPainterPath mark = path(QRectF(inset, inset, s - 2 * inset, s - 2 * inset));
+namespace {
+
+QString svgPathData(const QPainterPath& mark) {
     QString d;
     for (int i = 0; i < mark.elementCount(); ++i) {
         const QPainterPath::Element e = mark.elementAt(i);
@@ -89,6 +89,15 @@ QString CorvelMark::logoSvg(int side) {
                 break;
         }
     }
+    return d.trimmed();
+}
+
+}  // namespace
+
+QString CorvelMark::logoSvg(int side) {
+    const qreal s = side;
+    const qreal inset = logoInset * s;
+    const QString d = svgPathData(path(QRectF(inset, inset, s - 2 * inset, s - 2 * inset)));
     const QColor tile = CorvelBrand::iconBackgroundColor();
     return QStringLiteral(
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
@@ -97,8 +106,24 @@ QString CorvelMark::logoSvg(int side) {
                "stroke-linecap=\"round\" stroke-linejoin=\"round\"/></svg>\n")
         .arg(side)
         .arg(logoCornerRadius * s)
-        .arg(tile.name(), d.trimmed())
+        .arg(tile.name(), d)
         .arg(logoLineWidth * s);
+}
+
+QString CorvelMark::symbolicSvg() {
+    // The tray image's proportions (1.6 wide in 20) on a 16 square.
+    constexpr qreal side = 16;
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.6 * side / 20);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath outline = stroker.createStroke(path(QRectF(0, 0, side, side))).simplified();
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" "
+               "viewBox=\"0 0 16 16\"><style id=\"current-color-scheme\">"
+               ".ColorScheme-Text{color:#232629;}</style><path class=\"ColorScheme-Text\" "
+               "d=\"%1\" fill=\"currentColor\" fill-rule=\"nonzero\"/></svg>\n")
+        .arg(svgPathData(outline));
 }
 
 }  // namespace corvel

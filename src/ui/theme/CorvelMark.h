@@ -23,6 +23,10 @@ class CorvelMark {
 
     // The logo as SVG text of a `side` square, for installing as the program's icon.
     static QString logoSvg(int side = 256);
+
+    // The tray's symbolic icon as SVG text of a 16 × 16 square: the mark's stroke as one filled
+    // outline in the desktop's text colour, which panels replace with their own.
+    static QString symbolicSvg();
 };
 
 }  // namespace corvel

@@ -148,7 +148,14 @@ int main(int argc, char** argv) {
     };
     CorvelApp app(services, std::move(options));
     app.launch();
-    if (statusBar) statusBar->installMenuCommands(app.delegate().weak_from_this());
+    if (statusBar) {
+        statusBar->installMenuCommands(app.delegate().weak_from_this());
+        // Without a tray the window is the program's only visible part: it comes up at once.
+        if (!statusBar->hasTrayIcon()) {
+            statusBar->settingsWindow().keepWithoutTray([&platform] { platform->quit(); });
+            statusBar->presentSettingsWindow(std::nullopt);
+        }
+    }
     instance.onReopen = [&app] { app.reopen(); };
     const int status = platform->run();
     app.terminate();

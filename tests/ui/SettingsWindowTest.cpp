@@ -30,6 +30,23 @@ TEST(SettingsWindowTest, WindowIsBuiltOnceWithItsSizeTitleAndMinimum) {
     EXPECT_TRUE(window.isVisible());
 }
 
+// Without a tray the window is the way back: closing minimises it, and it offers Quit.
+TEST(SettingsWindowTest, WithoutATrayClosingMinimisesAndTheBannerQuits) {
+    UiWorld world;
+    int quits = 0;
+    QQuickWindow& window = world.open();
+    EXPECT_FALSE(world.find("trayBanner")->isVisible());
+    world.settings->keepWithoutTray([&quits] { ++quits; });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(world.find("trayBanner")->isVisible());
+    window.close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowState(), Qt::WindowMinimized);
+    QMetaObject::invokeMethod(world.find("trayBannerQuit"), "clicked");
+    EXPECT_EQ(quits, 1);
+}
+
 TEST(SettingsWindowTest, RequestedPageFollowsThreeHundredthsOfASecondLaterWithAnimation) {
     UiWorld world;
     world.open(SettingsTab::permissions);

@@ -37,18 +37,53 @@ Rectangle {
         x: root.sidebarWidth
         height: root.height
     }
+    // Without a tray: why closing minimises the window, and the way to quit.
+    Rectangle {
+        id: trayBanner
+
+        objectName: "trayBanner"
+        visible: root.viewModel.trayMissing
+        x: root.sidebarWidth + 1
+        width: root.width - x
+        height: trayBanner.visible ? 48 : 0
+        color: CorvelTheme.withOpacity(CorvelTheme.orange, 0.12)
+
+        Text {
+            textFormat: Text.PlainText
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.right: quitButton.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.viewModel.trayMissingText
+            elide: Text.ElideRight
+            font.pixelSize: CorvelTheme.bodySize
+            color: CorvelTheme.primary
+        }
+        CorvelButton {
+            id: quitButton
+
+            objectName: "trayBannerQuit"
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.viewModel.quitLabel
+            onClicked: root.viewModel.quit()
+        }
+    }
     HeaderBar {
         id: header
 
         viewModel: root.viewModel
         x: root.sidebarWidth + 1
+        y: trayBanner.height
         width: root.width - x
     }
     Divider {
         id: headerDivider
 
         x: header.x
-        y: header.height
+        y: header.y + header.height
         width: header.width
     }
     Loader {

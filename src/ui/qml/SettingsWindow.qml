@@ -13,6 +13,13 @@ Window {
     minimumWidth: 880
     minimumHeight: 640
     color: CorvelTheme.background
+    // Hidden, a window without a tray could not be found again: it is minimised instead.
+    onClosing: close => {
+        if (window.viewModel.trayMissing) {
+            close.accepted = false;
+            window.showMinimized();
+        }
+    }
 
     SettingsView {
         objectName: "settingsView"

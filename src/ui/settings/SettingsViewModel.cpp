@@ -57,6 +57,23 @@ bool SettingsViewModel::permissionNeeded() const {
     return !context().permissions.hasAccessibilityPermission.get();
 }
 
+QString SettingsViewModel::trayMissingText() const {
+    return text("This desktop shows no tray icon: closing this window minimises it.");
+}
+
+QString SettingsViewModel::quitLabel() const {
+    return text("Quit Corvel");
+}
+
+void SettingsViewModel::setTrayMissing(std::function<void()> quit) {
+    quit_ = std::move(quit);
+    notifyChanges();
+}
+
+void SettingsViewModel::quit() {
+    if (quit_) quit_();
+}
+
 QString SettingsViewModel::switchLabel() const {
     return text(isEnabled() ? "Corvel enabled" : "Corvel paused");
 }

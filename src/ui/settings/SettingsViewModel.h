@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QtQml/qqmlregistration.h>
@@ -27,6 +28,10 @@ class SettingsViewModel : public corvel::ViewModel {
     Q_PROPERTY(QStringList sections READ sections NOTIFY sectionsChanged)
     Q_PROPERTY(bool permissionNeeded READ permissionNeeded NOTIFY permissionNeededChanged)
     Q_PROPERTY(QString switchLabel READ switchLabel NOTIFY switchLabelChanged)
+    // Without a tray the window is the way back to the program: it says so and offers Quit.
+    Q_PROPERTY(bool trayMissing READ trayMissing NOTIFY trayMissingChanged)
+    Q_PROPERTY(QString trayMissingText READ trayMissingText NOTIFY trayMissingTextChanged)
+    Q_PROPERTY(QString quitLabel READ quitLabel NOTIFY quitLabelChanged)
     // Each built page's view model by the tab's raw value; set before the window is made.
     Q_PROPERTY(QVariantMap pageModels READ pageModels CONSTANT)
 
@@ -41,6 +46,13 @@ class SettingsViewModel : public corvel::ViewModel {
     QStringList sections() const;
     bool permissionNeeded() const;
     QString switchLabel() const;
+    bool trayMissing() const { return static_cast<bool>(quit_); }
+    QString trayMissingText() const;
+    QString quitLabel() const;
+    // The desktop shows no tray: the window offers `quit`, which ends the program.
+    void setTrayMissing(std::function<void()> quit);
+    // The Quit button of a window without a tray.
+    Q_INVOKABLE void quit();
     QVariantMap pageModels() const { return pageModels_; }
     void setPageModels(QVariantMap models) { pageModels_ = std::move(models); }
 
@@ -59,6 +71,9 @@ class SettingsViewModel : public corvel::ViewModel {
     void switchLabelChanged();
     void selectedTabChanged();
     void animatesPageChangeChanged();
+    void trayMissingChanged();
+    void trayMissingTextChanged();
+    void quitLabelChanged();
 
   private:
     void select(SettingsTab tab, bool animated);
@@ -66,6 +81,7 @@ class SettingsViewModel : public corvel::ViewModel {
     SettingsTab selected_ = SettingsTab::general;
     bool animates_ = false;
     QVariantMap pageModels_;
+    std::function<void()> quit_;
 };
 
 }  // namespace corvel

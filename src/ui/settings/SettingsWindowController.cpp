@@ -50,6 +50,11 @@ void SettingsWindowController::present(std::optional<SettingsTab> tab) {
     }
 }
 
+void SettingsWindowController::keepWithoutTray(std::function<void()> quit) {
+    quitWithoutTray_ = std::move(quit);
+    if (viewModel_) viewModel_->setTrayMissing(quitWithoutTray_);
+}
+
 ViewModel* SettingsWindowController::pageModel(SettingsTab tab) const {
     auto found = pageModels_.find(tab);
     return found == pageModels_.end() ? nullptr : found->second.get();
@@ -74,6 +79,7 @@ void SettingsWindowController::build() {
         models.insert(qstring(rawValue(tab)),
                       QVariant::fromValue(static_cast<QObject*>(model.get())));
     viewModel_->setPageModels(std::move(models));
+    if (quitWithoutTray_) viewModel_->setTrayMissing(quitWithoutTray_);
     auto object =
         ui_.create(QStringLiteral("SettingsWindow.qml"),
                    {{QStringLiteral("viewModel"), QVariant::fromValue(viewModel_.get())}});

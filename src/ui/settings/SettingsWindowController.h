@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ class SettingsWindowController {
 
     // Opens or raises the window; with a tab, switches to it a moment later.
     void present(std::optional<SettingsTab> tab);
+    // For a desktop without a tray: the window is the program's only visible part, so closing
+    // it minimises it, and it says why and offers `quit`.
+    void keepWithoutTray(std::function<void()> quit);
 
     // Null until first presented.
     QQuickWindow* window() const { return window_.get(); }
@@ -63,6 +67,7 @@ class SettingsWindowController {
     std::unique_ptr<SettingsNavigation> navigation_;
     std::map<SettingsTab, std::unique_ptr<ViewModel>> pageModels_;
     std::unique_ptr<QQuickWindow> window_;
+    std::function<void()> quitWithoutTray_;
     QObject context_;
 };
 

@@ -1,8 +1,14 @@
 // The settings window on the offscreen software renderer: building it to its first rendered
 // frame, and switching to each page and rendering it. Targets: first frame within 300 ms, every
-// page switch rendered within 16 ms (one frame at 60 Hz).
+// page switch rendered within 16 ms (one frame at 60 Hz). BM_Memory reports the process's
+// resident and private memory with the window open, after every page was shown and after the
+// window closed (targets for the program: 120 MB open, 70 MB closed; a sanitized build counts
+// far more).
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -84,6 +90,55 @@ void BM_PageSwitch(benchmark::State& state) {
     state.SetLabel(target.toStdString());
 }
 BENCHMARK(BM_PageSwitch)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+// Resident and private memory of this process in MB (/proc/self/smaps_rollup).
+struct Memory {
+    double resident = 0;
+    double priv = 0;
+};
+
+Memory memoryNow() {
+    std::ifstream file("/proc/self/smaps_rollup");
+    Memory memory;
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        double kilobytes = 0;
+        fields >> key >> kilobytes;
+        if (key == "Rss:") memory.resident = kilobytes / 1024;
+        if (key == "Private_Clean:" || key == "Private_Dirty:") memory.priv += kilobytes / 1024;
+    }
+    return memory;
+}
+
+void BM_Memory(benchmark::State& state) {
+    for (auto _ : state) {
+        SimulatedUi world;
+        UiEngine ui(world.context());
+        SettingsWindowController settings(ui);
+        settings.present(std::nullopt);
+        QQuickWindow& window = *settings.window();
+        renderFrame(window);
+        const Memory open = memoryNow();
+        for (const auto& tab : settingsTabs) {
+            settings.viewModel()->selectTab(raw(tab.tab));
+            renderFrame(window);
+        }
+        const Memory visited = memoryNow();
+        window.close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const Memory closed = memoryNow();
+        state.counters["open_rss_MB"] = open.resident;
+        state.counters["open_private_MB"] = open.priv;
+        state.counters["visited_rss_MB"] = visited.resident;
+        state.counters["visited_private_MB"] = visited.priv;
+        state.counters["closed_rss_MB"] = closed.resident;
+        state.counters["closed_private_MB"] = closed.priv;
+    }
+}
+BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

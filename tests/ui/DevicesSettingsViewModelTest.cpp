@@ -1,4 +1,7 @@
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 #include "UiWorld.h"
@@ -148,6 +151,30 @@ TEST(DevicesSettingsViewModelTest, RowsChangeInPlaceUntilTheMiceChange) {
     EXPECT_TRUE(world.model.hasDevices());
     world.sim.state->devices = std::vector<MouseDevice>{};
     EXPECT_FALSE(world.model.hasDevices());
+}
+
+// A name comes from the device: markup in it is shown as typed, never interpreted.
+TEST(DevicesSettingsViewModelTest, DeviceNamesAreShownAsPlainText) {
+    UiWorld world;
+    world.sim.state->devices = {mouse("255-4660-2", "<b>Bold</b> & Co", 255, 0x1234, "USB")};
+    world.sim.state->applyToAllNonAppleMice = false;
+    world.open(SettingsTab::devices);
+    world.sim.platform.runLoop.advanceBy(0.1);
+    QCoreApplication::processEvents();
+    std::vector<QQuickItem*> shown;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->property("text").toString().contains(QStringLiteral("<b>Bold"))) {
+            shown.push_back(item);
+        }
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(world.settings->window()->contentItem());
+    ASSERT_FALSE(shown.empty());
+    for (QQuickItem* item : shown) {
+        const QVariant format = item->property("textFormat");
+        if (format.isValid()) EXPECT_EQ(format.toInt(), 0) << item->metaObject()->className();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/screenshots/PageState.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -156,6 +158,29 @@ const std::vector<PageState>& PageState::all() {
                  [](SimulatedUi& world, SettingsWindowController&) {
                      editProfile(world, [](DeviceProfile& p) { p.gesturesEnabled = false; });
                  }},
+                {SettingsTab::permissions, "paused",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     setPermissions(world, true, true);
+                     world.state->isEnabled = false;
+                 }},
+                {SettingsTab::scrolling, "tap-stopped",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     // Switched on and allowed, but the tap is not running.
+                     setPermissions(world, true, true);
+                     world.state->isEventTapRunning = false;
+                 }},
+                {SettingsTab::devices, "saved-profile",
+                 [](SimulatedUi& world, SettingsWindowController& settings) {
+                     // The mouse with a profile of its own, its details opened.
+                     plugMice(world);
+                     QCoreApplication::processEvents();
+                     QQuickItem* card = findItem(settings.window()->contentItem(),
+                                                 QStringLiteral("deviceCard-255-4660-3"));
+                     if (QQuickItem* details =
+                             card ? findItem(card, QStringLiteral("deviceDetails")) : nullptr) {
+                         details->setProperty("expanded", true);
+                     }
+                 }},
                 {SettingsTab::permissions, "ready",
                  [](SimulatedUi& world, SettingsWindowController&) {
                      // Input Monitoring decides nothing: the service runs without it.
@@ -195,6 +220,16 @@ void PageState::show(SimulatedUi& world, SettingsWindowController& settings) con
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (apply) apply(world, settings);
     QCoreApplication::processEvents();
+    // The picture shows the whole page: the window grows by what runs past it.
+    QQuickWindow* window = settings.window();
+    QQuickItem* loader = window ? findItem(window->contentItem(), QStringLiteral("page")) : nullptr;
+    auto* page = loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    const double full = page ? page->property("fullHeight").toDouble() : 0.0;
+    if (page != nullptr && full > page->height() + 0.5) {
+        window->resize(window->width(),
+                       window->height() + static_cast<int>(std::ceil(full - page->height())));
+        QCoreApplication::processEvents();
+    }
 }
 
 QString PageState::fileName(const QString& look) const {

@@ -28,7 +28,7 @@ struct PageState {
     static const std::vector<PageState>& all();
 
     // Resets the world to the first-run look, shows the page and applies the state; the window
-    // is ready to be grabbed afterwards.
+    // grows to show the whole page and is ready to be grabbed afterwards.
     void show(SimulatedUi& world, SettingsWindowController& settings) const;
 
     // "settings-devices-light-en.png", "settings-devices-per-mouse-dark-es.png".

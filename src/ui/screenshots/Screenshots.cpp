@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include "ui/UiEngine.h"
 #include "ui/menubar/QuickControlsPopover.h"
+#include "ui/menubar/TrayMark.h"
 #include "ui/screenshots/PageState.h"
 #include "ui/settings/SettingsWindowController.h"
 #include "ui/sim/SimulatedUi.h"
@@ -44,6 +46,25 @@ QQuickItem* findItem(QQuickItem* item, const char* objectName) {
         if (QQuickItem* found = findItem(child, objectName)) return found;
     }
     return nullptr;
+}
+
+// The tray icon as an XEmbed tray shows it on a panel of `background`: the variant chosen from
+// the panel, active then greyed (paused), at twice the size.
+QImage trayPanel(const QColor& background) {
+    constexpr int scale = 2;
+    QImage image(120 * scale, 32 * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    TrayMark::Surroundings around;
+    around.panelBackground = background;
+    const bool light = TrayMark::choose(around, QPalette()) == TrayMark::Variant::light;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int i = 0; i < 2; ++i) {
+        QImage mark = TrayMark::image(light, i == 1, scale);
+        mark.setDevicePixelRatio(1.0);
+        painter.drawImage(QPointF((16 + i * 40) * scale, 6 * scale), mark);
+    }
+    return image;
 }
 
 }  // namespace
@@ -84,6 +105,16 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error) {
         return {};
     }
     QStringList written;
+    for (const auto& [name, colour] : {std::pair{"light", QColor(0xE8, 0xE8, 0xE8)},
+                                       std::pair{"dark", QColor(0x22, 0x22, 0x26)}}) {
+        const QString path =
+            dir.filePath(QStringLiteral("tray-icon-%1-panel.png").arg(QLatin1String(name)));
+        if (!trayPanel(colour).save(path, "PNG")) {
+            if (error) *error = QStringLiteral("Could not write ") + path;
+            return {};
+        }
+        written << path;
+    }
     for (const Variant& variant : variants) {
         SimulatedUi world;
         world.language.choice = variant.language;

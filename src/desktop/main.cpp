@@ -27,6 +27,7 @@
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
 #include "ui/screenshots/Screenshots.h"
+#include "ui/settings/SettingsWindowController.h"
 #include "ui/theme/CorvelMark.h"
 
 namespace {

@@ -173,7 +173,9 @@ TEST(DevicesSettingsViewModelTest, DeviceNamesAreShownAsPlainText) {
     ASSERT_FALSE(shown.empty());
     for (QQuickItem* item : shown) {
         const QVariant format = item->property("textFormat");
-        if (format.isValid()) EXPECT_EQ(format.toInt(), 0) << item->metaObject()->className();
+        if (format.isValid()) {
+            EXPECT_EQ(format.toInt(), 0) << item->metaObject()->className();
+        }
     }
 }
 

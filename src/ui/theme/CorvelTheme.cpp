@@ -97,10 +97,6 @@ QString CorvelTheme::symbol(const QString& name) const {
     return QString(QChar(glyph));
 }
 
-QString CorvelTheme::symbolDrawing(const QString& name) const {
-    return qstring(corvel::symbolDrawing(name.toStdString()));
-}
-
 QColor CorvelTheme::withOpacity(const QColor& color, double opacity) const {
     QColor result = color;
     result.setAlphaF(static_cast<float>(static_cast<double>(color.alphaF()) * opacity));

@@ -120,9 +120,6 @@ class CorvelTheme : public QObject {
 
     // The glyph of a named symbol in the symbol font; a question mark glyph for an unknown name.
     Q_INVOKABLE QString symbol(const QString& name) const;
-    // The outline of a symbol the interface draws itself (SVG path data in a 24 × 24 box);
-    // empty for the symbols of the font.
-    Q_INVOKABLE QString symbolDrawing(const QString& name) const;
     // `color` at `opacity`, for the many "accent at 0.08" fills.
     Q_INVOKABLE QColor withOpacity(const QColor& color, double opacity) const;
 

@@ -69,11 +69,8 @@ struct PageDriver {
         QGuiApplication::sendEvent(window, &event);
     }
 
-    // The page's own scrolling area.
-    QObject* pageFlickable() {
-        auto* page = item("page")->property("item").value<QQuickItem*>();
-        return page->property("contentItem").value<QObject*>();
-    }
+    // The page's own scrolling area: the page itself.
+    QObject* pageFlickable() { return item("page")->property("item").value<QQuickItem*>(); }
 
     std::string file() { return world.settingsFile(); }
 

@@ -13,6 +13,17 @@ SettingsPage {
     subtitle: qsTr("A quick setup, with clear control over what Corvel can access.")
     Component.onCompleted: page.viewModel.appeared()
 
+    // Where the system's settings do not hold the permissions, the cards' buttons show this.
+    PermissionsGuideWindow {
+        id: guideWindow
+        objectName: "permissionsGuide"
+        viewModel: page.viewModel
+    }
+    Connections {
+        target: page.viewModel
+        function onGuideRequested() { guideWindow.present() }
+    }
+
     SettingsCard {
         title: qsTr("1. Allow Accessibility")
         subtitle: qsTr("Required to adjust wheel events and perform your button and gesture actions.")
@@ -20,7 +31,7 @@ SettingsPage {
         PermissionCard {
             objectName: "accessibilityCard"
             title: qsTr("Accessibility")
-            description: qsTr("Your Mac controls this permission.")
+            description: page.viewModel.accessibilityDescription
             isGranted: page.viewModel.accessibilityGranted
             onAction: page.viewModel.openAccessibilitySettings()
         }
@@ -80,6 +91,15 @@ SettingsPage {
                 text: qsTr("Try scrolling")
                 onClicked: page.viewModel.tryScrolling()
             }
+        }
+        Text {
+            objectName: "checkFeedback"
+            width: parent.width
+            visible: text.length > 0
+            text: page.viewModel.checkFeedback
+            wrapMode: Text.WordWrap
+            font.pixelSize: CorvelTheme.calloutSize
+            color: CorvelTheme.orange
         }
         Text {
             width: parent.width

@@ -100,10 +100,16 @@ Window {
                 onLinkActivated: link => Qt.openUrlExternally(link)
             }
         }
-        CorvelButton {
-            Layout.alignment: Qt.AlignRight
-            text: qsTr("Close")
-            onClicked: window.close()
+        RowLayout {
+            Layout.fillWidth: true
+
+            Item {
+                Layout.fillWidth: true
+            }
+            CorvelButton {
+                text: qsTr("Close")
+                onClicked: window.close()
+            }
         }
     }
 }

@@ -11,17 +11,16 @@ SettingsPage {
 
     title: qsTr("Let's get you moving.")
     subtitle: qsTr("A quick setup, with clear control over what Corvel can access.")
-    Component.onCompleted: page.viewModel.appeared()
+    Component.onCompleted: {
+        page.viewModel.guideRequested.connect(guideWindow.present)
+        page.viewModel.appeared()
+    }
 
     // Where the system's settings do not hold the permissions, the cards' buttons show this.
     PermissionsGuideWindow {
         id: guideWindow
         objectName: "permissionsGuide"
         viewModel: page.viewModel
-    }
-    Connections {
-        target: page.viewModel
-        function onGuideRequested() { guideWindow.present() }
     }
 
     SettingsCard {

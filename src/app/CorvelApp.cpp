@@ -11,8 +11,9 @@ namespace corvel {
 
 CorvelApp::CorvelApp(PlatformServices services, Options options)
     : services_(services), options_(std::move(options)) {
-    auto tables =
-        options_.tables ? options_.tables : TranslationTables::loadShipped(services_.fileSystem);
+    auto tables = options_.tables
+                      ? options_.tables
+                      : TranslationTables::loadShipped(services_.fileSystem, services_.wording);
     if (options_.registerShared) {
         language_ = &AppLanguage::shared(&services_.userDefaults);
         l10n_ = &L10n::shared(&services_.languages, std::move(tables));

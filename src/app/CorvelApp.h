@@ -27,7 +27,8 @@ class CorvelApp {
     struct Options {
         // Makes the status item at launch step 2; empty: the program runs without one.
         StatusBarFactory makeStatusBar;
-        // Null: the tables shipped with the program, found at run time.
+        // Null: the tables shipped with the program, found at run time, in the platform's
+        // wording.
         std::shared_ptr<const TranslationTables> tables;
         // The process's shared objects (AppState::shared, AppLanguage::shared, L10n::shared)
         // become this program's. Only one CorvelApp in a process may ask for it.

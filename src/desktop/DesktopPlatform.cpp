@@ -45,7 +45,9 @@ PlatformServices DesktopPlatform::services() {
             bundle_,
             motion_,
             fileSaver_,
-            backend_->inputLoop()};
+            backend_->inputLoop(),
+            permissionGuide_,
+            Wording::linuxDesktop};
 }
 
 int DesktopPlatform::run() {

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/Signal.h"
 #include "platform/linux/LinuxBackend.h"
+#include "platform/linux/LinuxPermissionGuide.h"
 #include "platform/linux/SignalWatch.h"
 #include "platform/posix/CoalescingFileSaver.h"
 #include "platform/posix/EnvironmentLanguages.h"
@@ -64,6 +65,7 @@ class DesktopPlatform final : public Platform {
     QtBundleInfo bundle_;
     QtMotionPreferences motion_;
     CoalescingFileSaver fileSaver_{runLoop_, clock_, fileSystem_};  // settings off the loop
+    LinuxPermissionGuide permissionGuide_{fileSystem_};
 };
 
 // Creates the QApplication and every service of the desktop.

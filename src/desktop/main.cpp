@@ -70,8 +70,8 @@ int renderScreenshots(int argc, char** argv, const std::string& directory) {
     setenv("QT_QUICK_BACKEND", "software", 1);
     QApplication application(argc, argv);
     QString error;
-    const QStringList written =
-        corvel::Screenshots::renderAll(QString::fromStdString(directory), &error);
+    const QStringList written = corvel::Screenshots::renderAll(
+        QString::fromStdString(directory), &error, corvel::Wording::linuxDesktop);
     if (written.isEmpty()) {
         std::fprintf(stderr, "corvel: %s\n", qPrintable(error));
         return 1;

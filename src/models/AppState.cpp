@@ -110,7 +110,8 @@ void AppState::updateLoginItem() {
         return;
     }
     alignLaunchAtLoginWithSystem();
-    loginItemMessage = UserMessage("Could not update login item: %@", {result.error});
+    loginItemMessage =
+        UserMessage("Could not update login item: %@", std::vector<UserMessage>{result.message});
 }
 
 void AppState::resetAllSettings() {

@@ -10,10 +10,10 @@
 #include "models/MouseDevice.h"
 #include "models/SettingsStore.h"
 #include "models/TextLookup.h"
-#include "models/UserMessage.h"
 #include "platform/LoginItems.h"
 #include "platform/Observable.h"
 #include "platform/Signal.h"
+#include "platform/UserMessage.h"
 
 namespace corvel {
 

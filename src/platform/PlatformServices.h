@@ -11,11 +11,13 @@
 #include "platform/LoginItems.h"
 #include "platform/MotionPreferences.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PermissionGuide.h"
 #include "platform/PreferredLanguages.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 #include "platform/SettingsLocations.h"
 #include "platform/UserDefaults.h"
+#include "platform/Wording.h"
 #include "platform/Workspace.h"
 
 namespace corvel {
@@ -42,6 +44,9 @@ struct PlatformServices {
     FileSaver& fileSaver;
     // Where the input path runs, and its own services.
     InputLoop& inputLoop;
+    PermissionGuide& permissionGuide;
+    // Whose words the interface uses for what belongs to the system.
+    Wording wording = Wording::standard;
 };
 
 }  // namespace corvel

@@ -4,16 +4,30 @@
 #include <string>
 #include <utility>
 
+#include "platform/UserMessage.h"
+
 namespace corvel {
 
 // Outcome of a platform operation that can fail: nothing thrown across the boundary.
 struct Status {
-    std::string error;  // empty on success; otherwise a localised, human-readable reason
+    std::string error;    // empty on success; otherwise the reason in English, for the log
+    UserMessage message;  // the same reason for the user, translated when shown
 
     bool ok() const { return error.empty(); }
     static Status success() { return {}; }
+    // A reason without placeholders; its text is its localisation key.
     static Status failure(std::string reason) {
-        return {reason.empty() ? std::string("unknown error") : std::move(reason)};
+        return failure(UserMessage(reason.empty() ? std::string("unknown error") : reason));
+    }
+    static Status failure(UserMessage reason) {
+        Status status;
+        status.error = reason.english();
+        if (status.error.empty()) {
+            reason = UserMessage("unknown error");
+            status.error = reason.key;
+        }
+        status.message = std::move(reason);
+        return status;
     }
 };
 

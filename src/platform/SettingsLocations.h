@@ -11,6 +11,14 @@ enum class SettingsLocation : std::uint8_t {
     loginItems,       // programs started at login
 };
 
+// What opening the login items shows, so that whatever offers to open them can say what opens.
+enum class LoginItemsPlace : std::uint8_t {
+    loginItemsSettings,   // the system settings' list of login items
+    startupApplications,  // a desktop's startup applications (GNOME, Cinnamon, MATE)
+    autostartSettings,    // a desktop's autostart settings (KDE Plasma, Xfce)
+    autostartFolder,      // the folder of autostart entries, in the file manager
+};
+
 // Opens a settings location. The core asks for "the Accessibility settings"; the platform
 // knows where that is.
 class SettingsLocations {
@@ -19,6 +27,8 @@ class SettingsLocations {
     // False when nothing could be opened. A location the system does not recognise may still
     // open and show nothing; that is not reported.
     virtual bool open(SettingsLocation location) = 0;
+    // What open(SettingsLocation::loginItems) shows.
+    virtual LoginItemsPlace loginItemsPlace() const = 0;
 };
 
 }  // namespace corvel

@@ -13,6 +13,8 @@ namespace {
 constexpr int customShortcut = 7;  // index of Custom Shortcut among the actions
 
 struct ButtonsWorld {
+    explicit ButtonsWorld(Wording wording = Wording::standard) : sim(wording) {}
+
     SimulatedUi sim;
     ButtonsSettingsViewModel model{sim.context()};
 
@@ -106,6 +108,51 @@ TEST(ButtonsSettingsTest, RecorderTurnsKeyPressesIntoShortcuts) {
         EXPECT_EQ(world.model.recordingButton(), 0) << c.name;
         EXPECT_EQ(world.row(4)["shortcutLabel"].toString(), QString::fromUtf8(c.label)) << c.name;
     }
+}
+
+TEST(ButtonsSettingsTest, OnLinuxShortcutsReadAsTheDesktopWritesThem) {
+    struct Case {
+        int key;
+        int modifiers;
+        LanguageChoice language;
+        const char* label;
+    };
+    const int ctrl = Qt::ControlModifier, alt = Qt::AltModifier, shift = Qt::ShiftModifier,
+              meta = Qt::MetaModifier;
+    const LanguageChoice en = LanguageChoice::english, es = LanguageChoice::spanish;
+    const Case cases[] = {
+        {Qt::Key_K, ctrl | shift, en, "Ctrl+Shift+K"},
+        {Qt::Key_K, ctrl | shift, es, "Ctrl+Mayús+K"},
+        {Qt::Key_Space, alt, en, "Alt+Space"},
+        {Qt::Key_Space, alt, es, "Alt+Espacio"},
+        {Qt::Key_Return, meta, en, "Super+Return"},
+        {Qt::Key_A, meta | shift | alt | ctrl, en, "Ctrl+Alt+Shift+Super+A"},
+        {Qt::Key_F5, ctrl, en, "Ctrl+F5"},
+        {Qt::Key_Left, alt, en, "Alt+←"},
+        {Qt::Key_PageDown, ctrl, es, "Ctrl+AvPág"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ButtonsWorld world(Wording::linuxDesktop);
+        world.sim.language.choice = c.language;
+        world.model.setAction(4, customShortcut);
+        world.model.toggleRecording(4);
+        ASSERT_TRUE(world.model.capture(c.key, c.modifiers));
+        ASSERT_EQ(world.active().buttonShortcuts.count(4), 1u);
+        EXPECT_EQ(world.row(4)["shortcutLabel"].toString(), QString::fromUtf8(c.label));
+    }
+
+    // A label stored elsewhere (or in the other language) is shown from its key and modifiers;
+    // the stored label itself stays as it was.
+    ButtonsWorld world(Wording::linuxDesktop);
+    DeviceProfile p = world.active();
+    p.button3Action = ButtonAction::customShortcut;
+    p.buttonShortcuts[3] = MouseShortcut{40, 0x60000, "⌃⇧K"};
+    world.sim.state->updateProfile(p, "");
+    EXPECT_EQ(world.row(3)["shortcutLabel"].toString(), "Ctrl+Shift+K");
+    world.sim.language.choice = LanguageChoice::spanish;
+    EXPECT_EQ(world.row(3)["shortcutLabel"].toString(), QString::fromUtf8("Ctrl+Mayús+K"));
+    EXPECT_EQ(world.active().buttonShortcuts.at(3).label, "⌃⇧K");
 }
 
 TEST(ButtonsSettingsTest, EscapeCancelsWhateverTheModifiersAndKeepsTheShortcut) {

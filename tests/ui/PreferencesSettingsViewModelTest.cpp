@@ -61,6 +61,15 @@ TEST(PreferencesSettingsViewModelTest, LoginItemMessageOnlyWhileThereIsOne) {
          LanguageChoice::english, "Allow Corvel in System Settings → General → Login Items."},
         {UserMessage("Could not update login item: %@", {"The operation failed."}),
          LanguageChoice::spanish, "No se pudo actualizar el ítem de inicio: The operation failed."},
+        // A reason in the program's own words is translated with the sentence; a path is not.
+        {UserMessage("Could not update login item: %@",
+                     std::vector<UserMessage>{
+                         UserMessage("could not create folder %@: %@",
+                                     {UserMessage::literalText("/home/ana/.config/autostart"),
+                                      UserMessage("Read-only file system")})}),
+         LanguageChoice::spanish,
+         "No se pudo actualizar el ítem de inicio: no se pudo crear la carpeta "
+         "/home/ana/.config/autostart: Sistema de archivos de solo lectura"},
     };
     PreferencesWorld world;
     for (const Case& c : cases) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "models/DeviceProfile.h"
-#include "models/UserMessage.h"
+#include "platform/UserMessage.h"
 
 namespace corvel {
 

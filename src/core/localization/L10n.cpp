@@ -46,8 +46,14 @@ std::string L10n::format(std::string_view key, std::span<const FormatArg> args) 
 }
 
 std::string L10n::message(const UserMessage& message) const {
+    if (message.literal) return message.key;
     if (message.arguments.empty()) return text(message.key);
-    const std::vector<FormatArg> args(message.arguments.begin(), message.arguments.end());
+    // Each argument in the current language first, then the sentence around them.
+    std::vector<std::string> texts;
+    texts.reserve(message.arguments.size());
+    for (const UserMessage& argument : message.arguments)
+        texts.push_back(this->message(argument));
+    const std::vector<FormatArg> args(texts.begin(), texts.end());
     return format(message.key, args);
 }
 

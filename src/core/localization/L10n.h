@@ -11,8 +11,8 @@
 #include "core/localization/TranslationTables.h"
 #include "models/EnumText.h"
 #include "models/TextLookup.h"
-#include "models/UserMessage.h"
 #include "platform/PreferredLanguages.h"
+#include "platform/UserMessage.h"
 
 namespace corvel {
 
@@ -40,7 +40,8 @@ class L10n : public TextLookup {
     std::string format(std::string_view key, std::initializer_list<FormatArg> args) const;
     std::string format(std::string_view key, std::span<const FormatArg> args) const;
 
-    // A stored message in the current language, its arguments in place.
+    // A stored message in the current language, its arguments in place (each translated in
+    // turn, but a literal one shown as it is).
     std::string message(const UserMessage& message) const;
 
     // The name and the description of an enumeration case (a preset, an action) in the current
@@ -56,6 +57,9 @@ class L10n : public TextLookup {
 
     // "es" or "en".
     std::string resolvedCode() const;
+
+    // Whose words the texts use (the platform's, through its tables).
+    Wording wording() const { return tables_->wording(); }
 
     // The holder whose choice this lookup follows.
     const AppLanguage& language() const { return language_; }

@@ -48,10 +48,12 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
         XdgLoginItems::defaultAutostartDirectory().value_or(".config/autostart"));
     loginItems_ = std::make_unique<XdgLoginItems>(main_.fileSystem, autostart,
                                                   XdgLoginItems::currentExecutable());
+    const char* environmentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
+    const std::string desktopName =
+        config_.currentDesktop.value_or(environmentDesktop ? environmentDesktop : "");
     settingsLocations_ = std::make_unique<LinuxSettingsLocations>(
-        config_.permissionsPage.value_or(
-            LinuxSettingsLocations::defaultPermissionsPage(main_.fileSystem)),
-        autostart, config_.opener ? config_.opener : LinuxSettingsLocations::openWithXdgOpen);
+        main_.workspace, autostart, desktopName,
+        config_.findProgram ? config_.findProgram : LinuxSettingsLocations::findOnPath);
 
     // The input loop's: its own udev monitor, so that a mouse plugged in is taken without the
     // main loop's help.
@@ -69,9 +71,6 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
     workspace_ = std::make_unique<RelayedWorkspace>(main_.workspace, *inputThread_);
     feedback_ = std::make_unique<RelayedFeedback>(main_.feedback, *inputThread_);
 
-    const char* environmentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
-    const std::string desktopName =
-        config_.currentDesktop.value_or(environmentDesktop ? environmentDesktop : "");
     const auto overridesPath = config_.desktopOverridesPath
                                    ? config_.desktopOverridesPath
                                    : LinuxDesktopActions::defaultOverridesPath();

@@ -48,12 +48,11 @@ class LinuxBackend {
         std::string uinputPath = "/dev/uinput";
         double pixelsPerNotch = HiResScrollEncoder::defaultPixelsPerNotch;
         // Defaults: the user's autostart folder; XDG_CURRENT_DESKTOP; the overrides file under
-        // the user's configuration folder; xdg-open; the installed permissions page.
+        // the user's configuration folder; the programs on the PATH.
         std::optional<std::filesystem::path> autostartDirectory;
         std::optional<std::string> currentDesktop;
         std::optional<std::string> desktopOverridesPath;
-        LinuxSettingsLocations::Opener opener;
-        std::optional<std::filesystem::path> permissionsPage;
+        LinuxSettingsLocations::ProgramFinder findProgram;
         // GSettings and the session bus; replaceable for tests.
         LinuxDesktopActions::BindingReader readBinding;
         LinuxDesktopActions::ShortcutInvoker invokeShortcut;

@@ -1,43 +1,127 @@
 #include "platform/linux/LinuxSettingsLocations.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <sstream>
 #include <system_error>
-#include <vector>
+#include <utility>
 
 namespace corvel {
 
-LinuxSettingsLocations::LinuxSettingsLocations(std::filesystem::path permissionsPage,
+namespace {
+
+struct Candidate {
+    std::string_view desktop;  // a name of XDG_CURRENT_DESKTOP, lower case
+    std::string_view program;
+    std::string_view argument;  // empty: none
+    LoginItemsPlace place;
+};
+
+// In order of preference for each desktop. Plasma 6 names its programs without the 5 of
+// Plasma 5; both open the Autostart page when given its module.
+constexpr Candidate candidates[] = {
+    {"gnome", "gnome-session-properties", "", LoginItemsPlace::startupApplications},
+    {"gnome", "gnome-tweaks", "", LoginItemsPlace::startupApplications},
+    {"unity", "gnome-session-properties", "", LoginItemsPlace::startupApplications},
+    {"kde", "systemsettings", "kcm_autostart", LoginItemsPlace::autostartSettings},
+    {"kde", "systemsettings5", "kcm_autostart", LoginItemsPlace::autostartSettings},
+    {"kde", "kcmshell6", "kcm_autostart", LoginItemsPlace::autostartSettings},
+    {"kde", "kcmshell5", "kcm_autostart", LoginItemsPlace::autostartSettings},
+    {"x-cinnamon", "cinnamon-session-properties", "", LoginItemsPlace::startupApplications},
+    {"mate", "mate-session-properties", "", LoginItemsPlace::startupApplications},
+    {"xfce", "xfce4-session-settings", "", LoginItemsPlace::autostartSettings},
+};
+
+std::vector<std::string> desktopNames(std::string_view currentDesktop) {
+    std::vector<std::string> names;
+    while (!currentDesktop.empty()) {
+        const auto colon = currentDesktop.find(':');
+        std::string name(currentDesktop.substr(0, colon));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!name.empty()) names.push_back(std::move(name));
+        if (colon == std::string_view::npos) break;
+        currentDesktop.remove_prefix(colon + 1);
+    }
+    return names;
+}
+
+}  // namespace
+
+LinuxSettingsLocations::LinuxSettingsLocations(Workspace& workspace,
                                                std::filesystem::path autostartDirectory,
-                                               Opener opener)
-    : permissionsPage_(std::move(permissionsPage)),
+                                               std::string currentDesktop, ProgramFinder find)
+    : workspace_(workspace),
       autostartDirectory_(std::move(autostartDirectory)),
-      opener_(std::move(opener)) {}
+      currentDesktop_(std::move(currentDesktop)),
+      find_(std::move(find)) {}
 
 bool LinuxSettingsLocations::open(SettingsLocation location) {
     switch (location) {
         case SettingsLocation::accessibility:
         case SettingsLocation::inputMonitoring:
-            return opener_(fileUri(permissionsPage_));
-        case SettingsLocation::loginItems: {
-            // The folder may not exist before the first registration; show it all the same.
-            std::error_code ignored;
-            std::filesystem::create_directories(autostartDirectory_, ignored);
-            return opener_(fileUri(autostartDirectory_));
-        }
+            // The program shows its own guide; there is nothing of the desktop's to open.
+            return false;
+        case SettingsLocation::loginItems:
+            // Looked for again each time: the program may have been installed meanwhile.
+            if (const auto settings = startupSettings(currentDesktop_, find_)) {
+                if (workspace_.launchProcess(settings->program, settings->arguments).ok()) {
+                    return true;
+                }
+            }
+            return openAutostartFolder();
     }
     return false;
 }
 
-std::filesystem::path LinuxSettingsLocations::defaultPermissionsPage(const FileSystem& files) {
-    if (const auto resources = files.resourcesDirectory()) {
-        const auto installed = *resources / "linux-permissions.md";
-        if (files.exists(installed)) return installed;
+LoginItemsPlace LinuxSettingsLocations::loginItemsPlace() const {
+    const auto settings = startupSettings(currentDesktop_, find_);
+    return settings ? settings->place : LoginItemsPlace::autostartFolder;
+}
+
+bool LinuxSettingsLocations::openAutostartFolder() {
+    // The folder may not exist before the first registration; show it all the same.
+    std::error_code ignored;
+    std::filesystem::create_directories(autostartDirectory_, ignored);
+    return workspace_.openLocation(fileUri(autostartDirectory_));
+}
+
+std::optional<LinuxSettingsLocations::StartupSettings> LinuxSettingsLocations::startupSettings(
+    std::string_view currentDesktop, const ProgramFinder& find) {
+    const auto names = desktopNames(currentDesktop);
+    for (const Candidate& candidate : candidates) {
+        if (std::find(names.begin(), names.end(), candidate.desktop) == names.end()) continue;
+        if (auto program = find(candidate.program)) {
+            StartupSettings settings{candidate.place, std::move(*program), {}};
+            if (!candidate.argument.empty()) {
+                settings.arguments.emplace_back(candidate.argument);
+            }
+            return settings;
+        }
     }
-    return std::filesystem::path(CORVEL_SOURCE_DOC_DIR) / "linux-permissions.md";
+    return std::nullopt;
+}
+
+std::optional<std::string> LinuxSettingsLocations::findOnPath(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const auto colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        // An empty entry is the current folder, which is no place to look for a desktop's tool.
+        if (!folder.empty()) {
+            const std::string candidate = std::string(folder) + '/' + std::string(name);
+            std::error_code error;
+            if (std::filesystem::is_regular_file(candidate, error) &&
+                ::access(candidate.c_str(), X_OK) == 0) {
+                return candidate;
+            }
+        }
+        if (colon == std::string_view::npos) return std::nullopt;
+        folders.remove_prefix(colon + 1);
+    }
 }
 
 std::string LinuxSettingsLocations::fileUri(const std::filesystem::path& path) {
@@ -54,25 +138,6 @@ std::string LinuxSettingsLocations::fileUri(const std::filesystem::path& path) {
         }
     }
     return uri;
-}
-
-bool LinuxSettingsLocations::openWithXdgOpen(const std::string& uri) {
-    // Everything the child needs is made before fork, which leaves only exec and _exit to it.
-    std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(uri.c_str()), nullptr};
-    const pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        // A grandchild runs it, so nothing is left for this process to reap.
-        if (::fork() == 0) {
-            ::execvp("xdg-open", argv.data());
-            ::_exit(127);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace corvel

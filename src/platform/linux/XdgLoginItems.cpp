@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/posix/SystemErrorMessage.h"
+
 namespace corvel {
 
 namespace {
@@ -72,7 +74,8 @@ int XdgLoginItems::status() const {
 Status XdgLoginItems::registerItem() {
     const auto entry = desktopEntry(executable_);
     if (!entry) {
-        return Status::failure("The program's path cannot be written in an autostart entry.");
+        return Status::failure(
+            std::string("The program's path cannot be written in an autostart entry."));
     }
     if (Status created = fileSystem_.createDirectories(directory_); !created.ok()) return created;
     return fileSystem_.replaceAtomically(entryPath(), *entry);
@@ -81,7 +84,11 @@ Status XdgLoginItems::registerItem() {
 Status XdgLoginItems::unregisterItem() {
     std::error_code error;
     std::filesystem::remove(entryPath(), error);  // an absent entry is already unregistered
-    if (error) return Status::failure(error.message());
+    if (error) {
+        return Status::failure(UserMessage(
+            "could not remove %@: %@",
+            {UserMessage::literalText(entryPath().string()), systemErrorMessage(error.value())}));
+    }
     return Status::success();
 }
 

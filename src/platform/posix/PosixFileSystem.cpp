@@ -11,12 +11,16 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/posix/SystemErrorMessage.h"
+
 namespace corvel {
 
 namespace {
 
-std::string describe(const std::string& what, const std::filesystem::path& path, int error) {
-    return what + " " + path.string() + ": " + std::strerror(error);
+// `what` is "could not write" and the like: the key is "could not write %@: %@".
+UserMessage describe(const std::string& what, const std::filesystem::path& path, int error) {
+    return UserMessage(what + " %@: %@",
+                       {UserMessage::literalText(path.string()), systemErrorMessage(error)});
 }
 
 // Writes everything, retrying short writes and interrupted calls.
@@ -65,6 +69,17 @@ std::optional<std::filesystem::path> PosixFileSystem::resourcesDirectoryFor(
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> PosixFileSystem::documentation(
+    const std::filesystem::path& fileName) const {
+    if (const auto resources = resourcesDirectory()) {
+        if (auto installed = *resources / fileName; exists(installed)) return installed;
+    }
+    if (auto source = std::filesystem::path(CORVEL_SOURCE_DOC_DIR) / fileName; exists(source)) {
+        return source;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> PosixFileSystem::applicationSupportDirectory() const {
     if (dataDirectory_) return dataDirectory_;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
@@ -84,17 +99,18 @@ bool PosixFileSystem::exists(const std::filesystem::path& path) const {
 Status PosixFileSystem::createDirectories(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (ec)
-        return Status::failure("could not create folder " + path.string() + ": " + ec.message());
+    if (ec) return Status::failure(describe("could not create folder", path, ec.value()));
     return Status::success();
 }
 
 Result<std::string> PosixFileSystem::readFile(const std::filesystem::path& path) const {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<std::string>::failure(describe("could not open", path, errno));
+    if (!in) return Result<std::string>::failure(describe("could not open", path, errno).english());
     std::ostringstream contents;
     contents << in.rdbuf();
-    if (in.bad()) return Result<std::string>::failure(describe("could not read", path, errno));
+    if (in.bad()) {
+        return Result<std::string>::failure(describe("could not read", path, errno).english());
+    }
     return Result<std::string>::success(std::move(contents).str());
 }
 

@@ -24,6 +24,10 @@ class PosixFileSystem : public FileSystem {
     static std::optional<std::filesystem::path> resourcesDirectoryFor(
         const std::filesystem::path& program, const std::filesystem::path& installedRelative,
         const std::filesystem::path& source);
+    // A page of the program's documentation: installed with its resources, else in the source
+    // tree's "docs"; none when neither has it.
+    std::optional<std::filesystem::path> documentation(const std::filesystem::path& fileName) const;
+
     bool exists(const std::filesystem::path& path) const override;
     Status createDirectories(const std::filesystem::path& path) override;
     Result<std::string> readFile(const std::filesystem::path& path) const override;

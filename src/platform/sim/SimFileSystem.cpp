@@ -1,9 +1,12 @@
 #include "platform/sim/SimFileSystem.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+
+#include "platform/posix/SystemErrorMessage.h"
 
 namespace corvel {
 
@@ -31,7 +34,9 @@ std::optional<std::filesystem::path> SimFileSystem::applicationSupportDirectory(
 
 Status SimFileSystem::createDirectories(const std::filesystem::path& path) {
     if (failCreateDirectories) {
-        return Status::failure("could not create folder " + path.string() + ": Permission denied");
+        return Status::failure(
+            UserMessage("could not create folder %@: %@",
+                        {UserMessage::literalText(path.string()), systemErrorMessage(EACCES)}));
     }
     return PosixFileSystem::createDirectories(path);
 }
@@ -47,7 +52,9 @@ Result<std::string> SimFileSystem::readFile(const std::filesystem::path& path) c
 Status SimFileSystem::replaceAtomically(const std::filesystem::path& path, std::string_view data) {
     ++writeCount_;
     if (failWritesNoSpace) {
-        return Status::failure("could not write " + path.string() + ": No space left on device");
+        return Status::failure(
+            UserMessage("could not write %@: %@",
+                        {UserMessage::literalText(path.string()), systemErrorMessage(ENOSPC)}));
     }
     Status written = PosixFileSystem::replaceAtomically(path, data);
     if (written.ok() && onReplace) onReplace(path, data);

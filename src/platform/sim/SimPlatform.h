@@ -16,6 +16,7 @@
 #include "platform/sim/SimHidService.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMotionPreferences.h"
+#include "platform/sim/SimPermissionGuide.h"
 #include "platform/sim/SimPreferredLanguages.h"
 #include "platform/sim/SimRunLoop.h"
 #include "platform/sim/SimScreens.h"
@@ -48,12 +49,15 @@ struct SimPlatform final : Platform {
     ImmediateFileSaver fileSaver{fileSystem};  // every save written at once
     InlineInputLoop inputLoop{
         {events, clock, runLoop, screens, accessibility, workspace, feedback, desktopActions}};
+    SimPermissionGuide permissionGuide;
+    // The interface's own words, unless a picture of a desktop's is wanted.
+    Wording wording = Wording::standard;
 
     PlatformServices services() override {
         return {clock,     runLoop,       fileSystem,        userDefaults, loginItems,
                 languages, accessibility, workspace,         feedback,     screens,
                 hid,       notifications, settingsLocations, bundle,       motion,
-                fileSaver, inputLoop};
+                fileSaver, inputLoop,     permissionGuide,   wording};
     }
 
     // The simulated world has no main loop of its own: whoever drives it advances the clock.

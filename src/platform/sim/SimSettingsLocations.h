@@ -20,6 +20,10 @@ class SimSettingsLocations : public SettingsLocations {
 
     explicit SimSettingsLocations(SimWorkspace& workspace) : workspace_(workspace) {}
 
+    // What opening the login items shows, as a test or a picture sets it.
+    LoginItemsPlace place = LoginItemsPlace::loginItemsSettings;
+    LoginItemsPlace loginItemsPlace() const override { return place; }
+
     bool open(SettingsLocation location) override {
         switch (location) {
             case SettingsLocation::accessibility:

@@ -11,7 +11,17 @@ SettingsPage {
 
     title: qsTr("Let's get you moving.")
     subtitle: qsTr("A quick setup, with clear control over what Corvel can access.")
-    Component.onCompleted: page.viewModel.appeared()
+    Component.onCompleted: {
+        page.viewModel.guideRequested.connect(guideWindow.present)
+        page.viewModel.appeared()
+    }
+
+    // Where the system's settings do not hold the permissions, the cards' buttons show this.
+    PermissionsGuideWindow {
+        id: guideWindow
+        objectName: "permissionsGuide"
+        viewModel: page.viewModel
+    }
 
     SettingsCard {
         title: qsTr("1. Allow Accessibility")
@@ -20,7 +30,7 @@ SettingsPage {
         PermissionCard {
             objectName: "accessibilityCard"
             title: qsTr("Accessibility")
-            description: qsTr("Your Mac controls this permission.")
+            description: page.viewModel.accessibilityDescription
             isGranted: page.viewModel.accessibilityGranted
             onAction: page.viewModel.openAccessibilitySettings()
         }
@@ -81,6 +91,16 @@ SettingsPage {
                 text: qsTr("Try scrolling")
                 onClicked: page.viewModel.tryScrolling()
             }
+        }
+        Text {
+            objectName: "checkFeedback"
+            textFormat: Text.PlainText
+            width: parent.width
+            visible: text.length > 0
+            text: page.viewModel.checkFeedback
+            wrapMode: Text.WordWrap
+            font.pixelSize: CorvelTheme.calloutSize
+            color: CorvelTheme.orange
         }
         Text {
             textFormat: Text.PlainText

@@ -96,7 +96,8 @@ SettingsPage {
                 color: CorvelTheme.orange
             }
             CorvelButton {
-                text: qsTr("Open Login Items")
+                objectName: "openLoginItemsButton"
+                text: page.viewModel.loginItemsTitle
                 onClicked: page.viewModel.openLoginItems()
             }
         }

@@ -97,8 +97,13 @@ const std::vector<PageState>& PageState::all() {
                  }},
                 {SettingsTab::preferences, "login-message",
                  [](SimulatedUi& world, SettingsWindowController&) {
-                     world.state->loginItemMessage = UserMessage(
-                         "Could not update login item: %@", {"The autostart folder is read-only."});
+                     // As the autostart folder on a read-only file system reports it.
+                     world.state->loginItemMessage =
+                         UserMessage("Could not update login item: %@",
+                                     std::vector<UserMessage>{UserMessage(
+                                         "could not create folder %@: %@",
+                                         {UserMessage::literalText("~/.config/autostart"),
+                                          UserMessage("Read-only file system")})});
                  }},
                 {SettingsTab::preferences, "reset",
                  [](SimulatedUi&, SettingsWindowController& settings) {

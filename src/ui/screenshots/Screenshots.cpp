@@ -7,10 +7,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "ui/QtText.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/QuickControlsPopover.h"
 #include "ui/menubar/TrayMark.h"
 #include "ui/screenshots/PageState.h"
+#include "ui/settings/PermissionsViewModel.h"
+#include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
 #include "ui/sim/SimulatedUi.h"
 
@@ -67,6 +70,27 @@ QImage trayPanel(const QColor& background) {
     return image;
 }
 
+// Opens the permissions guide the way its page's button does and pictures its window.
+bool saveGuide(SettingsWindowController& settings, const QString& path, QString* error) {
+    settings.viewModel()->selectTab(qstring(rawValue(SettingsTab::permissions)));
+    QCoreApplication::processEvents();
+    auto* model = qobject_cast<PermissionsViewModel*>(settings.pageModel(SettingsTab::permissions));
+    if (model == nullptr) {
+        if (error) *error = QStringLiteral("The Permissions page could not be shown");
+        return false;
+    }
+    model->openAccessibilitySettings();
+    QCoreApplication::processEvents();
+    auto* guide = settings.window()->findChild<QQuickWindow*>(QStringLiteral("permissionsGuide"));
+    if (guide == nullptr) {
+        if (error) *error = QStringLiteral("The permissions guide could not be shown");
+        return false;
+    }
+    const bool saved = save(*guide, path, error);
+    guide->hide();
+    return saved;
+}
+
 }  // namespace
 
 QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPopover& popover,
@@ -98,7 +122,7 @@ QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPo
     return window;
 }
 
-QStringList Screenshots::renderAll(const QString& directory, QString* error) {
+QStringList Screenshots::renderAll(const QString& directory, QString* error, Wording wording) {
     QDir dir(directory);
     if (!dir.mkpath(QStringLiteral("."))) {
         if (error) *error = QStringLiteral("Could not create ") + directory;
@@ -116,7 +140,7 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error) {
         written << path;
     }
     for (const Variant& variant : variants) {
-        SimulatedUi world;
+        SimulatedUi world(wording);
         world.language.choice = variant.language;
         world.appearance.choice = variant.appearance;
         UiEngine ui(world.context());
@@ -132,6 +156,12 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error) {
             page.show(world, settings);
             const QString path = dir.filePath(page.fileName(QLatin1String(variant.suffix)));
             if (!save(*window, path, error)) return {};
+            written << path;
+        }
+        if (world.platform.permissionGuide.page("en")) {
+            const QString path = dir.filePath(
+                QStringLiteral("permissions-guide-%1.png").arg(QLatin1String(variant.suffix)));
+            if (!saveGuide(settings, path, error)) return {};
             written << path;
         }
         window->hide();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Wording.h"
+
 class QQuickWindow;
 
 namespace corvel {
@@ -35,8 +37,10 @@ class Screenshots {
                                            std::string_view state);
 
     // The files written, or an empty list with `error` set when the folder cannot be made or a
-    // picture cannot be rendered or saved.
-    static QStringList renderAll(const QString& directory, QString* error = nullptr);
+    // picture cannot be rendered or saved. In a desktop's wording the window of the permissions
+    // guide is pictured too ("permissions-guide-light-en.png").
+    static QStringList renderAll(const QString& directory, QString* error = nullptr,
+                                 Wording wording = Wording::standard);
 };
 
 }  // namespace corvel

@@ -9,6 +9,7 @@
 #include "platform/Event.h"
 #include "ui/QtText.h"
 #include "ui/input/QtKeyCodes.h"
+#include "ui/input/ShortcutLabel.h"
 #include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
@@ -18,30 +19,6 @@ namespace {
 ButtonAction actionOf(const DeviceProfile& profile, int button) {
     const auto field = DeviceProfile::actionField(button);
     return profile.*(field ? field : &DeviceProfile::button5Action);
-}
-
-// The names some keys are shown by instead of their character.
-const char* keyName(std::uint16_t keyCode) {
-    switch (keyCode) {
-        case 36:
-            return "↩";
-        case 48:
-            return "⇥";
-        case 49:
-            return "Space";
-        case 51:
-            return "⌫";
-        case 123:
-            return "←";
-        case 124:
-            return "→";
-        case 125:
-            return "↓";
-        case 126:
-            return "↑";
-        default:
-            return nullptr;
-    }
 }
 
 }  // namespace
@@ -74,9 +51,10 @@ QVariantList ButtonsSettingsViewModel::rows() const {
             {QStringLiteral("accessibleName"), format("Action for button %d", {button})},
             {QStringLiteral("actionIndex"), static_cast<int>(caseIndex(action))},
             {QStringLiteral("customShortcut"), action == ButtonAction::customShortcut},
-            {QStringLiteral("shortcutLabel"), shortcut != current.buttonShortcuts.end()
-                                                  ? qstring(shortcut->second.label)
-                                                  : text("No shortcut recorded")},
+            {QStringLiteral("shortcutLabel"),
+             shortcut != current.buttonShortcuts.end()
+                 ? qstring(ShortcutLabel::shown(shortcut->second, context().l10n))
+                 : text("No shortcut recorded")},
             {QStringLiteral("recordTitle"),
              text(recording ? "Cancel recording" : "Record shortcut")},
             {QStringLiteral("recording"), recording}});
@@ -133,26 +111,9 @@ bool ButtonsSettingsViewModel::capture(int qtKey, int qtModifiers) {
     }
     MouseShortcut shortcut;
     shortcut.keyCode = *keyCode;
-    QString label;
-    struct Modifier {
-        std::uint64_t flag;
-        const char* symbol;
-    };
-    for (const Modifier& m :
-         {Modifier{EventFlags::control, "⌃"}, Modifier{EventFlags::option, "⌥"},
-          Modifier{EventFlags::shift, "⇧"}, Modifier{EventFlags::command, "⌘"}}) {
-        if (!(held & m.flag)) continue;
-        label += qstring(m.symbol);
-        shortcut.modifiers |= m.flag;
-    }
-    if (const char* name = keyName(*keyCode)) {
-        label += text(name);
-    } else if (const QString character = QtKeyCodes::character(*keyCode); !character.isEmpty()) {
-        label += character.toUpper();
-    } else {
-        label += format("Key %d", {static_cast<int>(*keyCode)});
-    }
-    shortcut.label = label.toStdString();
+    shortcut.modifiers =
+        held & (EventFlags::control | EventFlags::option | EventFlags::shift | EventFlags::command);
+    shortcut.label = ShortcutLabel::recorded(shortcut.keyCode, shortcut.modifiers, context().l10n);
     finishRecording(shortcut);
     return true;
 }

@@ -86,6 +86,20 @@ QString PreferencesSettingsViewModel::loginItemMessage() const {
     return qstring(context().l10n.message(*current->loginItemMessage.get()));
 }
 
+QString PreferencesSettingsViewModel::loginItemsTitle() const {
+    switch (context().services.settingsLocations.loginItemsPlace()) {
+        case LoginItemsPlace::startupApplications:
+            return text("Open Startup Applications");
+        case LoginItemsPlace::autostartSettings:
+            return text("Open Autostart Settings");
+        case LoginItemsPlace::autostartFolder:
+            return text("Open Autostart Folder");
+        case LoginItemsPlace::loginItemsSettings:
+            break;
+    }
+    return text("Open Login Items");
+}
+
 bool PreferencesSettingsViewModel::sharedProfile() const {
     return stateFlag(&AppState::applyToAllNonAppleMice);
 }

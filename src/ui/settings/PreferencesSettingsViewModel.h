@@ -24,6 +24,7 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     Q_PROPERTY(
         bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
     Q_PROPERTY(QString loginItemMessage READ loginItemMessage NOTIFY loginItemMessageChanged)
+    Q_PROPERTY(QString loginItemsTitle READ loginItemsTitle NOTIFY loginItemsTitleChanged)
     Q_PROPERTY(
         bool sharedProfile READ sharedProfile WRITE setSharedProfile NOTIFY sharedProfileChanged)
     Q_PROPERTY(
@@ -51,6 +52,9 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     void setLaunchAtLogin(bool on);
     // The login item's message in the current language; empty when there is none.
     QString loginItemMessage() const;
+    // The button beside that message, named after what it opens: "Open Login Items", or on a
+    // Linux desktop its startup applications, its autostart settings or the autostart folder.
+    QString loginItemsTitle() const;
     bool sharedProfile() const;
     void setSharedProfile(bool shared);
 
@@ -74,6 +78,7 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     void appearanceIndexChanged();
     void launchAtLoginChanged();
     void loginItemMessageChanged();
+    void loginItemsTitleChanged();
     void sharedProfileChanged();
     void showResetConfirmationChanged();
 

@@ -19,13 +19,42 @@ namespace corvel {
 // pictures, the interface tests and the interface benchmark start. Nothing of the user's own
 // settings is read or written.
 struct SimulatedUi {
-    SimPlatform platform;
+    // In a desktop's wording, its permissions are explained by the guide installed with the
+    // program and its login items open its startup applications, as on that desktop.
+    explicit SimulatedUi(Wording wording = Wording::standard)
+        : SimulatedUi(makePlatform(wording)) {}
+
+  private:
+    explicit SimulatedUi(std::unique_ptr<SimPlatform> made)
+        : ownedPlatform(std::move(made)), platform(*ownedPlatform) {}
+
+  public:
+    std::unique_ptr<SimPlatform> ownedPlatform;
+    SimPlatform& platform;
     AppLanguage language{platform.userDefaults};
-    L10n l10n{language, platform.languages, TranslationTables::loadShipped(PosixFileSystem{})};
+    L10n l10n{language, platform.languages,
+              TranslationTables::loadShipped(PosixFileSystem{}, platform.wording)};
     AppAppearance appearance{platform.userDefaults};
     PermissionsManager permissions{platform.accessibility, platform.settingsLocations};
     std::shared_ptr<AppState> state = std::make_shared<AppState>(
         std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n);
+
+    static std::unique_ptr<SimPlatform> makePlatform(Wording wording) {
+        auto made = std::make_unique<SimPlatform>();
+        made->wording = wording;
+        if (wording != Wording::standard) {
+            const PosixFileSystem installed;
+            for (const char* code : {"en", "es"}) {
+                const std::string name =
+                    std::string("linux-permissions") +
+                    (std::string_view(code) == "en" ? "" : "." + std::string(code)) + ".md";
+                if (auto page = installed.documentation(name))
+                    made->permissionGuide.pages[code] = *page;
+            }
+            made->settingsLocations.place = LoginItemsPlace::startupApplications;
+        }
+        return made;
+    }
 
     UiContext context() {
         return {platform.services(), language, l10n, state, permissions, appearance};

@@ -59,5 +59,40 @@ TEST(ShippedTranslationsTest, TablesParseAndSpanishKeepsEveryPlaceholderAndKnown
     }
 }
 
+// What a Linux user must never read: the words of another system.
+bool namesAnotherSystem(const std::string& text) {
+    static const std::regex words(
+        R"(\bMac\b|macOS|System Settings|Login Items|\bOption\b|Mission Control|Exposé|)"
+        R"(Launchpad|\bspaces\b|Next Space|Previous Space|⌘|⌥|⌃|Ajustes del Sistema|)"
+        R"(Ítems de inicio|\bOpción\b)");
+    return std::regex_search(text, words);
+}
+
+TEST(ShippedTranslationsTest, TheLinuxWordingCoversEveryTextNamingAnotherSystemInBothLanguages) {
+    PosixFileSystem files;
+    const auto tables = TranslationTables::loadShipped(files, Wording::linuxDesktop);
+    const TranslationTables::Table* english = tables->table("en");
+    const TranslationTables::Table* spanish = tables->table("es");
+    const TranslationTables::Table* linuxEnglish = tables->wordingTable("en");
+    const TranslationTables::Table* linuxSpanish = tables->wordingTable("es");
+    ASSERT_TRUE(english && spanish && linuxEnglish && linuxSpanish);
+
+    for (const auto& [key, value] : *linuxEnglish) {
+        EXPECT_TRUE(spanish->contains(key)) << "not a known text: " << key;
+        EXPECT_TRUE(linuxSpanish->contains(key)) << "no Spanish Linux text for " << key;
+    }
+    for (const auto& [key, value] : *linuxSpanish) {
+        EXPECT_TRUE(linuxEnglish->contains(key)) << "no English Linux text for " << key;
+        EXPECT_EQ(placeholders(value), placeholders(key)) << key << " -> " << value;
+    }
+    // Every text, as the Linux program shows it in either language.
+    for (const auto& [key, value] : *spanish) {
+        for (std::string_view code : {"en", "es"}) {
+            const std::string shown(tables->lookup(code, key));
+            EXPECT_FALSE(namesAnotherSystem(shown)) << code << ": " << key << " -> " << shown;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvel

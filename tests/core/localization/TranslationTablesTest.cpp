@@ -33,6 +33,24 @@ TEST_F(TranslationTablesTest, LooksUpByLanguageAndFallsBackToTheKey) {
     EXPECT_EQ(tables->lookup("fr", "Paused"), "Paused");
 }
 
+TEST_F(TranslationTablesTest, ADesktopsWordingComesBeforeTheLanguageTable) {
+    write("es.json", R"({"Next Space": "Espacio siguiente", "Paused": "En pausa"})");
+    ASSERT_TRUE(files.createDirectories(directory / "linux").ok());
+    write("linux/es.json", R"({"Next Space": "Área de trabajo siguiente"})");
+    write("linux/en.json", R"({"Next Space": "Next Workspace"})");
+
+    const auto onLinux = TranslationTables::load(files, directory, Wording::linuxDesktop);
+    EXPECT_EQ(onLinux->lookup("es", "Next Space"), "Área de trabajo siguiente");
+    EXPECT_EQ(onLinux->lookup("en", "Next Space"), "Next Workspace");
+    EXPECT_EQ(onLinux->lookup("es", "Paused"), "En pausa") << "the language table fills the rest";
+    EXPECT_EQ(onLinux->lookup("en", "Paused"), "Paused");
+
+    // The interface's own wording never reads the desktop's.
+    const auto standard = TranslationTables::load(files, directory);
+    EXPECT_EQ(standard->lookup("en", "Next Space"), "Next Space");
+    EXPECT_EQ(standard->lookup("es", "Next Space"), "Espacio siguiente");
+}
+
 TEST_F(TranslationTablesTest, BrokenOrMissingTablesShowTheKeysAndSaySoOnce) {
     ScopedLogCapture log;
     write("es.json", R"({"Paused": "En pausa",)");  // cut short

@@ -9,6 +9,7 @@
 
 #include "platform/linux/LinuxSettingsLocations.h"
 #include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace corvel {
 namespace {
@@ -68,26 +69,74 @@ TEST(XdgLoginItems, ExecQuotesWhatDesktopEntriesReserve) {
     EXPECT_FALSE(XdgLoginItems::desktopEntry("/x/new\nline"));
 }
 
-TEST(LinuxSettingsLocations, PermissionsOpenThePageAndLoginItemsTheAutostartFolder) {
+TEST(LinuxSettingsLocations, EachDesktopOpensItsOwnStartupApplications) {
+    using Place = LoginItemsPlace;
+    struct Case {
+        const char* desktop;
+        std::vector<std::string> installed;
+        std::optional<std::string> program;  // none: the autostart folder
+        std::vector<std::string> arguments;
+        Place place;
+    };
+    const Case cases[] = {
+        {"ubuntu:GNOME", {"gnome-tweaks"}, "/usr/bin/gnome-tweaks", {}, Place::startupApplications},
+        {"GNOME", {}, std::nullopt, {}, Place::autostartFolder},
+        {"KDE",
+         {"systemsettings5", "kcmshell5"},
+         "/usr/bin/systemsettings5",
+         {"kcm_autostart"},
+         Place::autostartSettings},
+        {"X-Cinnamon",
+         {"cinnamon-session-properties"},
+         "/usr/bin/cinnamon-session-properties",
+         {},
+         Place::startupApplications},
+        // A desktop's tool is not offered on another desktop.
+        {"XFCE", {"gnome-tweaks"}, std::nullopt, {}, Place::autostartFolder},
+        {"", {"gnome-tweaks", "systemsettings"}, std::nullopt, {}, Place::autostartFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        SimFileSystem fileSystem;
+        SimWorkspace workspace;
+        const auto autostart = fileSystem.root() / "my config" / "autostart";
+        LinuxSettingsLocations locations(workspace, autostart, c.desktop,
+                                         [&](std::string_view name) -> std::optional<std::string> {
+                                             for (const std::string& program : c.installed) {
+                                                 if (program == name) return "/usr/bin/" + program;
+                                             }
+                                             return std::nullopt;
+                                         });
+        EXPECT_EQ(locations.loginItemsPlace(), c.place);
+        EXPECT_TRUE(locations.open(SettingsLocation::loginItems));
+        if (c.program) {
+            ASSERT_EQ(workspace.launches.size(), 1u);
+            EXPECT_EQ(workspace.launches[0].executablePath, *c.program);
+            EXPECT_EQ(workspace.launches[0].arguments, c.arguments);
+            EXPECT_TRUE(workspace.openedLocations.empty());
+        } else {
+            EXPECT_TRUE(workspace.launches.empty());
+            ASSERT_EQ(workspace.openedLocations.size(), 1u);
+            EXPECT_EQ(workspace.openedLocations[0], LinuxSettingsLocations::fileUri(autostart));
+            EXPECT_NE(workspace.openedLocations[0].find("/my%20config/autostart"),
+                      std::string::npos);
+            EXPECT_TRUE(std::filesystem::is_directory(autostart)) << "made to be shown";
+        }
+    }
+}
+
+TEST(LinuxSettingsLocations, AStartupProgramThatFailsToStartFallsBackToTheFolder) {
     SimFileSystem fileSystem;
-    std::vector<std::string> opened;
-    const auto autostart = fileSystem.root() / "my config" / "autostart";
-    LinuxSettingsLocations locations("/usr/share/doc/corvel/linux-permissions.md", autostart,
-                                     [&](const std::string& uri) {
-                                         opened.push_back(uri);
-                                         return true;
-                                     });
-    EXPECT_TRUE(locations.open(SettingsLocation::accessibility));
-    EXPECT_TRUE(locations.open(SettingsLocation::inputMonitoring));
+    SimWorkspace workspace;
+    workspace.launchError = "gone";
+    const auto autostart = fileSystem.root() / "autostart";
+    LinuxSettingsLocations locations(workspace, autostart, "GNOME",
+                                     [](std::string_view) { return "/usr/bin/gnome-tweaks"; });
     EXPECT_TRUE(locations.open(SettingsLocation::loginItems));
-    EXPECT_TRUE(std::filesystem::is_directory(autostart));
-    ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(opened[0], "file:///usr/share/doc/corvel/linux-permissions.md");
-    EXPECT_EQ(opened[1], opened[0]);
-    EXPECT_EQ(opened[2], LinuxSettingsLocations::fileUri(autostart));
-    EXPECT_NE(opened[2].find("/my%20config/autostart"), std::string::npos);
-    PosixFileSystem files;
-    EXPECT_TRUE(std::filesystem::exists(LinuxSettingsLocations::defaultPermissionsPage(files)));
+    EXPECT_EQ(workspace.openedLocations, std::vector{LinuxSettingsLocations::fileUri(autostart)});
+    // Permissions have no place in a desktop's settings: the program shows its own guide.
+    EXPECT_FALSE(locations.open(SettingsLocation::accessibility));
+    EXPECT_EQ(workspace.openedLocations.size(), 1u);
 }
 
 }  // namespace

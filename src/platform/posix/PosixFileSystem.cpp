@@ -43,8 +43,13 @@ mode_t currentUmask() {
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(std::optional<std::filesystem::path> dataDirectory)
-    : dataDirectory_(std::move(dataDirectory)) {}
+PosixFileSystem::PosixFileSystem(std::optional<std::filesystem::path> dataDirectory,
+                                 std::optional<std::filesystem::path> settingsDirectory)
+    : dataDirectory_(std::move(dataDirectory)), settingsDirectory_(std::move(settingsDirectory)) {}
+
+std::optional<std::filesystem::path> PosixFileSystem::settingsDirectory() const {
+    return settingsDirectory_ ? settingsDirectory_ : FileSystem::settingsDirectory();
+}
 
 std::optional<std::filesystem::path> PosixFileSystem::resourcesDirectory() const {
     std::error_code error;

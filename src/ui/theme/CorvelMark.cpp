@@ -1,6 +1,7 @@
 #include "ui/theme/CorvelMark.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include "ui/theme/CorvelBrand.h"
 
@@ -16,6 +17,31 @@ QPen markPen(const QColor& color, qreal width) {
     QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setMiterLimit(10);
     return pen;
+}
+
+// SVG path data of `path`, coordinates rounded to `decimals`.
+QString pathData(const QPainterPath& path, int decimals) {
+    const auto number = [decimals](qreal v) { return QString::number(v, 'f', decimals); };
+    QString d;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QString point = number(e.x) + QLatin1Char(' ') + number(e.y) + QLatin1Char(' ');
+        switch (e.type) {
+            case QPainterPath::MoveToElement:
+                d += QLatin1Char('M') + point;
+                break;
+            case QPainterPath::LineToElement:
+                d += QLatin1Char('L') + point;
+                break;
+            case QPainterPath::CurveToElement:
+                d += QLatin1Char('C') + point;
+                break;
+            case QPainterPath::CurveToDataElement:
+                d += point;
+                break;
+        }
+    }
+    return d.trimmed();
 }
 
 }  // namespace
@@ -70,25 +96,7 @@ QImage CorvelMark::logoImage(int side) {
 QString CorvelMark::logoSvg(int side) {
     const qreal s = side;
     const qreal inset = logoInset * s;
-    const QPainterPath mark = path(QRectF(inset, inset, s - 2 * inset, s - 2 * inset));
-    QString d;
-    for (int i = 0; i < mark.elementCount(); ++i) {
-        const QPainterPath::Element e = mark.elementAt(i);
-        switch (e.type) {
-            case QPainterPath::MoveToElement:
-                d += QStringLiteral("M%1 %2 ").arg(e.x).arg(e.y);
-                break;
-            case QPainterPath::LineToElement:
-                d += QStringLiteral("L%1 %2 ").arg(e.x).arg(e.y);
-                break;
-            case QPainterPath::CurveToElement:
-                d += QStringLiteral("C%1 %2 ").arg(e.x).arg(e.y);
-                break;
-            case QPainterPath::CurveToDataElement:
-                d += QStringLiteral("%1 %2 ").arg(e.x).arg(e.y);
-                break;
-        }
-    }
+    const QString d = pathData(path(QRectF(inset, inset, s - 2 * inset, s - 2 * inset)), 2);
     const QColor tile = CorvelBrand::iconBackgroundColor();
     return QStringLiteral(
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
@@ -97,8 +105,24 @@ QString CorvelMark::logoSvg(int side) {
                "stroke-linecap=\"round\" stroke-linejoin=\"round\"/></svg>\n")
         .arg(side)
         .arg(logoCornerRadius * s)
-        .arg(tile.name(), d.trimmed())
+        .arg(tile.name(), d)
         .arg(logoLineWidth * s);
+}
+
+QString CorvelMark::symbolicSvg() {
+    constexpr int side = 16;
+    // The tray's stroke, turned into the outline it covers: desktops recolour a symbolic icon
+    // by its fill, so the mark must be a filled shape.
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.6 * side / 20.0);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath outline = stroker.createStroke(path(QRectF(0, 0, side, side))).simplified();
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+               "viewBox=\"0 0 %1 %1\"><path d=\"%2\" fill=\"#2e3436\"/></svg>\n")
+        .arg(side)
+        .arg(pathData(outline, 3));
 }
 
 }  // namespace corvel

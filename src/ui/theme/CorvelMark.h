@@ -23,6 +23,10 @@ class CorvelMark {
 
     // The logo as SVG text of a `side` square, for installing as the program's icon.
     static QString logoSvg(int side = 256);
+
+    // The mark alone as a 16 × 16 symbolic icon: one filled outline in one colour, which the
+    // desktop recolours to match its text.
+    static QString symbolicSvg();
 };
 
 }  // namespace corvel

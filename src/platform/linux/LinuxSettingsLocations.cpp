@@ -33,11 +33,13 @@ bool LinuxSettingsLocations::open(SettingsLocation location) {
 }
 
 std::filesystem::path LinuxSettingsLocations::defaultPermissionsPage(const FileSystem& files) {
+    // A package's build has no source tree to fall back to (an empty folder).
+    const std::filesystem::path source = CORVEL_SOURCE_DOC_DIR;
     if (const auto resources = files.resourcesDirectory()) {
         const auto installed = *resources / "linux-permissions.md";
-        if (files.exists(installed)) return installed;
+        if (files.exists(installed) || source.empty()) return installed;
     }
-    return std::filesystem::path(CORVEL_SOURCE_DOC_DIR) / "linux-permissions.md";
+    return source / "linux-permissions.md";
 }
 
 std::string LinuxSettingsLocations::fileUri(const std::filesystem::path& path) {

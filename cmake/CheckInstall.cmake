@@ -30,6 +30,7 @@ foreach(file
         ${DATADIR}/metainfo/org.corvel.Corvel.metainfo.xml
         ${DATADIR}/man/man1/corvel.1.gz
         ${DATADIR}/man/man1/corvel-replay.1.gz
+        ${DATADIR}/man/man1/corvel-install-udev-rule.1.gz
         ${DATADIR}/doc/corvel/copyright
         ${DATADIR}/doc/corvel/changelog.gz)
     if(NOT EXISTS "${PREFIX}/${file}")

@@ -15,11 +15,13 @@ set(CORVEL_VERSION ${PROJECT_VERSION})
 set(generated ${CMAKE_BINARY_DIR}/package)
 configure_file(resources/linux/man/corvel.1 ${generated}/corvel.1 @ONLY)
 configure_file(resources/linux/man/corvel-replay.1 ${generated}/corvel-replay.1 @ONLY)
+configure_file(resources/linux/man/corvel-install-udev-rule.1
+    ${generated}/corvel-install-udev-rule.1 @ONLY)
 configure_file(resources/linux/org.corvel.Corvel.metainfo.xml
     ${generated}/org.corvel.Corvel.metainfo.xml @ONLY)
 find_program(GZIP gzip REQUIRED)
 set(compressed)
-foreach(file corvel.1 corvel-replay.1 changelog)
+foreach(file corvel.1 corvel-replay.1 corvel-install-udev-rule.1 changelog)
     if(file STREQUAL "changelog")
         set(input ${PROJECT_SOURCE_DIR}/resources/linux/debian/changelog)
     else()
@@ -34,7 +36,7 @@ endforeach()
 add_custom_target(corvel_package_files ALL DEPENDS ${compressed})
 
 install(FILES ${generated}/corvel.1.gz ${generated}/corvel-replay.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    ${generated}/corvel-install-udev-rule.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${generated}/org.corvel.Corvel.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES resources/linux/debian/copyright ${generated}/changelog.gz

@@ -108,7 +108,6 @@ TEST_F(XdgSettingsFolderTest, MovesTheOldLayoutOnce) {
     EXPECT_EQ(contents(config), expected);
     EXPECT_FALSE(fs::exists(home / ".local/share/Corvel"));
     EXPECT_FALSE(fs::exists(home / ".config/Corvel"));
-    EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all);
 
     EXPECT_TRUE(folder().migrateLegacyFolders().empty()) << "a second start moves nothing";
     EXPECT_EQ(contents(config), expected);

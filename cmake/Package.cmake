@@ -63,18 +63,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CORVEL_WEBSITE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "smooth scrolling, button remapping and gestures for your mouse")
+# CPack puts the summary first and indents the lines as Debian wants them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Corvel makes an ordinary USB or Bluetooth mouse feel at home on the desktop.
- It sees every mouse event before any application does, turns coarse wheel
- notches into smooth pixel glides, remaps the middle and extra buttons, runs
- gestures while a button is held, pans pages with inertia, and keeps one shared
- profile or a profile per mouse. It lives in the tray, with a settings window
- in English and Spanish, and works under Wayland and X11.
- .
- Its access broker, corvel-access, is a small socket-activated system service
- that grants the mice and /dev/uinput to the programs of the active local
- session that polkit allows, and revokes them when the session goes inactive.")
+    "Corvel makes an ordinary USB or Bluetooth mouse feel at home on the desktop.
+It sees every mouse event before any application does, turns coarse wheel
+notches into smooth pixel glides, remaps the middle and extra buttons, runs
+gestures while a button is held, pans pages with inertia, and keeps one shared
+profile or a profile per mouse. It lives in the tray, with a settings window
+in English and Spanish, and works under Wayland and X11.
+
+Its access broker, corvel-access, is a small socket-activated system service
+that grants the mice and /dev/uinput to the programs of the active local
+session that polkit allows, and revokes them when the session goes inactive.")
 # The libraries come from the binaries (dpkg-shlibdeps). What the program loads at run time
 # cannot be read from them: the QML modules its interface imports, Qt's platform plugins and
 # the fonts it draws with.

@@ -47,9 +47,6 @@ install(FILES resources/linux/debian/copyright ${generated}/changelog.gz
 # It also keeps nothing of the source tree in the programs (no fall back to it).
 if(CORVEL_PACKAGE)
     install(FILES resources/linux/corvel-uinput.conf DESTINATION lib/modules-load.d)
-    # lintian's warnings that stand, each with its reason.
-    install(FILES resources/linux/debian/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME corvel)
 endif()
 
 set(CPACK_GENERATOR DEB)

@@ -25,17 +25,26 @@ foreach(file
         ${DATADIR}/corvel/70-corvel.rules
         ${DATADIR}/corvel/linux-permissions.md
         ${DATADIR}/applications/corvel.desktop
-        ${DATADIR}/icons/hicolor/scalable/apps/corvel.svg)
+        ${DATADIR}/icons/hicolor/scalable/apps/corvel.svg
+        ${DATADIR}/icons/hicolor/symbolic/apps/corvel-symbolic.svg
+        ${DATADIR}/metainfo/org.corvel.Corvel.metainfo.xml
+        ${DATADIR}/man/man1/corvel.1.gz
+        ${DATADIR}/man/man1/corvel-replay.1.gz
+        ${DATADIR}/man/man1/corvel-install-udev-rule.1.gz
+        ${DATADIR}/doc/corvel/copyright
+        ${DATADIR}/doc/corvel/changelog.gz)
     if(NOT EXISTS "${PREFIX}/${file}")
         message("missing: ${file}")
         math(EXPR missing "${missing} + 1")
     endif()
 endforeach()
-file(READ "${PREFIX}/${DATADIR}/icons/hicolor/scalable/apps/corvel.svg" icon LIMIT 200)
-if(NOT icon MATCHES "^<svg ")
-    message("the icon is not an SVG picture")
-    math(EXPR missing "${missing} + 1")
-endif()
+foreach(icon scalable/apps/corvel.svg symbolic/apps/corvel-symbolic.svg)
+    file(READ "${PREFIX}/${DATADIR}/icons/hicolor/${icon}" svg LIMIT 200)
+    if(NOT svg MATCHES "^<svg ")
+        message("the icon ${icon} is not an SVG picture")
+        math(EXPR missing "${missing} + 1")
+    endif()
+endforeach()
 if(EXISTS "${PREFIX}/lib/systemd/system/corvel-access.service")
     file(STRINGS "${PREFIX}/lib/systemd/system/corvel-access.service" exec REGEX "^ExecStart=")
     if(NOT exec STREQUAL "ExecStart=${FULL_LIBEXECDIR}/corvel/corvel-access")

@@ -1,8 +1,24 @@
 #include "desktop/DesktopPlatform.h"
 
+#include "platform/posix/XdgSettingsFolder.h"
+
 namespace corvel::desktop {
 
-DesktopPlatform::DesktopPlatform(int& argc, char** argv) : application_(argc, argv) {
+namespace {
+
+std::unique_ptr<QtUserDefaults> preferencesIn(const std::optional<std::filesystem::path>& folder) {
+    if (!folder) return std::make_unique<QtUserDefaults>();
+    return std::make_unique<QtUserDefaults>(
+        QString::fromStdString((*folder / XdgSettingsFolder::preferencesFileName).string()));
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(int& argc, char** argv,
+                                 std::optional<std::filesystem::path> settingsFolder)
+    : application_(argc, argv),
+      fileSystem_(std::nullopt, settingsFolder),
+      userDefaultsStore_(preferencesIn(settingsFolder)) {
     QApplication::setApplicationName(QStringLiteral("Corvel"));
     QApplication::setOrganizationName(QStringLiteral("Corvel"));
     // The program lives in the tray: closing the settings window only hides it.
@@ -58,8 +74,9 @@ void DesktopPlatform::quit() {
     QApplication::quit();
 }
 
-std::unique_ptr<DesktopPlatform> makePlatform(int& argc, char** argv) {
-    return std::make_unique<DesktopPlatform>(argc, argv);
+std::unique_ptr<DesktopPlatform> makePlatform(int& argc, char** argv,
+                                              std::optional<std::filesystem::path> settingsFolder) {
+    return std::make_unique<DesktopPlatform>(argc, argv, std::move(settingsFolder));
 }
 
 }  // namespace corvel::desktop

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 
@@ -30,7 +32,9 @@ namespace corvel::desktop {
 // POSIX services, and the Linux services, whose input path runs on a loop of its own.
 class DesktopPlatform final : public Platform {
   public:
-    DesktopPlatform(int& argc, char** argv);
+    // `settingsFolder`: where the settings file and the preferences are kept (none without a
+    // home: the settings are then not saved, the preferences stay in Qt's native place).
+    DesktopPlatform(int& argc, char** argv, std::optional<std::filesystem::path> settingsFolder);
     ~DesktopPlatform() override;
 
     PlatformServices services() override;
@@ -51,7 +55,8 @@ class DesktopPlatform final : public Platform {
     SteadyClock clock_;
     QtRunLoop runLoop_;
     PosixFileSystem fileSystem_;
-    QtUserDefaults userDefaults_;
+    std::unique_ptr<QtUserDefaults> userDefaultsStore_;
+    QtUserDefaults& userDefaults_ = *userDefaultsStore_;
     EnvironmentLanguages languages_;
     QtWorkspace workspace_;
     QtFeedback feedback_;
@@ -69,6 +74,7 @@ class DesktopPlatform final : public Platform {
 };
 
 // Creates the QApplication and every service of the desktop.
-std::unique_ptr<DesktopPlatform> makePlatform(int& argc, char** argv);
+std::unique_ptr<DesktopPlatform> makePlatform(int& argc, char** argv,
+                                              std::optional<std::filesystem::path> settingsFolder);
 
 }  // namespace corvel::desktop

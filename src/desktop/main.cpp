@@ -1,8 +1,6 @@
 // The desktop program `corvel`: the tray icon, the quick controls and the settings window on Qt,
 // the program's spine behind them, the Linux input back end under it. Starting it again while it
-// runs brings its settings window forward.
-//   corvel --screenshots DIR   renders the interface's pictures instead
-//   corvel --record FILE       also writes what the mice send, for corvel-replay
+// runs brings its settings window forward. Its options: desktop/CommandLine.h and `corvel --help`.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QApplication>
 #include <QIcon>
@@ -19,10 +18,13 @@
 #include "app/AppDelegate.h"
 #include "app/CorvelApp.h"
 #include "core/appearance/AppAppearance.h"
+#include "desktop/CommandLine.h"
 #include "desktop/DesktopPlatform.h"
+#include "platform/BuildVersion.h"
 #include "platform/Log.h"
 #include "platform/linux/LogWriter.h"
 #include "platform/linux/SignalWatch.h"
+#include "platform/posix/XdgSettingsFolder.h"
 #include "platform/qt/QtSingleInstance.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
@@ -31,38 +33,6 @@
 #include "ui/theme/CorvelMark.h"
 
 namespace {
-
-constexpr const char* usage =
-    "usage: corvel [--record FILE] [--screenshots DIR]\n"
-    "  --record FILE      also write what the mice send to FILE, in the format corvel-replay\n"
-    "                     reads (attach it to a bug report)\n"
-    "  --screenshots DIR  render the interface's pictures to DIR instead of running\n";
-
-struct Arguments {
-    std::optional<std::string> screenshots;
-    std::optional<std::string> record;
-    bool help = false;
-    std::string error;
-};
-
-// Corvel's own options; anything else is left to Qt (which takes its own, such as -platform).
-Arguments parseArguments(int argc, char** argv) {
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        std::optional<std::string>* target = nullptr;
-        if (arg == "--screenshots") target = &arguments.screenshots;
-        if (arg == "--record") target = &arguments.record;
-        if (arg == "--help" || arg == "-h") arguments.help = true;
-        if (!target) continue;
-        if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
-            arguments.error = std::string(arg) + " needs a value";
-            return arguments;
-        }
-        *target = argv[++i];
-    }
-    return arguments;
-}
 
 int renderScreenshots(int argc, char** argv, const std::string& directory) {
     // Pictures never need a display, and look the same on every machine.
@@ -96,11 +66,24 @@ struct LogWriterInstalled {
 
 int main(int argc, char** argv) {
     using namespace corvel;
-    const Arguments arguments = parseArguments(argc, argv);
-    if (arguments.help) return std::fputs(usage, stdout), 0;
-    if (!arguments.error.empty()) {
-        std::fprintf(stderr, "corvel: %s\n%s", arguments.error.c_str(), usage);
-        return 2;
+    const desktop::CommandLine arguments =
+        desktop::CommandLine::parse(std::vector<std::string_view>(argv + 1, argv + argc));
+    switch (arguments.action) {
+        case desktop::CommandLine::Action::help:
+            std::fputs(desktop::CommandLine::helpText().c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case desktop::CommandLine::Action::version:
+            std::fputs(
+                desktop::CommandLine::versionText(BuildVersion::version(), BuildVersion::build())
+                    .c_str(),
+                stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case desktop::CommandLine::Action::error:
+            std::fprintf(stderr, "corvel: %s\nTry 'corvel --help' for more information.\n",
+                         arguments.error.c_str());
+            return desktop::CommandLine::usageError;
+        case desktop::CommandLine::Action::run:
+            break;
     }
     if (arguments.screenshots) return renderScreenshots(argc, argv, *arguments.screenshots);
 
@@ -110,7 +93,14 @@ int main(int argc, char** argv) {
     LogWriter logWriter;
     const LogWriterInstalled logging(logWriter);
 
-    auto platform = desktop::makePlatform(argc, argv);
+    // Settings of earlier versions move to the one folder before anything reads them.
+    auto settingsFolder = XdgSettingsFolder::fromEnvironment();
+    if (settingsFolder) {
+        for (const std::string& line : settingsFolder->migrateLegacyFolders())
+            Log::line(line);
+    }
+    auto platform = desktop::makePlatform(
+        argc, argv, settingsFolder ? std::optional(settingsFolder->folder()) : std::nullopt);
     QtSingleInstance instance;
     switch (instance.claim()) {
         case QtSingleInstance::Role::primary:

@@ -15,6 +15,13 @@ class FileSystem {
 
     // The user's per-application data folder (Application Support or its equivalent).
     virtual std::optional<std::filesystem::path> applicationSupportDirectory() const = 0;
+    // The folder of the program's own settings files: by default "Corvel" in the data folder;
+    // a platform with a convention of its own (the XDG config folder) says otherwise.
+    virtual std::optional<std::filesystem::path> settingsDirectory() const {
+        const auto support = applicationSupportDirectory();
+        if (!support) return std::nullopt;
+        return *support / "Corvel";
+    }
     // The program's read-only resources (translation tables): where they were installed with
     // the program, or the source tree for a build that was never installed; none when neither
     // is there.

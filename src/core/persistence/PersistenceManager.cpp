@@ -20,12 +20,11 @@ PersistenceManager::PersistenceManager(FileSystem& fileManager, FileSaver& saver
 
 std::optional<std::filesystem::path> PersistenceManager::settingsURL() {
     if (customSettingsURL_) return customSettingsURL_;
-    const auto support = fileManager_.applicationSupportDirectory();
-    if (!support) return std::nullopt;
-    const auto folder = *support / folderName;
+    const auto folder = fileManager_.settingsDirectory();
+    if (!folder) return std::nullopt;
     // A failure here shows up as the failure of the read or write that follows.
-    if (!fileManager_.exists(folder)) (void)fileManager_.createDirectories(folder);
-    return folder / fileName;
+    if (!fileManager_.exists(*folder)) (void)fileManager_.createDirectories(*folder);
+    return *folder / fileName;
 }
 
 AppSettings PersistenceManager::loadSettings() {

@@ -17,7 +17,6 @@ namespace corvel {
 // Neither operation reports failure to the caller: problems are printed as one diagnostic line.
 class PersistenceManager : public SettingsStore {
   public:
-    static constexpr std::string_view folderName = "Corvel";
     static constexpr std::string_view fileName = "settings.json";
     // Where an unreadable settings file is kept, beside the original, before defaults replace it.
     static constexpr std::string_view unreadableSuffix = ".unreadable";

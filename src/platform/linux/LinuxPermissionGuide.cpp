@@ -53,8 +53,10 @@ std::string LinuxPermissionGuide::installCommandFor(const std::filesystem::path&
             return same ? std::string(installedScript) : beside.string();
         }
     }
-    const auto script = sourceTree / "scripts" / "install-access-helper";
-    if (exists(script)) return script.string();
+    if (!sourceTree.empty()) {
+        const auto script = sourceTree / "scripts" / "install-access-helper";
+        if (exists(script)) return script.string();
+    }
     return std::string(installedScript);
 }
 

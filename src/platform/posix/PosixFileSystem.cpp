@@ -47,8 +47,13 @@ mode_t currentUmask() {
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(std::optional<std::filesystem::path> dataDirectory)
-    : dataDirectory_(std::move(dataDirectory)) {}
+PosixFileSystem::PosixFileSystem(std::optional<std::filesystem::path> dataDirectory,
+                                 std::optional<std::filesystem::path> settingsDirectory)
+    : dataDirectory_(std::move(dataDirectory)), settingsDirectory_(std::move(settingsDirectory)) {}
+
+std::optional<std::filesystem::path> PosixFileSystem::settingsDirectory() const {
+    return settingsDirectory_ ? settingsDirectory_ : FileSystem::settingsDirectory();
+}
 
 std::optional<std::filesystem::path> PosixFileSystem::resourcesDirectory() const {
     std::error_code error;
@@ -74,8 +79,9 @@ std::optional<std::filesystem::path> PosixFileSystem::documentation(
     if (const auto resources = resourcesDirectory()) {
         if (auto installed = *resources / fileName; exists(installed)) return installed;
     }
-    if (auto source = std::filesystem::path(CORVEL_SOURCE_DOC_DIR) / fileName; exists(source)) {
-        return source;
+    // A packaged build has no source tree to fall back to (an empty folder).
+    if (const std::filesystem::path docs = CORVEL_SOURCE_DOC_DIR; !docs.empty()) {
+        if (auto source = docs / fileName; exists(source)) return source;
     }
     return std::nullopt;
 }

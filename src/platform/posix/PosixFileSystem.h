@@ -8,13 +8,16 @@
 namespace corvel {
 
 // Files on a POSIX system. The per-user data folder is $XDG_DATA_HOME, else ~/.local/share,
-// unless one is given at construction.
+// unless one is given at construction; the settings folder is "Corvel" in it unless one is
+// given (the desktop gives XdgSettingsFolder's).
 class PosixFileSystem : public FileSystem {
   public:
     PosixFileSystem() = default;
-    explicit PosixFileSystem(std::optional<std::filesystem::path> dataDirectory);
+    explicit PosixFileSystem(std::optional<std::filesystem::path> dataDirectory,
+                             std::optional<std::filesystem::path> settingsDirectory = {});
 
     std::optional<std::filesystem::path> applicationSupportDirectory() const override;
+    std::optional<std::filesystem::path> settingsDirectory() const override;
     // Where the program was installed with its resources, else the source tree's "resources".
     std::optional<std::filesystem::path> resourcesDirectory() const override;
 
@@ -41,6 +44,7 @@ class PosixFileSystem : public FileSystem {
 
   private:
     std::optional<std::filesystem::path> dataDirectory_;
+    std::optional<std::filesystem::path> settingsDirectory_;
 };
 
 }  // namespace corvel

@@ -1,0 +1,116 @@
+#include "desktop/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+
+namespace corvel::desktop {
+
+namespace {
+
+// Qt's options (QGuiApplication's and the X11 platform's), written with one dash or two.
+constexpr std::array<std::string_view, 13> qtOptionsWithValue{"platform",
+                                                              "platformpluginpath",
+                                                              "platformtheme",
+                                                              "plugin",
+                                                              "qwindowgeometry",
+                                                              "qwindowicon",
+                                                              "qwindowtitle",
+                                                              "style",
+                                                              "stylesheet",
+                                                              "session",
+                                                              "display",
+                                                              "name",
+                                                              "title"};
+constexpr std::array<std::string_view, 5> qtFlags{"reverse", "widgetcount", "nograb", "dograb",
+                                                  "sync"};
+
+template <std::size_t N>
+bool contains(const std::array<std::string_view, N>& list, std::string_view name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+CommandLine refuse(std::string error) {
+    CommandLine line;
+    line.action = CommandLine::Action::error;
+    line.error = std::move(error);
+    return line;
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
+    CommandLine line;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view arg = arguments[i];
+        if (arg == "--") {
+            if (i + 1 < arguments.size()) {
+                return refuse("unexpected argument '" + std::string(arguments[i + 1]) + "'");
+            }
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            return refuse("unexpected argument '" + std::string(arg) + "'");
+        }
+        if (arg == "-h" || arg == "--help") {
+            line.action = Action::help;
+            return line;
+        }
+        if (arg == "--version") {
+            line.action = Action::version;
+            return line;
+        }
+        const std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
+        const auto equals = name.find('=');
+        const std::string_view key = name.substr(0, equals);
+        std::optional<std::string>* target = nullptr;
+        if (arg.starts_with("--") && key == "screenshots") target = &line.screenshots;
+        if (arg.starts_with("--") && key == "record") target = &line.record;
+        if (target) {
+            std::string_view value;
+            if (equals != std::string_view::npos) {
+                value = name.substr(equals + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            }
+            if (value.empty()) {
+                return refuse("option '--" + std::string(key) + "' requires an argument");
+            }
+            *target = std::string(value);
+            continue;
+        }
+        if (equals == std::string_view::npos && contains(qtOptionsWithValue, key)) {
+            ++i;  // its value is Qt's too
+            continue;
+        }
+        if (equals == std::string_view::npos && contains(qtFlags, key)) continue;
+        if (key == "qmljsdebugger" && equals != std::string_view::npos) continue;
+        return refuse("unrecognized option '" + std::string(arg) + "'");
+    }
+    return line;
+}
+
+std::string CommandLine::helpText() {
+    return "Usage: corvel [OPTION]...\n"
+           "Smooth scrolling, button remapping and gestures for your mouse. Without options,\n"
+           "Corvel starts in the tray; started again, it brings its settings window forward.\n"
+           "\n"
+           "      --record=FILE       also write what the mice send to FILE, in the format\n"
+           "                            corvel-replay reads (attach it to a bug report)\n"
+           "      --screenshots=DIR   render the interface's pictures to DIR and exit\n"
+           "  -h, --help              display this help and exit\n"
+           "      --version           output version information and exit\n"
+           "\n"
+           "Qt's own options, such as -platform NAME or -style NAME, are passed on to Qt.\n"
+           "Settings are kept in $XDG_CONFIG_HOME/corvel (by default ~/.config/corvel).\n"
+           "\n"
+           "Exit status: 0 when all went well, 1 when Corvel could not run, 2 for a wrong\n"
+           "command line. Full documentation: man corvel\n";
+}
+
+std::string CommandLine::versionText(std::string_view version, std::string_view build) {
+    std::string text = "corvel " + std::string(version);
+    if (!build.empty()) text += " (build " + std::string(build) + ")";
+    return text + "\n";
+}
+
+}  // namespace corvel::desktop

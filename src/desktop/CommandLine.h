@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvel::desktop {
+
+// What `corvel` was asked to do, read the GNU way: long options with their value as the next
+// argument or after "=", --help and --version answered on stdout, anything unknown refused.
+// Qt's own options (-platform NAME, -style NAME, ...) are left in place for Qt to take.
+struct CommandLine {
+    enum class Action { run, help, version, error };
+
+    Action action = Action::run;
+    std::optional<std::string> screenshots;  // --screenshots DIR
+    std::optional<std::string> record;       // --record FILE
+    std::string error;                       // what is wrong, for stderr, when action is error
+
+    // Reads argv[1...]; the first --help, --version or mistake decides.
+    static CommandLine parse(const std::vector<std::string_view>& arguments);
+
+    static std::string helpText();
+    // "corvel 0.1.0", with " (build 1a2b3c4d5e6f)" when the build is known.
+    static std::string versionText(std::string_view version, std::string_view build);
+    // The exit status of a command line that is refused, as GNU programs use it.
+    static constexpr int usageError = 2;
+};
+
+}  // namespace corvel::desktop

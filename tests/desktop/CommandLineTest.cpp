@@ -1,0 +1,60 @@
+#include "desktop/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace corvel::desktop {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Case {
+    std::vector<std::string_view> arguments;
+    Action action;
+    std::optional<std::string> screenshots = {};
+    std::optional<std::string> record = {};
+    std::string error = {};
+};
+
+// The first --help, --version or mistake decides; Qt's options and their values pass.
+TEST(CommandLineTest, ReadsTheGnuWay) {
+    const Case cases[] = {
+        {{}, Action::run},
+        {{"--help"}, Action::help},
+        {{"-h", "--bogus"}, Action::help},
+        {{"--version", "--help"}, Action::version},
+        {{"--record", "a.jsonl", "--screenshots=pics"}, Action::run, "pics", "a.jsonl"},
+        {{"--record=--x"}, Action::run, {}, "--x"},
+        {{"-platform", "offscreen", "--style", "Fusion", "-reverse"}, Action::run},
+        {{"-qmljsdebugger=port:3768"}, Action::run},
+        {{"--bogus", "--help"}, Action::error, {}, {}, "unrecognized option '--bogus'"},
+        {{"-record", "a"}, Action::error, {}, {}, "unrecognized option '-record'"},
+        {{"--platform=xcb"}, Action::error, {}, {}, "unrecognized option '--platform=xcb'"},
+        {{"--record"}, Action::error, {}, {}, "option '--record' requires an argument"},
+        {{"--screenshots="}, Action::error, {}, {}, "option '--screenshots' requires an argument"},
+        {{"pictures"}, Action::error, {}, {}, "unexpected argument 'pictures'"},
+        {{"--", "--help"}, Action::error, {}, {}, "unexpected argument '--help'"},
+        {{"-"}, Action::error, {}, {}, "unexpected argument '-'"},
+        {{"--"}, Action::run},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto a : c.arguments)
+            shown.append(a).append(" ");
+        const CommandLine line = CommandLine::parse(c.arguments);
+        EXPECT_EQ(line.action, c.action) << shown;
+        EXPECT_EQ(line.error, c.error) << shown;
+        if (c.action == Action::run) {
+            EXPECT_EQ(line.screenshots, c.screenshots) << shown;
+            EXPECT_EQ(line.record, c.record) << shown;
+        }
+    }
+}
+
+TEST(CommandLineTest, VersionNamesTheBuildOnlyWhenKnown) {
+    EXPECT_EQ(CommandLine::versionText("0.1.0", "1a2b3c4d5e6f+"),
+              "corvel 0.1.0 (build 1a2b3c4d5e6f+)\n");
+    EXPECT_EQ(CommandLine::versionText("0.1.0", ""), "corvel 0.1.0\n");
+}
+
+}  // namespace
+}  // namespace corvel::desktop

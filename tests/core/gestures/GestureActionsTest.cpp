@@ -213,7 +213,7 @@ TEST_F(GestureActionsTest, WithoutTrustAShortcutGoesThroughTheScriptAndAFailureI
         world.takeLaunches(),
         (std::vector<SimWorkspace::Launch>{
             {"/usr/bin/osascript",
-             {"-e", scriptPrefix + "0 using {control down, shift down, option down, command down}"},
+             {"-e", scriptPrefix + "0 using {command down, option down, control down, shift down}"},
              false}}));
     EXPECT_TRUE(world.takePosts().empty());
 }

@@ -84,8 +84,6 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     void handleMouseRemoved(std::uint64_t buttonsDown);
     void handleTapLost(const std::string& reason);
 
-    bool isTapInstalled() const { return eventTap_ != nullptr; }
-    const PendingButtonActions& pendingButtonActions() const { return pendingButtonActions_; }
     GestureManager& gestureManager() { return *gestureManager_; }
 
   private:

@@ -96,9 +96,6 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // One pointer location in pan mode: gathers the movement and posts coalesced samples, at
     // most one per panOutputInterval unless the gathered movement is long.
     void processPanScrollMovement(Point currentLocation);
-    // Turns the movement gathered so far into one scroll step at time `now`, with a gain that
-    // rises with the pointer's speed, and updates the velocity the inertia starts from.
-    void emitPendingPanSample(double now);
     // After a release that ended pan mode: coasts on a timer if the release was fast enough,
     // with the inertia setting of the hold. The coast begins on the next run-loop turn, once the
     // release is fully handled.
@@ -106,9 +103,6 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // One inertia timer tick: a decaying step, or the end of the coast. A coast also ends,
     // posting nothing, once the routing state is gone, the switch is off or the tap has stopped.
     void tickPanInertia();
-    // Stops the inertia timer; with `resetMotion` also clears velocity, carries and gathered
-    // movement.
-    void stopPanInertia(bool resetMotion);
     // Posts the whole pixels of the deltas plus earlier fractions, and keeps the new fractions.
     void postPanScrollDelta(double scrollDeltaY, double scrollDeltaX);
 
@@ -116,21 +110,6 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
 
     // The action of a remapped button at its release; `sourceButton` is the released button.
     void performButtonAction(ButtonAction action, std::int64_t sourceButton);
-    // Logs the gesture, then runs it.
-    void triggerGesture(GestureAction action);
-    // One press of `keyCode` with the modifier keys of `modifiers` held around it. Each element
-    // is an event-flag value; only Shift, Control, Option and Command press a key, but every
-    // element joins the flags. Blocks for keyPressDuration between the key's down and up.
-    void postKeyPress(std::uint16_t keyCode, std::span<const std::uint64_t> modifiers);
-    // A press and release of `buttonNumber` at the pointer, marked as a replayed click.
-    void postMouseButtonClick(std::int64_t buttonNumber);
-    // Opens the application launcher, the way the platform does it.
-    void activateLaunchpad();
-    // Warns and asks the system for its permission prompt, once in this manager's life.
-    void handleMissingAccessibilityPermission();
-    // Presses the key without posting events, through whatever the platform has for it (a
-    // scripting host); the outcome is not waited for.
-    void runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers);
 
   private:
     using HoldInput = GestureHold::Input;
@@ -150,6 +129,21 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     static void logLine(std::string_view prefix, std::int64_t number);
 
     // GestureActions.cpp
+    // Logs the gesture, then runs it.
+    void triggerGesture(GestureAction action);
+    // One press of `keyCode` with the modifier keys of `modifiers` held around it. Each element
+    // is an event-flag value; only Shift, Control, Option and Command press a key, but every
+    // element joins the flags. Blocks for keyPressDuration between the key's down and up.
+    void postKeyPress(std::uint16_t keyCode, std::span<const std::uint64_t> modifiers);
+    // A press and release of `buttonNumber` at the pointer, marked as a replayed click.
+    void postMouseButtonClick(std::int64_t buttonNumber);
+    // Opens the application launcher, the way the platform does it.
+    void activateLaunchpad();
+    // Warns and asks the system for its permission prompt, once in this manager's life.
+    void handleMissingAccessibilityPermission();
+    // Presses the key without posting events, through whatever the platform has for it (a
+    // scripting host); the outcome is not waited for.
+    void runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers);
     void postCustomShortcut(std::int64_t sourceButton);
     // A desktop function: the platform's chord pressed like any shortcut, or its native call.
     void performDesktopAction(DesktopAction action);
@@ -159,6 +153,12 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // GesturePan.cpp
     // Pan mode begins at `location`: the movement so far is not scrolled.
     void enterPanMode(Point location);
+    // Turns the movement gathered so far into one scroll step at time `now`, with a gain that
+    // rises with the pointer's speed, and updates the velocity the inertia starts from.
+    void emitPendingPanSample(double now);
+    // Stops the inertia timer; with `resetMotion` also clears velocity, carries and gathered
+    // movement.
+    void stopPanInertia(bool resetMotion);
     void beginPanInertia();
     bool isCoastingAllowed() const;
 

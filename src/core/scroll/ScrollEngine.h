@@ -94,7 +94,7 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     // A frame of the glide (called by the frame clock).
     ScrollFrameOutcome handleScrollFrame(double deltaTimeSeconds, double frameTimeSeconds) override;
 
-    // State for inspection (tests, the replay tool, benchmarks).
+    // State for inspection by tests and benchmarks; the replay tool uses none of it.
     const ScrollAxisDynamics& vertical() const { return vertical_; }
     const ScrollAxisDynamics& horizontal() const { return horizontal_; }
     const ScrollSession& session() const { return session_; }

@@ -122,7 +122,7 @@ class RandomSession {
         h.down = true;
         h.pressSwallowed = !passage.output.has_value();
         h.pressPassedWithSwitchOn = passage.output.has_value() && world_.state->isEnabled.get();
-        h.undisturbed = world_.state->isEnabled.get() && world_.manager->isTapInstalled();
+        h.undisturbed = world_.state->isEnabled.get() && world_.platform.events.tapCount() != 0;
         h.stoppedSincePress = false;
         if (h.pressSwallowed) {
             ++swallowedPresses_;
@@ -201,7 +201,7 @@ class RandomSession {
 
     void stop() {
         world_.manager->stop();
-        EXPECT_TRUE(world_.manager->pendingButtonActions().empty());
+        EXPECT_EQ(world_.platform.events.tapCount(), 0u);
         EXPECT_EQ(world_.manager->gestureManager().activeGestureButton(), std::nullopt);
         EXPECT_FALSE(world_.state->isEventTapRunning.get());
         for (Held& h : held_) {

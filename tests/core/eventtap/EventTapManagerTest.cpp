@@ -43,7 +43,7 @@ TEST_F(EventTapManagerTest, RefusedTapPublishesTheMessageAndTheNextStartRetries)
     EventTapWorld fresh(false);
     fresh.platform.accessibility.trusted = false;
     fresh.manager->start();
-    EXPECT_FALSE(fresh.manager->isTapInstalled());
+    EXPECT_EQ(fresh.platform.events.tapCount(), 0u);
     EXPECT_FALSE(fresh.state->isEventTapRunning.get());
     EXPECT_EQ(fresh.state->runtimeMessage.get(),
               UserMessage("Allow Accessibility access to start enhancing your mouse."));
@@ -51,7 +51,8 @@ TEST_F(EventTapManagerTest, RefusedTapPublishesTheMessageAndTheNextStartRetries)
 
     fresh.platform.accessibility.trusted = true;
     fresh.manager->start();
-    EXPECT_TRUE(fresh.manager->isTapInstalled());
+    EXPECT_EQ(fresh.platform.events.tapCount(), 1u);
+    EXPECT_TRUE(fresh.platform.events.tapEnabled());
     EXPECT_TRUE(fresh.state->isEventTapRunning.get());
     EXPECT_EQ(fresh.state->runtimeMessage.get(), std::nullopt);
     fresh.takePosts();
@@ -85,7 +86,9 @@ TEST_F(EventTapManagerTest, StopWithoutStartStillResetsAndPublishesNotRunning) {
     ASSERT_EQ(closing.size(), 1u);
     EXPECT_EQ(closing[0].scrollPhase, ScrollPhase::cancelled);
     EXPECT_EQ(fresh.gestures().activeGestureButton(), std::nullopt);
-    EXPECT_TRUE(fresh.manager->pendingButtonActions().empty());
+    // No action of the press is left: the release passes and replays nothing.
+    const Event release = Event::mouse(EventType::otherMouseUp, {10, 10}, 2);
+    EXPECT_EQ(fresh.manager->handleEvent(release), release);
     fresh.advance(1.0);
     EXPECT_TRUE(fresh.takePosts().empty());
     EXPECT_EQ(fresh.platform.runLoop.activeTimerCount(), 0u);
@@ -95,12 +98,10 @@ TEST_F(EventTapManagerTest, StopWithoutStartStillResetsAndPublishesNotRunning) {
 TEST_F(EventTapManagerTest, StopDropsHeldButtonsSoTheirReleasesPassAfterRestart) {
     EXPECT_EQ(world.press(4).decision, Decision::swallowed);  // back
     EXPECT_EQ(world.press(2).decision, Decision::swallowed);  // gesture button
-    EXPECT_EQ(world.manager->pendingButtonActions().size(), 2u);
     world.takeLog();
 
     world.manager->stop();
     EXPECT_EQ(world.platform.events.tapCount(), 0u);
-    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
     EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
 
     world.manager->start();
@@ -261,8 +262,10 @@ TEST_F(EventTapManagerTest, WithTheSwitchOffEveryTappedEventPassesUnchanged) {
         EXPECT_EQ(passage.decision, Decision::passed);
         EXPECT_EQ(passage.output, input);
     }
-    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
     EXPECT_EQ(world.gestures().activeGestureButton(), std::nullopt);
+    // Nothing was taken meanwhile: with the switch on again, no action waits for a release.
+    world.state->isEnabled = true;
+    EXPECT_EQ(world.release(4).decision, Decision::passed);
 }
 
 TEST_F(EventTapManagerTest, ReplayedClickPassesEvenForARemappedButton) {
@@ -272,7 +275,7 @@ TEST_F(EventTapManagerTest, ReplayedClickPassesEvenForARemappedButton) {
         EXPECT_EQ(passage.decision, Decision::passed);
         EXPECT_EQ(passage.output, click);
     }
-    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
+    EXPECT_EQ(world.release(4).decision, Decision::passed) << "no action waits for button 4";
 }
 
 TEST_F(EventTapManagerTest, WheelNotchGlidesAndAClickCancelsTheGlideThroughTheRouter) {
@@ -337,7 +340,8 @@ TEST_F(EventTapManagerTest, RoutingStateGoneLetsEverythingPassAndStartDoesNothin
     EXPECT_EQ(world.release(4).decision, Decision::passed);
     world.manager->stop();
     world.manager->start();
-    EXPECT_FALSE(world.manager->isTapInstalled());
+    EXPECT_EQ(world.platform.events.tapCount(), 0u);
+    EXPECT_EQ(world.press(4).decision, Decision::untapped);
 }
 
 // One press and release of a button under one profile: what the tap decides for each half,
@@ -421,13 +425,13 @@ TEST_F(EventTapManagerTest, ButtonOutcomes) {
 
         const Passage down = w.platform.events.inject(press);
         EXPECT_EQ(down.output, c.pressSwallowed ? std::nullopt : std::optional<Event>(press));
-        EXPECT_EQ(w.manager->pendingButtonActions().find(c.button).has_value(), c.pressSwallowed);
 
         const Passage up = w.platform.events.inject(release);
         EXPECT_EQ(up.output, c.releaseSwallowed ? std::nullopt : std::optional<Event>(release));
-        EXPECT_TRUE(w.manager->pendingButtonActions().empty());
-
         EXPECT_EQ(w.takePosts(), c.posted);
+        // The release took the press's action: a second release passes and runs nothing.
+        EXPECT_EQ(w.platform.events.inject(release).output, release);
+        EXPECT_TRUE(w.takePosts().empty());
         w.advance(1.0);
         EXPECT_TRUE(w.takePosts().empty()) << "nothing later either";
         w.takeLog();
@@ -449,7 +453,6 @@ TEST_F(EventTapManagerTest, ReplayedClicksComeRoundAndPassUntouched) {
         EXPECT_EQ(passages[i].decision, Decision::passed);
         EXPECT_EQ(passages[i].output, posted[i - 2]);
     }
-    EXPECT_TRUE(world.manager->pendingButtonActions().empty());
     EXPECT_TRUE(world.takePosts().empty()) << "a replayed click is not remapped again";
 }
 

@@ -35,16 +35,43 @@ struct GestureActionsTest : EventTapTest {
     static SimWorkspace::Launch script(const std::string& text) {
         return {"/usr/bin/osascript", {"-e", text}, true};
     }
+    // Binds `action` to the swipe up of gesture button 2 and makes that gesture: it is prepared
+    // during the hold and runs once the release is handled. Returns the lines of the run.
+    std::vector<std::string> runGesture(GestureAction action) {
+        EXPECT_TRUE(world.takeLog().empty());
+        world.editProfile(
+            [&](DeviceProfile& p) { p.gestureActionsByButton[2].swipeUpAction = action; });
+        EXPECT_EQ(world.press(2, cursor).decision, Decision::swallowed);
+        EXPECT_EQ(world.move({cursor.x, cursor.y + 30}).decision, Decision::swallowed);
+        EXPECT_EQ(world.release(2, cursor).decision, Decision::swallowed);
+        EXPECT_EQ(world.takeLog(),
+                  (std::vector<std::string>{
+                      "🎮 Gesture tracking started for button 2",
+                      "🎯 Prepared gesture: " + std::string(enumText(action).display)}));
+        world.takeHaptics();
+        world.advance(GestureManager::preparedGestureDelay);
+        return world.takeLog();
+    }
 };
 
+// The chord's Fn element presses no key of its own but joins the flags.
 TEST_F(GestureActionsTest, NextSpaceIsControlRightArrowHeldFor9Milliseconds) {
-    gestures.triggerGesture(GestureAction::nextSpace);
+    // A swipe right steps at once, during the hold.
+    ASSERT_EQ(world.press(2, cursor).decision, Decision::swallowed);
+    ASSERT_EQ(world.move({cursor.x + 30, cursor.y}).decision, Decision::swallowed);
     EXPECT_EQ(world.takeTimedPosts(),
               (std::vector<TimedEvent>{at(2.0, 59, true, control), at(2.0, 124, true, control | fn),
                                        at(2.009, 124, false, control | fn),
                                        at(2.009, 59, false, control | fn)}));
     EXPECT_EQ(world.platform.clock.sleeps(), std::vector<double>{0.009});
-    EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Executing gesture: Next Space"});
+    EXPECT_EQ(world.takeLog(), (std::vector<std::string>{
+                                   "🎮 Gesture tracking started for button 2",
+                                   "🎯 Executing gesture: Next Space",
+                                   "🎯 Space gesture executed (single step)",
+                               }));
+    world.takeHaptics();
+    EXPECT_EQ(world.release(2, cursor).decision, Decision::swallowed);
+    EXPECT_TRUE(world.takePosts().empty()) << "the gesture took the button's click";
 }
 
 TEST_F(GestureActionsTest, CommandShiftShortcutPressesModifiersInOrderAndReleasesInReverse) {
@@ -119,7 +146,6 @@ TEST_F(GestureActionsTest, GestureActions) {
     };
     const Case cases[] = {
         {GestureAction::none, {}, {}},
-        {GestureAction::panScroll, {}, {}},
         {GestureAction::nextSpace, arrow(124), {}},
         {GestureAction::previousSpace, arrow(123), {}},
         {GestureAction::missionControl, arrow(126), {}},
@@ -129,8 +155,7 @@ TEST_F(GestureActionsTest, GestureActions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(storedText(c.action));
-        gestures.triggerGesture(c.action);
-        EXPECT_EQ(world.takeLog(),
+        EXPECT_EQ(runGesture(c.action),
                   std::vector<std::string>{"🎯 Executing gesture: " +
                                            std::string(enumText(c.action).display)});
         EXPECT_EQ(world.takePosts(), c.posted);
@@ -140,8 +165,8 @@ TEST_F(GestureActionsTest, GestureActions) {
 
 TEST_F(GestureActionsTest, MissingLaunchpadDoesNothing) {
     world.platform.workspace.missingApplications.insert("com.apple.launchpad.launcher");
-    gestures.triggerGesture(GestureAction::launchpad);
-    EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Executing gesture: Launchpad"});
+    EXPECT_EQ(runGesture(GestureAction::launchpad),
+              std::vector<std::string>{"🎯 Executing gesture: Launchpad"});
     EXPECT_TRUE(world.takeOpenedApplications().empty());
     EXPECT_TRUE(world.takePosts().empty());
     EXPECT_TRUE(world.takeLaunches().empty()) << "no fallback for a missing launcher";
@@ -149,14 +174,13 @@ TEST_F(GestureActionsTest, MissingLaunchpadDoesNothing) {
 
 TEST_F(GestureActionsTest, WithoutTrustKeysGoThroughTheScriptAndTheWarningComesOnce) {
     world.platform.accessibility.trusted = false;
-    gestures.triggerGesture(GestureAction::nextSpace);
-    gestures.triggerGesture(GestureAction::showDesktop);
-    EXPECT_EQ(world.takeLog(), (std::vector<std::string>{
-                                   "🎯 Executing gesture: Next Space",
-                                   "⚠️ Accessibility permission is required to trigger system "
-                                   "actions.",
-                                   "🎯 Executing gesture: Show Desktop",
-                               }));
+    EXPECT_EQ(runGesture(GestureAction::nextSpace),
+              (std::vector<std::string>{
+                  "🎯 Executing gesture: Next Space",
+                  "⚠️ Accessibility permission is required to trigger system actions.",
+              }));
+    EXPECT_EQ(runGesture(GestureAction::showDesktop),
+              std::vector<std::string>{"🎯 Executing gesture: Show Desktop"});
     EXPECT_EQ(world.platform.accessibility.promptRequests, 1);
     EXPECT_EQ(world.takeLaunches(), (std::vector<SimWorkspace::Launch>{
                                         script(scriptPrefix + "124 using {control down}"),
@@ -166,10 +190,9 @@ TEST_F(GestureActionsTest, WithoutTrustKeysGoThroughTheScriptAndTheWarningComesO
 }
 
 TEST_F(GestureActionsTest, ScriptWordsFollowTheListAndEachElementsBits) {
-    world.platform.accessibility.trusted = false;
-    world.platform.workspace.launchError = "no such file";  // discarded without a message
+    world.platform.workspace.launchError = "no such file";
     const std::array<std::uint64_t, 3> modifiers{command, shift | control | fn, option};
-    gestures.runAppleScriptKeyPress(0, modifiers);
+    EXPECT_FALSE(world.platform.desktopActions.pressKeyWithoutPosting(0, modifiers).ok());
     EXPECT_EQ(
         world.takeLaunches(),
         (std::vector<SimWorkspace::Launch>{
@@ -178,13 +201,21 @@ TEST_F(GestureActionsTest, ScriptWordsFollowTheListAndEachElementsBits) {
              false}}));
 }
 
-TEST_F(GestureActionsTest, ElementsOtherThanTheFourModifiersPressNoKeyButJoinTheFlags) {
-    const std::array<std::uint64_t, 3> modifiers{fn, shift | option, shift};
-    gestures.postKeyPress(7, modifiers);
-    const std::uint64_t all = fn | shift | option;
-    EXPECT_EQ(world.takePosts(),
-              (std::vector<Event>{keyEvent(56, true, all), keyEvent(7, true, all),
-                                  keyEvent(7, false, all), keyEvent(56, false, all)}));
+TEST_F(GestureActionsTest, WithoutTrustAShortcutGoesThroughTheScriptAndAFailureIsDiscarded) {
+    world.platform.accessibility.trusted = false;
+    world.platform.workspace.launchError = "no such file";  // discarded without a message
+    recordShortcut(3, 0, command | option | control | shift);
+    world.press(3);
+    EXPECT_EQ(world.release(3).decision, Decision::swallowed);
+    EXPECT_EQ(world.takeLog(), std::vector<std::string>{"⚠️ Accessibility permission is "
+                                                        "required to trigger system actions."});
+    EXPECT_EQ(
+        world.takeLaunches(),
+        (std::vector<SimWorkspace::Launch>{
+            {"/usr/bin/osascript",
+             {"-e", scriptPrefix + "0 using {command down, option down, control down, shift down}"},
+             false}}));
+    EXPECT_TRUE(world.takePosts().empty());
 }
 
 TEST_F(GestureActionsTest, KeySourceFallsBackToTheSessionStateThenFailsOnceWithALine) {
@@ -199,15 +230,15 @@ TEST_F(GestureActionsTest, KeySourceFallsBackToTheSessionStateThenFailsOnceWithA
 
     world.platform.events.failCombinedSessionSource = true;
     gestures.performButtonAction(ButtonAction::playPause, 3);
-    gestures.triggerGesture(GestureAction::showDesktop);
     EXPECT_EQ(world.takeLog(),
-              (std::vector<std::string>{"❌ Failed to create CGEventSource for key injection",
-                                        "🎯 Executing gesture: Show Desktop"}));
+              std::vector<std::string>{"❌ Failed to create CGEventSource for key injection"});
+    EXPECT_EQ(runGesture(GestureAction::showDesktop),
+              std::vector<std::string>{"🎯 Executing gesture: Show Desktop"});
 
     // The failure line silences the permission warning and its prompt too.
     world.platform.accessibility.trusted = false;
-    gestures.triggerGesture(GestureAction::showDesktop);
-    EXPECT_EQ(world.takeLog(), std::vector<std::string>{"🎯 Executing gesture: Show Desktop"});
+    EXPECT_EQ(runGesture(GestureAction::showDesktop),
+              std::vector<std::string>{"🎯 Executing gesture: Show Desktop"});
     EXPECT_EQ(world.platform.accessibility.promptRequests, 0);
     EXPECT_EQ(world.takeLaunches(),
               std::vector<SimWorkspace::Launch>{script(scriptPrefix + "103")});
@@ -217,7 +248,7 @@ TEST_F(GestureActionsTest, ClickWithoutAnyEventSourceIsSilentlyDropped) {
     world.platform.events.failHidSystemSource = true;
     world.platform.events.failCombinedSessionSource = true;
     gestures.performButtonAction(ButtonAction::back, 3);
-    gestures.postMouseButtonClick(2);
+    gestures.performButtonAction(ButtonAction::systemDefault, 2);
     EXPECT_TRUE(world.takePosts().empty());
     EXPECT_TRUE(world.takeLog().empty()) << "a click fails silently, unlike a key";
     EXPECT_EQ(world.platform.events.sourceRequests(),
@@ -228,7 +259,7 @@ TEST_F(GestureActionsTest, ClickWithoutAnyEventSourceIsSilentlyDropped) {
 
 TEST_F(GestureActionsTest, ClickOfAnyButtonNumberCarriesThatNumber) {
     for (std::int64_t button : {0LL, 31LL, 5'000'000'000LL, -1LL}) {
-        gestures.postMouseButtonClick(button);
+        gestures.performButtonAction(ButtonAction::systemDefault, button);
         EXPECT_EQ(world.takePosts(), replayedClicks(button, cursor));
     }
 }

@@ -23,9 +23,12 @@ BrokerInputAccess::~BrokerInputAccess() {
 
 Grant BrokerInputAccess::connect() {
     const Grant grant = client_.connect();
+    if (grant == Grant::refused) return grant;
+    follow();
     if (grant == Grant::granted || grant == Grant::inactive) {
-        follow();
         connected();
+    } else {
+        scheduleRetry();  // a broker slow to start, or restarting: it is greeted again
     }
     return grant;
 }

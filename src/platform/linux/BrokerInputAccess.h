@@ -41,9 +41,9 @@ class BrokerInputAccess final : public InputAccess {
     BrokerInputAccess(const BrokerInputAccess&) = delete;
     BrokerInputAccess& operator=(const BrokerInputAccess&) = delete;
 
-    // Connects and greets the broker, waiting at most the handshake timeout. Granted or
-    // inactive: from now on the broker is followed, the modifier keys watched, and the
-    // connection made again whenever it ends. Otherwise nothing more happens.
+    // Connects and greets the broker, waiting at most the handshake timeout. Unless refused,
+    // from now on the broker is followed, the modifier keys watched, and the connection made
+    // again whenever it ends or could not be made. Refused: nothing more happens.
     AccessBrokerClient::Grant connect();
     const std::string& grantReason() const { return client_.grantReason(); }
 

@@ -62,10 +62,20 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
     inputMice_ = std::make_unique<UdevMice>(loop);
     // With the broker installed, it alone hands out the devices: a node that happens to be
     // accessible as well is not opened behind its back.
+    // A broker that refuses this process (polkit says no) leaves the nodes as they are: they
+    // are opened directly if they happen to be accessible.
     if (AccessBrokerClient::installed(config_.brokerSocketPath)) {
         BrokerInputAccess::Config brokerConfig;
         brokerConfig.client.socketPath = config_.brokerSocketPath;
         brokerAccess_ = std::make_unique<BrokerInputAccess>(loop, loop, std::move(brokerConfig));
+        // Before the input loop runs: the one wait for the broker's first answer, so that the
+        // permission answers at launch are already the broker's.
+        const AccessBrokerClient::Grant grant = brokerAccess_->connect();
+        if (grant != AccessBrokerClient::Grant::granted) {
+            Log::line("⚠️ The access broker gives Corvel no mouse: " +
+                      brokerAccess_->grantReason());
+        }
+        if (grant == AccessBrokerClient::Grant::refused) brokerAccess_.reset();
     }
     events_ = std::make_unique<LinuxEventServices>(
         loop, *inputScreens_, loop, inputMice_.get(),
@@ -125,15 +135,10 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
                                *workspace_, *feedback_, *desktopActions_});
 }
 
-// Before the input loop runs: the one wait for the broker's first answer, so that the
-// permission answers at launch are already the broker's. From then on the input loop follows
-// it (the modifier keys reach the tap through the access itself), and what it grants is handed to
-// the main loop's permission answers (which then ask again at once).
+// The input loop follows the broker (the modifier keys reach the tap through the access
+// itself); what it grants is handed to the main loop's permission answers, which then ask
+// again at once.
 void LinuxBackend::followBroker() {
-    const AccessBrokerClient::Grant grant = brokerAccess_->connect();
-    if (grant != AccessBrokerClient::Grant::granted)
-        Log::line("⚠️ The access broker gives Corvel no mouse: " +
-                  brokerAccess_->grantReason());
     const auto standing = [access = brokerAccess_.get()] {
         return LinuxAccessibility::BrokerStanding{.granted = access->available(),
                                                   .modifiersWatched = access->modifiersWatched()};

@@ -103,6 +103,9 @@ void BrokerInputAccess::sessionChanged(bool active) {
         // background.
         spare_.reset();
         spareFailure_.reset();
+        // Nothing more comes until the session is back: a key held at the switch is not
+        // held for Corvel.
+        modifierFlagsChanged.emit(0);
     }
     availabilityChanged.emit(active);
 }

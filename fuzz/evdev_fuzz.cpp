@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bitset>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,8 @@ struct CopyButtons {
     std::bitset<8> down;
     void follow(const std::vector<input_event>& events) {
         for (const input_event& ev : events) {
-            if (ev.type == EV_KEY && ev.code >= BTN_LEFT && ev.code <= BTN_TASK)
+            // Autorepeat (2) passes the kernel's input core without changing a key's state.
+            if (ev.type == EV_KEY && ev.value != 2 && ev.code >= BTN_LEFT && ev.code <= BTN_TASK)
                 down[ev.code - BTN_LEFT] = ev.value != 0;
         }
     }
@@ -53,6 +55,9 @@ std::int32_t valueOf(const std::uint8_t* bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Log::Sink quiet = Log::setSink([](std::string_view) {});
+    // A mouse the tap let go closes its read end: writing more to it must fail, not kill us.
+    static const auto ignorePipe = std::signal(SIGPIPE, SIG_IGN);
+    (void)ignorePipe;
     static pipes::PipeUinput uinput;
     uinput.drain();
 

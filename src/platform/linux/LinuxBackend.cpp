@@ -82,8 +82,8 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
         LinuxEventServices::Config{.uinputPath = config_.uinputPath,
                                    .pixelsPerNotch = config_.pixelsPerNotch,
                                    .superviseStalls = config_.superviseStalls,
-                                   .now = {},
-                                   .access = brokerAccess_.get()});
+                                   .access = brokerAccess_.get(),
+                                   .now = {}});
     if (brokerAccess_) followBroker();
     tapAccessibility_ = std::make_unique<TapAccessibility>(*events_);
     workspace_ = std::make_unique<RelayedWorkspace>(main_.workspace, *inputThread_);

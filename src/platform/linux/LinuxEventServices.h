@@ -51,12 +51,12 @@ class LinuxEventServices : public EventServices {
         // The input loop beats this often while a tap exists.
         double heartbeatInterval = 0.1;
         bool superviseStalls = true;
-        // Seconds on the clock the mice stamp their events with; the monotonic clock unless a
-        // test drives a mock mouse on its own.
-        std::function<double()> now;
         // Where the descriptors come from (it must outlive the services); null: the nodes are
         // opened directly, uinput at uinputPath.
         InputAccess* access = nullptr;
+        // Seconds on the clock the mice stamp their events with; the monotonic clock unless a
+        // test drives a mock mouse on its own.
+        std::function<double()> now;
     };
 
     // Once stalls made the services let go of the mice for good, no tap is created again in

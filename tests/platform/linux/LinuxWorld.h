@@ -91,8 +91,8 @@ struct LinuxWorld {
             platform.runLoop, platform.screens, watcher, mice.get(),
             LinuxEventServices::Config{.uinputPath = input.uinputPath(),
                                        .superviseStalls = supervisor != nullptr,
-                                       .now = [this] { return input.clock().now(); },
-                                       .access = access},
+                                       .access = access,
+                                       .now = [this] { return input.clock().now(); }},
             std::move(supervisor));
     }
 

@@ -83,6 +83,11 @@ void AppDelegate::installTriggers() {
         NotificationCenter::applicationDidBecomeActive, [weakSelf](const auto&) {
             if (auto self = weakSelf.lock()) self->synchronizeRuntime();
         }));
+    // A platform that hears of a changed permission (Linux: the session became active again)
+    // says so, and the decision is taken at once rather than at the next poll.
+    observers_.push_back(services_.accessibility.answersChanged.subscribe([weakSelf] {
+        if (auto self = weakSelf.lock()) self->synchronizeRuntime();
+    }));
     permissionPoll_ =
         runLoop.scheduleTimer(permissionPollInterval, true, RunLoop::Mode::commonModes, [weakSelf] {
             if (auto self = weakSelf.lock()) {

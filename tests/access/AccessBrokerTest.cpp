@@ -14,10 +14,14 @@
 #include "MockAccessInput.h"
 #include "PrivateSystemBus.h"
 #include "WaitingWatcher.h"
+#include "platform/Event.h"
 #include "platform/linux/AccessBrokerClient.h"
+#include "platform/linux/BrokerInputAccess.h"
 #include "platform/linux/access/AccessRequest.h"
 #include "platform/linux/access/MessageSocket.h"
 #include "platform/linux/access/WireWriter.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimRunLoop.h"
 
 namespace corvel::test {
 namespace {
@@ -543,6 +547,112 @@ TEST_F(AccessBrokerTest, StopsWhenItsLastClientHasGone) {
     peer.reset();
     EXPECT_TRUE(broker->endsWithin(std::chrono::seconds(20)));
     EXPECT_TRUE(broker->logged("No client for a while"));
+}
+
+MouseNode nodeAt(const std::string& syspath, const std::string& devnode) {
+    MouseNode node;
+    node.syspath = syspath;
+    node.devnode = devnode;
+    return node;
+}
+
+// Corvel's side: the tap's access follows the broker, names mice by their syspath, takes
+// nothing without a lease, and turns the modifier keys into event flags.
+TEST_F(AccessBrokerTest, CorvelsInputAccessFollowsTheSessionAndTheModifierKeys) {
+    const auto mouse = addMouse(3);
+    const auto keyboard = addKeyboard(5);
+    startBroker();
+    SimClock clock;
+    SimRunLoop runLoop(clock);
+    BrokerInputAccess::Config config;
+    config.client = {broker->socketPath(), std::chrono::seconds(20)};
+    BrokerInputAccess access(watcher, runLoop, config);
+    std::vector<bool> availability;
+    std::vector<std::string> revoked;
+    std::vector<std::uint64_t> flags;
+    auto availabilityToken =
+        access.availabilityChanged.subscribe([&](bool now) { availability.push_back(now); });
+    auto revokedToken =
+        access.mouseRevoked.subscribe([&](const std::string& path) { revoked.push_back(path); });
+    auto flagsToken =
+        access.modifierFlagsChanged.subscribe([&](std::uint64_t now) { flags.push_back(now); });
+
+    ASSERT_EQ(access.connect(), Grant::granted) << access.grantReason();
+    EXPECT_TRUE(access.available());
+    EXPECT_TRUE(access.modifiersWatched());
+    std::optional<Result<InputAccess::OpenedMouse>> opened;
+    const auto openMouse = [&] {
+        opened.reset();
+        access.openMouse(nodeAt(mouse.syspath, mouse.devnode),
+                         [&](auto result) { opened = std::move(result); });
+        EXPECT_TRUE(watcher.waitUntil([&] { return opened.has_value(); }));
+        return opened && opened->ok();
+    };
+    ASSERT_TRUE(openMouse()) << opened->error;
+    EXPECT_TRUE(sameNode(opened->value->fd.get(), mouse.devnode));
+    EXPECT_EQ(access.leasedMice(), 1U);
+    // The lease ends with the descriptor: the broker lets go of its copy.
+    opened.reset();
+    EXPECT_EQ(access.leasedMice(), 0U);
+    EXPECT_TRUE(mouse.node->waitForRevokes(1));
+    ASSERT_TRUE(openMouse());
+    std::optional<Result<UniqueFd>> uinput;
+    access.openUinput([&](auto result) { uinput = std::move(result); });
+    ASSERT_TRUE(watcher.waitUntil([&] { return uinput.has_value(); }));
+    ASSERT_TRUE(uinput->ok()) << uinput->error;
+    std::optional<Result<InputAccess::OpenedMouse>> unknown;
+    access.openMouse(nodeAt("/devices/virtual/input/input99/event99", "/dev/input/event99"),
+                     [&](auto result) { unknown = std::move(result); });
+    ASSERT_TRUE(watcher.waitUntil([&] { return unknown.has_value(); }));
+    EXPECT_FALSE(unknown->ok());
+
+    ASSERT_TRUE(keyboard.node->waitForReader());
+    keyboard.node->key(KEY_LEFTALT, 1);
+    keyboard.node->key(KEY_A, 1);
+    keyboard.node->key(KEY_LEFTMETA, 1);
+    ASSERT_TRUE(watcher.waitUntil([&] { return flags.size() == 2; }));
+    EXPECT_EQ(flags, (std::vector<std::uint64_t>{EventFlags::option,
+                                                 EventFlags::option | EventFlags::command}));
+    keyboard.node->key(KEY_LEFTALT, 0);
+    keyboard.node->key(KEY_LEFTMETA, 0);
+    ASSERT_TRUE(watcher.waitUntil([&] { return flags.size() == 4; }));
+
+    // To the background: the mouse is taken back, nothing more is handed out, and the reason
+    // is the session's; back again, access returns without a new greeting.
+    bus().setSessionActive(session, false);
+    ASSERT_TRUE(watcher.waitUntil([&] { return !availability.empty(); }));
+    EXPECT_EQ(availability, std::vector<bool>{false});
+    EXPECT_EQ(revoked, std::vector<std::string>{mouse.syspath});
+    EXPECT_EQ(access.unavailableReason(), std::string(BrokerInputAccess::sessionInactiveMessage));
+    std::optional<Result<UniqueFd>> refused;
+    access.openUinput([&](auto result) { refused = std::move(result); });
+    ASSERT_TRUE(refused.has_value());  // at once: nothing is asked of the broker
+    EXPECT_FALSE(refused->ok());
+    bus().setSessionActive(session, true);
+    ASSERT_TRUE(watcher.waitUntil([&] { return availability.size() == 2; }));
+    EXPECT_TRUE(access.available());
+    EXPECT_TRUE(openMouse());
+}
+
+// The broker stopping reads as access lost, and a greeting that finds nobody is tried again.
+TEST_F(AccessBrokerTest, CorvelsInputAccessLosesAccessWhenTheBrokerStops) {
+    addMouse(3);
+    startBroker();
+    SimClock clock;
+    SimRunLoop runLoop(clock);
+    BrokerInputAccess::Config config;
+    config.client = {broker->socketPath(), std::chrono::seconds(20)};
+    BrokerInputAccess access(watcher, runLoop, config);
+    std::vector<bool> availability;
+    auto token =
+        access.availabilityChanged.subscribe([&](bool now) { availability.push_back(now); });
+    ASSERT_EQ(access.connect(), Grant::granted) << access.grantReason();
+
+    broker->join();
+    ASSERT_TRUE(watcher.waitUntil([&] { return !availability.empty(); }));
+    EXPECT_EQ(access.unavailableReason(), std::string(InputAccess::accessLostMessage));
+    runLoop.advanceBy(config.firstRetry);  // nobody there: the next try waits longer
+    EXPECT_FALSE(access.available());
 }
 
 }  // namespace

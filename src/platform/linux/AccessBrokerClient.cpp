@@ -38,13 +38,14 @@ bool AccessBrokerClient::installed(const std::string& socketPath) {
     return ::stat(socketPath.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
-AccessBrokerClient::Grant AccessBrokerClient::connect() {
+bool AccessBrokerClient::greet() {
     disconnect();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (config_.socketPath.size() >= sizeof address.sun_path) {
         grantReason_ = "The access broker's socket path is too long";
-        return grant_ = Grant::unavailable;
+        grant_ = Grant::unavailable;
+        return false;
     }
     std::memcpy(address.sun_path, config_.socketPath.c_str(), config_.socketPath.size() + 1);
     UniqueFd socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
@@ -54,51 +55,78 @@ AccessBrokerClient::Grant AccessBrokerClient::connect() {
         grantReason_ = error == ENOENT
                            ? "The access broker is not installed"
                            : "Cannot reach the access broker: " + std::string(std::strerror(error));
-        return grant_ = Grant::unavailable;
+        grant_ = Grant::unavailable;
+        return false;
     }
     if (const int error =
             access::MessageSocket::send(socket.get(), access::AccessRequest::hello())) {
         grantReason_ = "Cannot greet the access broker: " + std::string(std::strerror(error));
-        return grant_ = Grant::unavailable;
+        grant_ = Grant::unavailable;
+        return false;
     }
+    socket_ = std::move(socket);
+    greeting_ = true;
+    return true;
+}
 
+// The broker's first answer: its welcome, or why not. False when the connection ends here.
+bool AccessBrokerClient::finishGreeting(const access::MessageSocket::Received& received) {
+    greeting_ = false;
+    if (received.error != 0 || received.closed) {
+        grantReason_ = "The access broker closed the connection";
+        grant_ = Grant::unavailable;
+        return false;
+    }
+    const auto message = received.truncated
+                             ? std::nullopt
+                             : BrokerMessage::parse(std::span(buffer_.data(), received.size));
+    if (message && message->type == MessageType::refused) {
+        grantReason_ = refusalText(*message);
+        grant_ = Grant::refused;
+        return false;
+    }
+    if (!message || message->type != MessageType::welcome || message->version != access::version) {
+        grantReason_ = "The access broker answered in a way this Corvel cannot read";
+        grant_ = Grant::unavailable;
+        return false;
+    }
+    grant_ = message->sessionActive ? Grant::granted : Grant::inactive;
+    grantReason_ = message->sessionActive ? "" : "This session is not the active one";
+    return true;
+}
+
+AccessBrokerClient::Grant AccessBrokerClient::connect() {
+    if (!greet()) return grant_;
     // The one wait: for the broker's first answer, within the timeout.
     const auto deadline = std::chrono::steady_clock::now() + config_.handshakeTimeout;
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd ready{socket.get(), POLLIN, 0};
+        pollfd ready{socket_.get(), POLLIN, 0};
         const int count = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
+            socket_.reset();
+            greeting_ = false;
             grantReason_ = "The access broker did not answer in time";
             return grant_ = Grant::unavailable;
         }
-        auto received = access::MessageSocket::receive(socket.get(), buffer_);
+        const auto received = access::MessageSocket::receive(socket_.get(), buffer_);
         if (received.error == EAGAIN) continue;
-        if (received.error != 0 || received.closed) {
-            grantReason_ = "The access broker closed the connection";
-            return grant_ = Grant::unavailable;
+        if (!finishGreeting(received)) {
+            socket_.reset();
+            return grant_;
         }
-        const auto message = received.truncated
-                                 ? std::nullopt
-                                 : BrokerMessage::parse(std::span(buffer_.data(), received.size));
-        if (message && message->type == MessageType::refused) {
-            grantReason_ = refusalText(*message);
-            return grant_ = Grant::refused;
-        }
-        if (!message || message->type != MessageType::welcome ||
-            message->version != access::version) {
-            grantReason_ = "The access broker answered in a way this Corvel cannot read";
-            return grant_ = Grant::unavailable;
-        }
-        grant_ = message->sessionActive ? Grant::granted : Grant::inactive;
-        grantReason_ = message->sessionActive ? "" : "This session is not the active one";
         break;
     }
-    socket_ = std::move(socket);
     watch_ = watcher_.watchReadable(socket_.get(), [this] { onReadable(); });
     return grant_;
+}
+
+bool AccessBrokerClient::beginConnect() {
+    if (!greet()) return false;
+    watch_ = watcher_.watchReadable(socket_.get(), [this] { onReadable(); });
+    return true;
 }
 
 void AccessBrokerClient::disconnect() {
@@ -106,7 +134,7 @@ void AccessBrokerClient::disconnect() {
 }
 
 Status AccessBrokerClient::sendRequest(const std::vector<std::uint8_t>& bytes) {
-    if (!socket_) return Status::failure("Not connected to the access broker");
+    if (!socket_ || greeting_) return Status::failure("Not connected to the access broker");
     if (const int error = access::MessageSocket::send(socket_.get(), bytes)) {
         return Status::failure(error == EAGAIN ? "The access broker is not reading its requests"
                                                : "Cannot reach the access broker: " +
@@ -149,6 +177,15 @@ void AccessBrokerClient::onReadable() {
     while (socket_) {
         auto received = access::MessageSocket::receive(socket_.get(), buffer_);
         if (received.error == EAGAIN) return;
+        if (greeting_) {
+            if (!finishGreeting(received)) {
+                watch_.reset();
+                socket_.reset();
+            }
+            greeted.emit(grant_);
+            if (alive.expired() || !*alive.lock()) return;
+            continue;
+        }
         if (received.error != 0 || received.closed) {
             close("The access broker closed the connection", true);
             return;
@@ -228,6 +265,7 @@ void AccessBrokerClient::close(const std::string& reason, bool notify) {
     const std::weak_ptr<bool> alive = alive_;
     watch_.reset();
     socket_.reset();
+    greeting_ = false;
     if (grant_ != Grant::refused) {
         grant_ = Grant::unavailable;
         grantReason_ = reason;

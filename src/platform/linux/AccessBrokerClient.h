@@ -13,6 +13,7 @@
 #include "platform/Signal.h"
 #include "platform/linux/access/AccessProtocol.h"
 #include "platform/linux/access/BrokerMessage.h"
+#include "platform/linux/access/MessageSocket.h"
 #include "platform/linux/access/ModifierSet.h"
 #include "platform/linux/access/UniqueFd.h"
 
@@ -22,7 +23,8 @@ namespace corvel {
 // of opening their nodes, and hears from it when they are taken back and what modifier keys
 // are held. Only connect() waits, for the broker's first answer at start-up; after that every
 // request goes out at once and every answer and notice arrives through the descriptor watcher
-// of the loop the client lives on, as a callback or a signal. Destroying it from one of its
+// of the loop the client lives on, as a callback or a signal (beginConnect() greets the broker
+// that way too). Destroying it from one of its
 // own callbacks or signals is safe: nothing of it runs afterwards.
 class AccessBrokerClient {
   public:
@@ -54,9 +56,12 @@ class AccessBrokerClient {
 
     // Connects and says hello, waiting at most the handshake timeout for the answer.
     Grant connect();
+    // Connects and says hello without waiting: the answer comes through the watcher, as
+    // `greeted`. False when the broker cannot even be reached (grantReason says why).
+    bool beginConnect();
     Grant grant() const { return grant_; }
     const std::string& grantReason() const { return grantReason_; }
-    bool connected() const { return socket_.valid(); }
+    bool connected() const { return socket_.valid() && !greeting_; }
     // Closes the connection; the broker revokes what it opened for us. Pending requests are
     // answered with an error; `disconnected` is not emitted.
     void disconnect();
@@ -81,6 +86,9 @@ class AccessBrokerClient {
     // (everything was revoked).
     Signal<bool> sessionActiveChanged;
     Signal<ModifierSet> modifiersChanged;
+    // The broker answered beginConnect(): granted or inactive with the connection open,
+    // otherwise closed (grantReason says why).
+    Signal<Grant> greeted;
     // The connection ended without disconnect(): the broker stopped, refused us or broke the
     // protocol. The text says which, in English, for the log.
     Signal<std::string> disconnected;
@@ -91,6 +99,8 @@ class AccessBrokerClient {
         DescriptorCallback descriptor;
     };
 
+    bool greet();
+    bool finishGreeting(const access::MessageSocket::Received& received);
     Status sendRequest(const std::vector<std::uint8_t>& bytes);
     std::uint32_t nextRequest() { return ++lastRequest_; }
     void onReadable();
@@ -104,6 +114,7 @@ class AccessBrokerClient {
     Config config_;
     UniqueFd socket_;
     std::unique_ptr<DescriptorWatch> watch_;
+    bool greeting_ = false;  // the hello is out, its answer not in yet
     Grant grant_ = Grant::unavailable;
     std::string grantReason_ = "Not connected to the access broker";
     ModifierSet modifiers_;

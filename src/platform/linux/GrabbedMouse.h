@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/DescriptorWatcher.h"
+#include "platform/Signal.h"
 #include "platform/linux/EvdevFrameTranslator.h"
 #include "platform/linux/MouseNode.h"
 #include "platform/linux/UinputDevice.h"
@@ -89,6 +90,8 @@ class GrabbedMouse {
     UinputDevice& clone() { return *clone_; }
     EvdevFrameTranslator& translator() { return translator_; }
     void setWatch(std::unique_ptr<DescriptorWatch> watch) { watch_ = std::move(watch); }
+    // Ends once the descriptor is closed: whoever handed it over may take the mouse back.
+    void setLease(Subscription lease) { lease_ = std::move(lease); }
 
     // Buttons 0 to 7 the mouse holds down now, as libevdev keeps them (bit n: button n).
     std::uint32_t buttonsDown() const;
@@ -103,6 +106,7 @@ class GrabbedMouse {
     Outcome tryGrab(double now);
     void ungrab(double at);
 
+    Subscription lease_;  // first: it ends last, after the descriptor is closed
     MouseNode node_;
     int fd_;
     libevdev* device_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/Log.h"
+#include "platform/linux/AccessBrokerClient.h"
 
 namespace corvel {
 
@@ -14,31 +15,43 @@ bool LinuxAccessibility::canOpen(const std::string& path, int flags) {
     return true;
 }
 
-bool LinuxAccessibility::isTrusted(bool prompt) {
-    bool trusted = canOpen(uinputPath_, O_WRONLY);
-    if (trusted && mice_) {
-        for (const MouseNode& mouse : mice_->mice()) {
-            if (!canOpen(mouse.devnode, O_RDWR)) {
-                trusted = false;
-                break;
-            }
-        }
+// The nodes as Corvel opens them without the broker: mice read only, uinput for writing.
+bool LinuxAccessibility::directAccess() const {
+    if (!canOpen(uinputPath_, O_WRONLY)) return false;
+    if (!mice_) return true;
+    for (const MouseNode& mouse : mice_->mice()) {
+        if (!canOpen(mouse.devnode, O_RDONLY)) return false;
     }
+    return true;
+}
+
+bool LinuxAccessibility::isTrusted(bool prompt) {
+    const bool trusted = broker_ ? broker_->granted : directAccess();
     if (prompt && !trusted) {
         Log::line(
-            "⚠️ Linux has no permission prompt: install Corvel's udev rule to give it the "
-            "mouse "
-            "and uinput (see docs/linux-permissions.md)");
+            broker_ ? "⚠️ Linux has no permission prompt: Corvel's access broker gives it the "
+                      "mouse and uinput while this session is the active one (see "
+                      "docs/linux-permissions.md)"
+                    : "⚠️ Linux has no permission prompt: install Corvel's access broker "
+                      "(corvel-install-access-helper) to give it the mouse and uinput (see "
+                      "docs/linux-permissions.md)");
     }
     return trusted;
 }
 
 bool LinuxAccessibility::preflightListenEventAccess() {
-    if (!mice_) return false;
-    for (const MouseNode& mouse : mice_->mice()) {
-        if (!canOpen(mouse.devnode, O_RDONLY)) return false;
-    }
-    return true;
+    return broker_ && broker_->granted && broker_->modifiersWatched;
+}
+
+std::optional<InputAccessRoute> LinuxAccessibility::inputAccessRoute() {
+    return InputAccessRoute{.brokerInstalled = AccessBrokerClient::installed(brokerSocketPath_),
+                            .directAccess = directAccess()};
+}
+
+void LinuxAccessibility::setBrokerStanding(BrokerStanding standing) {
+    const bool changed = broker_ != standing;
+    broker_ = standing;
+    if (changed) answersChanged.emit();
 }
 
 }  // namespace corvel

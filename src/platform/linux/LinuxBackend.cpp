@@ -43,7 +43,8 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
     // settings locations.
     mainMice_ = std::make_unique<UdevMice>(main_.watcher);
     hid_ = std::make_unique<LinuxHidService>(*mainMice_, main_.runLoop);
-    accessibility_ = std::make_unique<LinuxAccessibility>(mainMice_.get(), config_.uinputPath);
+    accessibility_ = std::make_unique<LinuxAccessibility>(mainMice_.get(), config_.uinputPath,
+                                                          config_.brokerSocketPath);
     const std::filesystem::path autostart = config_.autostartDirectory.value_or(
         XdgLoginItems::defaultAutostartDirectory().value_or(".config/autostart"));
     loginItems_ = std::make_unique<XdgLoginItems>(main_.fileSystem, autostart,
@@ -61,12 +62,31 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
     SdEventLoop& loop = inputThread_->loop();
     inputScreens_ = std::make_unique<ListedScreens>(loop);
     inputMice_ = std::make_unique<UdevMice>(loop);
+    // With the broker installed, it alone hands out the devices: a node that happens to be
+    // accessible as well is not opened behind its back.
+    // A broker that refuses this process (polkit says no) leaves the nodes as they are: they
+    // are opened directly if they happen to be accessible.
+    if (AccessBrokerClient::installed(config_.brokerSocketPath)) {
+        BrokerInputAccess::Config brokerConfig;
+        brokerConfig.client.socketPath = config_.brokerSocketPath;
+        brokerAccess_ = std::make_unique<BrokerInputAccess>(loop, loop, std::move(brokerConfig));
+        // Before the input loop runs: the one wait for the broker's first answer, so that the
+        // permission answers at launch are already the broker's.
+        const AccessBrokerClient::Grant grant = brokerAccess_->connect();
+        if (grant != AccessBrokerClient::Grant::granted) {
+            Log::line("⚠️ The access broker gives Corvel no mouse: " +
+                      brokerAccess_->grantReason());
+        }
+        if (grant == AccessBrokerClient::Grant::refused) brokerAccess_.reset();
+    }
     events_ = std::make_unique<LinuxEventServices>(
         loop, *inputScreens_, loop, inputMice_.get(),
         LinuxEventServices::Config{.uinputPath = config_.uinputPath,
                                    .pixelsPerNotch = config_.pixelsPerNotch,
                                    .superviseStalls = config_.superviseStalls,
+                                   .access = brokerAccess_.get(),
                                    .now = {}});
+    if (brokerAccess_) followBroker();
     tapAccessibility_ = std::make_unique<TapAccessibility>(*events_);
     workspace_ = std::make_unique<RelayedWorkspace>(main_.workspace, *inputThread_);
     feedback_ = std::make_unique<RelayedFeedback>(main_.feedback, *inputThread_);
@@ -112,6 +132,21 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
 
     inputThread_->setServices({*events_, main_.clock, loop, *inputScreens_, *tapAccessibility_,
                                *workspace_, *feedback_, *desktopActions_});
+}
+
+// The input loop follows the broker (the modifier keys reach the tap through the access
+// itself); what it grants is handed to the main loop's permission answers, which then ask
+// again at once.
+void LinuxBackend::followBroker() {
+    const auto standing = [access = brokerAccess_.get()] {
+        return LinuxAccessibility::BrokerStanding{.granted = access->available(),
+                                                  .modifiersWatched = access->modifiersWatched()};
+    };
+    accessibility_->setBrokerStanding(standing());
+    brokerAvailability_ = brokerAccess_->availabilityChanged.subscribe([this, standing](bool) {
+        inputThread_->performOnMain(
+            [this, now = standing()] { accessibility_->setBrokerStanding(now); });
+    });
 }
 
 LinuxBackend::~LinuxBackend() {

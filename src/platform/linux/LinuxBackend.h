@@ -22,6 +22,7 @@
 #include "platform/Screens.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "platform/linux/BrokerInputAccess.h"
 #include "platform/linux/DesktopBindings.h"
 #include "platform/linux/InputThread.h"
 #include "platform/linux/LinuxAccessibility.h"
@@ -57,6 +58,10 @@ class LinuxBackend {
         LinuxDesktopActions::BindingReader readBinding;
         LinuxDesktopActions::ShortcutInvoker invokeShortcut;
         bool superviseStalls = true;
+        // The access broker's socket: when it is there, the devices come from the broker and
+        // nothing else; when not, the nodes are opened directly (which works only where they
+        // are already accessible).
+        std::string brokerSocketPath{access::defaultSocketPath};
     };
 
     // What the desktop program supplies: its main loop and the services that stay there.
@@ -105,6 +110,7 @@ class LinuxBackend {
   private:
     class TapAccessibility;
 
+    void followBroker();
     void readDesktopBindings();
     std::vector<std::string> cachedBinding(std::string_view schema, std::string_view key);
 
@@ -123,6 +129,7 @@ class LinuxBackend {
     std::unique_ptr<InputThread> inputThread_;
     std::unique_ptr<ListedScreens> inputScreens_;
     std::unique_ptr<UdevMice> inputMice_;
+    std::unique_ptr<BrokerInputAccess> brokerAccess_;  // only when the broker is installed
     std::unique_ptr<LinuxEventServices> events_;
     std::unique_ptr<TapAccessibility> tapAccessibility_;
     std::unique_ptr<RelayedWorkspace> workspace_;
@@ -130,6 +137,7 @@ class LinuxBackend {
     std::unique_ptr<LinuxDesktopActions> desktopActions_;
     std::unique_ptr<SignalWatch> stopSignals_;
     std::unique_ptr<SessionRecorder> recorder_;
+    Subscription brokerAvailability_;
     // GNOME's key bindings as the main loop last read them, by "schema key".
     std::map<std::string, std::vector<std::string>> bindings_;
 };

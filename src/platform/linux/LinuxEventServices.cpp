@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "platform/Log.h"
+#include "platform/linux/DirectInputAccess.h"
 #include "platform/linux/LinuxKeyCodes.h"
 
 namespace corvel {
@@ -30,22 +31,6 @@ void stamp(input_event& ev, double seconds) {
     const long long microseconds = std::llround(seconds * 1e6);
     ev.input_event_sec = static_cast<decltype(ev.input_event_sec)>(microseconds / 1'000'000);
     ev.input_event_usec = static_cast<decltype(ev.input_event_usec)>(microseconds % 1'000'000);
-}
-
-std::string describeOpenError(const std::string& path, int error) {
-    switch (error) {
-        case ENOENT:
-        case ENODEV:
-            return "⚠️ The mouse at " + path + " disappeared before it could be opened";
-        case EACCES:
-        case EPERM:
-            return "⚠️ No permission to open " + path +
-                   "; see docs/linux-permissions.md for how to give Corvel access";
-        case EBUSY:
-            return "⚠️ The mouse at " + path + " is held by another program";
-        default:
-            return "⚠️ Cannot open the mouse at " + path + ": " + std::strerror(error);
-    }
 }
 
 std::vector<std::uint16_t> keyboardCodes() {
@@ -87,12 +72,24 @@ LinuxEventServices::LinuxEventServices(RunLoop& runLoop, const Screens& screens,
       watcher_(watcher),
       udevMice_(mice),
       config_(std::move(config)),
+      access_(config_.access),
       supervisor_(std::move(supervisor)),
       self_(std::make_shared<LinuxEventServices*>(this)),
       pointer_(screens),
       encoder_(config_.pixelsPerNotch) {
     if (!config_.now) config_.now = StallSupervisor::monotonicNow;
     if (!supervisor_ && config_.superviseStalls) supervisor_ = std::make_unique<StallSupervisor>();
+    if (!access_) {
+        ownAccess_ = std::make_unique<DirectInputAccess>(config_.uinputPath);
+        access_ = ownAccess_.get();
+    }
+    revokedSubscription_ = access_->mouseRevoked.subscribe(
+        [this](const std::string& syspath) { mouseRevoked(syspath); });
+    availabilitySubscription_ = access_->availabilityChanged.subscribe([this](bool available) {
+        if (!available) accessWithdrawn();
+    });
+    modifiersSubscription_ = access_->modifierFlagsChanged.subscribe(
+        [this](std::uint64_t flags) { setModifierFlags(flags); });
     if (udevMice_) {
         addedSubscription_ = udevMice_->added.subscribe([this](const MouseNode& node) {
             if (tapExists_) attachNode(node);
@@ -124,32 +121,35 @@ std::unique_ptr<EventTap> LinuxEventServices::createSessionTap(EventMask mask,
         Log::line("❌ Only one event tap can exist at a time");
         return nullptr;
     }
+    refusal_.reset();
     if (releasedForGood_) return nullptr;  // said once, when it happened
+    if (!access_->available()) {
+        refusal_ = access_->unavailableReason();
+        return nullptr;
+    }
     if (releasePending_) releaseMice();
-    const int uinputFd = ::open(config_.uinputPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (uinputFd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENODEV || error == ENXIO) {
-            Log::line("❌ " + config_.uinputPath +
-                      " is missing: load the uinput module (see docs/linux-permissions.md)");
-        } else if (error == EACCES || error == EPERM) {
-            Log::line("❌ No permission to write " + config_.uinputPath +
-                      "; see docs/linux-permissions.md for how to give Corvel access");
-        } else {
-            Log::line("❌ Cannot open " + config_.uinputPath + ": " + std::strerror(error));
-        }
-        return nullptr;
-    }
-    auto keyboard = UinputDevice::keyboard(keyboardCodes(), uinputFd);
-    if (!keyboard.ok()) {
-        Log::line("❌ No virtual keyboard: " + keyboard.error);
-        return nullptr;
-    }
-    keyboard_ = std::move(*keyboard.value);
     tapExists_ = true;
     tapEnabled_ = true;
     mask_ = mask;
     handler_ = &handler;
+    const std::uint64_t generation = ++tapGeneration_;
+    // The virtual keyboard first: a uinput refused at once means no tap, as the system refuses
+    // one without the permission.
+    keyboardRefusal_.reset();
+    requestingKeyboard_ = true;
+    access_->openUinput(
+        [weak = std::weak_ptr<LinuxEventServices*>(self_), generation](Result<UniqueFd> fd) {
+            if (auto self = weak.lock()) (*self)->keyboardArrived(generation, std::move(fd));
+        });
+    requestingKeyboard_ = false;
+    if (keyboardRefusal_) {
+        Log::line("❌ " + *keyboardRefusal_);
+        tapExists_ = false;
+        tapEnabled_ = false;
+        handler_ = nullptr;
+        ++tapGeneration_;
+        return nullptr;
+    }
     if (udevMice_) {
         for (const MouseNode& node : udevMice_->mice())
             attachNode(node);
@@ -160,6 +160,27 @@ std::unique_ptr<EventTap> LinuxEventServices::createSessionTap(EventMask mask,
     return std::make_unique<Tap>(self_);
 }
 
+void LinuxEventServices::keyboardArrived(std::uint64_t generation, Result<UniqueFd> fd) {
+    if (!tapExists_ || generation != tapGeneration_ || !access_->available()) return;
+    std::string failure;
+    if (fd.ok()) {
+        auto keyboard = UinputDevice::keyboard(keyboardCodes(), fd.value->release());
+        if (keyboard.ok()) {
+            keyboard_ = std::move(*keyboard.value);
+            return;
+        }
+        failure = "No virtual keyboard: " + keyboard.error;
+    } else {
+        failure = requestingKeyboard_ ? fd.error : "No virtual keyboard: " + fd.error;
+    }
+    if (requestingKeyboard_) {
+        keyboardRefusal_ = failure;
+        return;
+    }
+    // Later: the tap goes on, and keys fall back as without the permission.
+    Log::line("❌ " + failure);
+}
+
 // No callback follows. What each mouse sent while it was still grabbed is passed on before it
 // is let go of; when this happens in the middle of reading, that waits for the reading to end.
 void LinuxEventServices::removeTap() {
@@ -167,6 +188,8 @@ void LinuxEventServices::removeTap() {
     tapExists_ = false;
     tapEnabled_ = false;
     handler_ = nullptr;
+    ++tapGeneration_;
+    pending_.clear();  // what arrives for it closes at once
     if (heartbeatTimer_) heartbeatTimer_->invalidate();
     heartbeatTimer_.reset();
     if (supervisor_) supervisor_->stop();
@@ -199,7 +222,7 @@ void LinuxEventServices::releaseMice() {
 
 std::optional<std::string> LinuxEventServices::tapRefusalReason() const {
     if (releasedForGood_) return std::string(releasedForGoodMessage);
-    return std::nullopt;
+    return refusal_;
 }
 
 // Off, everything read passes untouched; the grabs stay.
@@ -210,25 +233,85 @@ void LinuxEventServices::setTapEnabled(bool enabled) {
 
 // MARK: - Mice
 
+// Asks for the mouse and for the uinput descriptor of its copy at once; it is taken when both
+// have come.
 void LinuxEventServices::attachNode(const MouseNode& node) {
-    const auto known = std::find_if(mice_.begin(), mice_.end(), [&](const auto& m) {
-        return m->node().syspath == node.syspath && !m->isGone();
+    const auto same = [&](const MouseNode& other) { return other.syspath == node.syspath; };
+    const bool known =
+        std::any_of(mice_.begin(), mice_.end(),
+                    [&](const auto& m) { return same(m->node()) && !m->isGone(); }) ||
+        std::any_of(pending_.begin(), pending_.end(),
+                    [&](const PendingMouse& p) { return same(p.node); });
+    if (known || !access_->available()) return;
+    const std::uint64_t id = ++lastPending_;
+    pending_.push_back({id, node, std::nullopt, std::nullopt});
+    const std::weak_ptr<LinuxEventServices*> weak = self_;
+    access_->openMouse(node, [weak, id](Result<InputAccess::OpenedMouse> mouse) {
+        if (auto self = weak.lock()) (*self)->mouseArrived(id, std::move(mouse));
     });
-    if (known != mice_.end()) return;
-    const int fd = ::open(node.devnode.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        Log::line(describeOpenError(node.devnode, errno));
-        return;
-    }
-    (void)adoptMouse(fd, node);
+    if (std::none_of(pending_.begin(), pending_.end(),
+                     [id](const PendingMouse& p) { return p.id == id; }))
+        return;  // refused at once
+    access_->openUinput([weak, id](Result<UniqueFd> uinput) {
+        if (auto self = weak.lock()) (*self)->copyArrived(id, std::move(uinput));
+    });
 }
 
 bool LinuxEventServices::adoptMouse(int fd, const MouseNode& node) {
+    const std::uint64_t id = ++lastPending_;
+    pending_.push_back(
+        {id, node, Result<InputAccess::OpenedMouse>::success({{}, UniqueFd(fd)}), std::nullopt});
+    access_->openUinput([weak = std::weak_ptr<LinuxEventServices*>(self_), id](auto uinput) {
+        if (auto self = weak.lock()) (*self)->copyArrived(id, std::move(uinput));
+    });
+    return std::any_of(mice_.begin(), mice_.end(), [&](const auto& m) {
+        return m->node().syspath == node.syspath && !m->isGone();
+    });
+}
+
+// Whatever comes for a mouse no longer waited for (unplugged, the tap gone, access withdrawn)
+// is closed here, its lease ended.
+void LinuxEventServices::mouseArrived(std::uint64_t id, Result<InputAccess::OpenedMouse> mouse) {
+    const auto pending = std::find_if(pending_.begin(), pending_.end(),
+                                      [id](const PendingMouse& p) { return p.id == id; });
+    if (pending == pending_.end()) return;
+    if (!mouse.ok()) {
+        Log::line("⚠️ " + mouse.error);
+        pending_.erase(pending);
+        return;
+    }
+    pending->mouse = std::move(mouse);
+    completePending(id);
+}
+
+void LinuxEventServices::copyArrived(std::uint64_t id, Result<UniqueFd> uinput) {
+    const auto pending = std::find_if(pending_.begin(), pending_.end(),
+                                      [id](const PendingMouse& p) { return p.id == id; });
+    if (pending == pending_.end()) return;
+    if (!uinput.ok()) {
+        Log::line("❌ Cannot make a virtual copy of " + pending->node.devnode + ": " + uinput.error);
+        pending_.erase(pending);
+        return;
+    }
+    pending->uinput = std::move(uinput);
+    completePending(id);
+}
+
+void LinuxEventServices::completePending(std::uint64_t id) {
+    const auto pending = std::find_if(pending_.begin(), pending_.end(),
+                                      [id](const PendingMouse& p) { return p.id == id; });
+    if (pending == pending_.end() || !pending->mouse || !pending->uinput) return;
+    PendingMouse ready = std::move(*pending);
+    pending_.erase(pending);
+    (void)adopt(ready.node, std::move(*ready.mouse->value), std::move(*ready.uinput->value));
+}
+
+bool LinuxEventServices::adopt(const MouseNode& node, InputAccess::OpenedMouse opened,
+                               UniqueFd uinput) {
     libevdev* dev = nullptr;
-    if (const int rc = libevdev_new_from_fd(fd, &dev); rc < 0) {
+    if (const int rc = libevdev_new_from_fd(opened.fd.get(), &dev); rc < 0) {
         Log::line("⚠️ " + node.devnode +
                   " is not a usable input device: " + std::strerror(-rc));
-        ::close(fd);
         return false;
     }
     // Stamps on the monotonic clock tell frames from before a grab or a stall apart. Asked
@@ -237,22 +320,16 @@ bool LinuxEventServices::adoptMouse(int fd, const MouseNode& node) {
         .monotonicStamps = libevdev_set_clock_id(dev, CLOCK_MONOTONIC) == 0,
         .hiResWheel = libevdev_has_event_code(dev, EV_REL, REL_WHEEL_HI_RES) != 0,
         .hiResHWheel = libevdev_has_event_code(dev, EV_REL, REL_HWHEEL_HI_RES) != 0};
-    const int uinputFd = ::open(config_.uinputPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (uinputFd < 0) {
-        Log::line("❌ Cannot make a virtual copy of " + node.devnode + ": " + std::strerror(errno));
-        libevdev_free(dev);
-        ::close(fd);
-        return false;
-    }
-    auto clone = UinputDevice::cloneOf(dev, uinputFd);
+    auto clone = UinputDevice::cloneOf(dev, uinput.release());
     if (!clone.ok()) {
         Log::line("❌ Cannot make a virtual copy of " + node.devnode + ": " + clone.error);
         libevdev_free(dev);
-        ::close(fd);
         return false;
     }
+    const int fd = opened.fd.release();
     auto owned = std::make_unique<GrabbedMouse>(node, fd, dev, std::move(*clone.value), pointer_,
                                                 capabilities);
+    owned->setLease(std::move(opened.lease));
     GrabbedMouse& mouse = *owned;
     mice_.push_back(std::move(owned));
     mouse.setWatch(watcher_.watchReadable(fd, [this, &mouse] { drain(mouse); }));
@@ -261,9 +338,38 @@ bool LinuxEventServices::adoptMouse(int fd, const MouseNode& node) {
 }
 
 void LinuxEventServices::detachNode(const MouseNode& node) {
+    std::erase_if(pending_, [&](const PendingMouse& p) { return p.node.syspath == node.syspath; });
     for (auto& mouse : mice_) {
         if (mouse->node().syspath == node.syspath) vanish(*mouse);
     }
+}
+
+// The access broker took the mouse back (its descriptor reads nothing more): as unplugged.
+void LinuxEventServices::mouseRevoked(const std::string& syspath) {
+    std::erase_if(pending_, [&](const PendingMouse& p) { return p.node.syspath == syspath; });
+    for (std::size_t i = 0; i < mice_.size(); ++i) {
+        GrabbedMouse& mouse = *mice_[i];
+        if (mouse.node().syspath != syspath || mouse.isGone()) continue;
+        Log::line("⚠️ The mouse at " + mouse.node().devnode + " was taken back");
+        vanish(mouse);
+    }
+}
+
+// Access ended for every device (the session went to the background, or the broker is out of
+// reach): the mice are gone, and the virtual devices go too, since uinput cannot be taken back
+// and whatever they sent from now on would reach whoever has the seat. Keys held back are
+// dropped rather than typed there. The router hears that the tap is lost, and why.
+void LinuxEventServices::accessWithdrawn() {
+    pending_.clear();
+    for (std::size_t i = 0; i < mice_.size(); ++i)
+        vanish(*mice_[i]);
+    heldKeys_.clear();
+    keysPaused_ = false;
+    ++keyPauseGeneration_;
+    keyboard_.reset();  // lets go of what it holds, then goes
+    if (!tapExists_ || !handler_) return;
+    handler_->tapLost(
+        access_->unavailableReason().value_or(std::string(InputAccess::accessLostMessage)));
 }
 
 // The mouse is gone: what it sent was handled. Its copy goes on a later turn (releasing

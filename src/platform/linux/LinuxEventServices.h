@@ -14,12 +14,14 @@
 
 #include "platform/DescriptorWatcher.h"
 #include "platform/EventServices.h"
+#include "platform/Result.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 #include "platform/Timer.h"
 #include "platform/linux/EvdevFrameTranslator.h"
 #include "platform/linux/GrabbedMouse.h"
 #include "platform/linux/HiResScrollEncoder.h"
+#include "platform/linux/InputAccess.h"
 #include "platform/linux/MouseNode.h"
 #include "platform/linux/PointerIntegrator.h"
 #include "platform/linux/StallSupervisor.h"
@@ -49,6 +51,9 @@ class LinuxEventServices : public EventServices {
         // The input loop beats this often while a tap exists.
         double heartbeatInterval = 0.1;
         bool superviseStalls = true;
+        // Where the descriptors come from (it must outlive the services); null: the nodes are
+        // opened directly, uinput at uinputPath.
+        InputAccess* access = nullptr;
         // Seconds on the clock the mice stamp their events with; the monotonic clock unless a
         // test drives a mock mouse on its own.
         std::function<double()> now;
@@ -68,7 +73,10 @@ class LinuxEventServices : public EventServices {
     LinuxEventServices(const LinuxEventServices&) = delete;
     LinuxEventServices& operator=(const LinuxEventServices&) = delete;
 
-    // Null when uinput cannot be used or a tap already exists (logged).
+    // Null when access is withheld (tapRefusalReason says why), uinput cannot be used or a tap
+    // already exists (logged). The virtual keyboard and the mice's copies come when their
+    // descriptors do: at once when the nodes are opened directly, a moment later from the
+    // access broker.
     std::unique_ptr<EventTap> createSessionTap(EventMask mask, EventTapHandler& handler) override;
     std::optional<std::string> tapRefusalReason() const override;
     void post(const Event& event) override;
@@ -83,9 +91,10 @@ class LinuxEventServices : public EventServices {
     // keys) on the virtual keyboard. False without one.
     bool pressLinuxKey(std::uint16_t linuxCode);
 
-    // Takes an open evdev descriptor into the tap (the hot-plug path opens the node and calls
-    // this; a benchmark may hand in any descriptor that speaks evdev). Owns `fd` from here on.
-    // False when it cannot be used; the reason is logged.
+    // Takes an open evdev descriptor into the tap (a benchmark may hand in any descriptor that
+    // speaks evdev), its copy made through the access's uinput. Owns `fd` from here on. False
+    // when it is not held at once: it cannot be used (the reason is logged), or the access
+    // answers later.
     bool adoptMouse(int fd, const MouseNode& node);
     std::size_t mouseCount() const { return mice_.size(); }
     std::size_t grabbedMouseCount() const;
@@ -110,14 +119,28 @@ class LinuxEventServices : public EventServices {
 
   private:
     class Tap;
+    // A mouse whose descriptors are on their way.
+    struct PendingMouse {
+        std::uint64_t id;
+        MouseNode node;
+        std::optional<Result<InputAccess::OpenedMouse>> mouse;
+        std::optional<Result<UniqueFd>> uinput;
+    };
 
     double now() const;
     bool grabWanted() const;
     void removeTap();
     void releaseMice();
     void setTapEnabled(bool enabled);
+    void keyboardArrived(std::uint64_t generation, Result<UniqueFd> fd);
     void attachNode(const MouseNode& node);
+    void mouseArrived(std::uint64_t id, Result<InputAccess::OpenedMouse> mouse);
+    void copyArrived(std::uint64_t id, Result<UniqueFd> uinput);
+    void completePending(std::uint64_t id);
+    bool adopt(const MouseNode& node, InputAccess::OpenedMouse opened, UniqueFd uinput);
     void detachNode(const MouseNode& node);
+    void mouseRevoked(const std::string& syspath);
+    void accessWithdrawn();
     void settle(GrabbedMouse& mouse);
     void drain(GrabbedMouse& mouse);
     void readAvailable(GrabbedMouse& mouse);
@@ -145,6 +168,8 @@ class LinuxEventServices : public EventServices {
     DescriptorWatcher& watcher_;
     UdevMice* udevMice_;
     Config config_;
+    std::unique_ptr<InputAccess> ownAccess_;
+    InputAccess* access_;
     std::unique_ptr<StallSupervisor> supervisor_;
     std::shared_ptr<LinuxEventServices*> self_;
 
@@ -153,6 +178,14 @@ class LinuxEventServices : public EventServices {
     std::vector<std::unique_ptr<GrabbedMouse>> mice_;
     GrabbedMouse* mouseInUse_ = nullptr;
     std::unique_ptr<UinputDevice> keyboard_;
+
+    std::vector<PendingMouse> pending_;
+    std::uint64_t lastPending_ = 0;
+    // Changes with every tap made or removed, so that a late descriptor knows its tap is gone.
+    std::uint64_t tapGeneration_ = 0;
+    bool requestingKeyboard_ = false;
+    std::optional<std::string> keyboardRefusal_;  // the keyboard refused inside the request
+    std::optional<std::string> refusal_;          // why the last tap was refused, when known
 
     bool tapExists_ = false;
     bool tapEnabled_ = false;
@@ -179,6 +212,9 @@ class LinuxEventServices : public EventServices {
 
     Subscription addedSubscription_;
     Subscription removedSubscription_;
+    Subscription revokedSubscription_;
+    Subscription availabilitySubscription_;
+    Subscription modifiersSubscription_;
 
     // Scratch space of the frame path, so that it allocates nothing.
     EvdevFrameTranslator::Output translated_;

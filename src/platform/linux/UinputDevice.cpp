@@ -7,9 +7,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/linux/EvdevFrameTranslator.h"
+#include "platform/linux/access/AccessProtocol.h"
 
 namespace corvel {
 
@@ -48,7 +50,8 @@ Result<std::unique_ptr<UinputDevice>> UinputDevice::keyboard(
         ::close(uinputFd);
         return failure("cannot describe the virtual keyboard", ENOMEM);
     }
-    libevdev_set_name(description, "Corvel virtual keyboard");
+    // The name the access broker knows as ours: it never reads this keyboard for modifiers.
+    libevdev_set_name(description, std::string(access::virtualKeyboardName).c_str());
     libevdev_set_id_bustype(description, BUS_VIRTUAL);
     libevdev_enable_event_type(description, EV_KEY);
     for (const std::uint16_t code : linuxCodes)

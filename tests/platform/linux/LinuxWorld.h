@@ -73,6 +73,7 @@ struct LinuxWorld {
     FakeDescriptorWatcher watcher;
     std::unique_ptr<UdevMice> mice;
     std::unique_ptr<LinuxEventServices> events;
+    InputAccess* access = nullptr;  // set before start(): the descriptors come from it
 
     explicit LinuxWorld(bool withUinput = true) {
         if (withUinput) input.addUinput();
@@ -90,6 +91,7 @@ struct LinuxWorld {
             platform.runLoop, platform.screens, watcher, mice.get(),
             LinuxEventServices::Config{.uinputPath = input.uinputPath(),
                                        .superviseStalls = supervisor != nullptr,
+                                       .access = access,
                                        .now = [this] { return input.clock().now(); }},
             std::move(supervisor));
     }

@@ -113,7 +113,8 @@ TEST(LinuxAccessibility, AccessIsTheDeviceNodes) {
         w.start();
         LinuxAccessibility access(w.mice.get(), w.input.uinputPath());
         EXPECT_TRUE(access.isTrusted(false));
-        EXPECT_TRUE(access.preflightListenEventAccess());
+        // Readable mice tell nothing of the modifier keys: only the access broker gives them.
+        EXPECT_FALSE(access.preflightListenEventAccess());
         EXPECT_TRUE(w.log.lines().empty());
     }
     LinuxWorld w(false);  // no uinput
@@ -125,7 +126,7 @@ TEST(LinuxAccessibility, AccessIsTheDeviceNodes) {
     EXPECT_FALSE(access.isTrusted(true));  // no dialog exists: the request is said instead
     ASSERT_EQ(w.log.lines().size(), 1u);
     EXPECT_NE(w.log.lines()[0].find("no permission prompt"), std::string::npos);
-    EXPECT_TRUE(access.preflightListenEventAccess());
+    EXPECT_FALSE(access.preflightListenEventAccess());
 }
 
 }  // namespace

@@ -148,8 +148,10 @@ TEST_F(AppStateTest, LoginItemAlignmentAndUpdates) {
     EXPECT_EQ(platform.fileSystem.writeCount() - writes, 1) << "no extra save on the failure path";
     EXPECT_EQ(items.registerCalls, 1);
     EXPECT_FALSE(state->launchAtLogin);
-    EXPECT_EQ(state->loginItemMessage.get(), UserMessage("Could not update login item: %@",
-                                                         {"The operation couldn’t be completed."}));
+    EXPECT_EQ(
+        state->loginItemMessage.get(),
+        UserMessage("Could not update login item: %@",
+                    std::vector<UserMessage>{UserMessage("The operation couldn’t be completed.")}));
     EXPECT_EQ(readFile()["launchAtLogin"], false);
 }
 

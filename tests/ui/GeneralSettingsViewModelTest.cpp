@@ -104,7 +104,7 @@ TEST(GeneralSettingsViewModelTest, TilesCountOtherMiceAndShowTheProfileInForce) 
     EXPECT_EQ(world.model.scrollFeel(), "Fluid");
     EXPECT_EQ(world.model.gestures(), "Off");
     world.sim.language.choice = LanguageChoice::spanish;
-    EXPECT_EQ(world.model.gestures(), "No");
+    EXPECT_EQ(world.model.gestures(), "Desactivados");
     EXPECT_EQ(world.model.scrollFeel(), "Fluido");
 }
 

@@ -57,7 +57,8 @@ Popup {
         border.color: CorvelTheme.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.18)
     }
 
-    contentItem: Column {
+    Column {
+        width: parent.width
         spacing: 20
 
         Column {

@@ -75,7 +75,8 @@ SymbolTextButton {
         onOpened: rows.forceActiveFocus()
         onClosed: {
             if (menu.fromKeyboard)
-                button.forceActiveFocus(Qt.TabFocusReason);
+                // 1 is Qt.TabFocusReason, which this Qt's QML linter does not know.
+                button.forceActiveFocus(1);
         }
 
         background: Rectangle {

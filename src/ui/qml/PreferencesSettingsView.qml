@@ -32,12 +32,13 @@ SettingsPage {
                 if (languagePicker.builtFor === languagePicker.code)
                     return;
                 // A language chosen with the arrow keys keeps the keyboard on the new picker.
-                const hadFocus = languagePicker.item !== null && languagePicker.item.activeFocus;
+                const hadFocus = languagePicker.item !== null && (languagePicker.item as Item).activeFocus;
                 languagePicker.builtFor = languagePicker.code;
                 languagePicker.sourceComponent = null;
                 languagePicker.sourceComponent = languagePickerComponent;
                 if (hadFocus)
-                    languagePicker.item.forceActiveFocus(Qt.TabFocusReason);
+                    // 1 is Qt.TabFocusReason, which this Qt's QML linter does not know.
+                    (languagePicker.item as Item).forceActiveFocus(1);
             }
 
             width: parent.width

@@ -60,7 +60,8 @@ TEST_F(L10nTest, StoredMessagesAreTranslatedWhenShown) {
     language.choice = LanguageChoice::spanish;
     EXPECT_EQ(l10n.message(failed), "No se pudo actualizar el ítem de inicio: Disk full");
     EXPECT_EQ(l10n.message(UserMessage("Paused")), "En pausa");
-    EXPECT_EQ(l10n.message(UserMessage("Vendor %@ · Product %@", {"0x046D", "0xC077"})),
+    EXPECT_EQ(l10n.message(UserMessage("Vendor %@ · Product %@",
+                                       std::vector<std::string>{"0x046D", "0xC077"})),
               "Producto 0xC077 del fabricante 0x046D");
 }
 

@@ -216,7 +216,8 @@ TEST(LinuxEventServices, WithoutUinputThereIsNoTap) {
     w.startRouting();
     EXPECT_FALSE(mouse.node->grabbed());
     EXPECT_FALSE(w.state->isEventTapRunning.get());
-    EXPECT_EQ(w.state->runtimeMessage.get(), std::string(EventTapManager::tapUnavailableMessage));
+    EXPECT_EQ(w.state->runtimeMessage.get(),
+              UserMessage(std::string(EventTapManager::tapUnavailableMessage)));
     EXPECT_EQ(w.state->runtimeStatus(), "Setup needed");
     EXPECT_EQ(w.log.lines(),
               (std::vector<std::string>{"❌ /dev/uinput is missing: load the uinput module (see "

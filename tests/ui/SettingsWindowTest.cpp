@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
+#include <fstream>
 
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
 #include "ui/ViewModel.h"
+#include "ui/settings/PermissionsViewModel.h"
 #include "ui/settings/SettingsNavigation.h"
 #include "ui/theme/CorvelTheme.h"
 
@@ -45,6 +47,27 @@ TEST(SettingsWindowTest, WithoutATrayClosingMinimisesAndTheBannerQuits) {
     EXPECT_EQ(window.windowState(), Qt::WindowMinimized);
     QMetaObject::invokeMethod(world.find("trayBannerQuit"), "clicked");
     EXPECT_EQ(quits, 1);
+}
+
+// The Permissions page is made anew on each visit while its view model stays: the guide the
+// button asks for opens from the page shown now, never from one already gone.
+TEST(SettingsWindowTest, TheGuideOpensAfterThePageWasShownAgain) {
+    UiWorld world;
+    const auto guide = world.sim.platform.fileSystem.root() / "guide.md";
+    std::ofstream(guide) << "# Giving Corvel access\n";
+    world.sim.platform.permissionGuide.pages = {{"en", guide}};
+    world.open(SettingsTab::permissions);
+    for (SettingsTab tab : {SettingsTab::general, SettingsTab::permissions}) {
+        world.model().selectTab(raw(tab));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    world.pageModel<PermissionsViewModel>(SettingsTab::permissions).openAccessibilitySettings();
+    QCoreApplication::processEvents();
+    auto* window = world.settings->window()->findChild<QQuickWindow*>("permissionsGuide");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
 }
 
 TEST(SettingsWindowTest, RequestedPageFollowsThreeHundredthsOfASecondLaterWithAnimation) {

@@ -15,6 +15,8 @@ SettingsPage {
         page.viewModel.guideRequested.connect(guideWindow.present)
         page.viewModel.appeared()
     }
+    // The view model outlives the page, which is made anew on each visit.
+    Component.onDestruction: page.viewModel.guideRequested.disconnect(guideWindow.present)
 
     // Where the system's settings do not hold the permissions, the cards' buttons show this.
     PermissionsGuideWindow {

@@ -2,7 +2,12 @@
 # generator; scripts/package runs it). Included last, so that every other install rule ran.
 
 # Cache variables set where the About page reads them; the metainfo names the same addresses.
-set(CORVEL_SCREENSHOTS_URL "${CORVEL_SOURCE_URL}/raw/main/docs/images" CACHE STRING
+if(CORVEL_SOURCE_URL STREQUAL "")
+    set(screenshots_default "")
+else()
+    set(screenshots_default "${CORVEL_SOURCE_URL}/raw/main/docs/images")
+endif()
+set(CORVEL_SCREENSHOTS_URL "${screenshots_default}" CACHE STRING
     "Where the README's pictures are published, for the AppStream screenshots")
 set(CORVEL_PACKAGE_CONTACT "The Corvel developers <maintainers@corvel.example>" CACHE STRING
     "The package's maintainer")
@@ -18,7 +23,15 @@ configure_file(resources/linux/man/corvel-replay.1 ${generated}/corvel-replay.1 
 configure_file(resources/linux/man/corvel-install-udev-rule.1
     ${generated}/corvel-install-udev-rule.1 @ONLY)
 configure_file(resources/linux/org.corvel.Corvel.metainfo.xml
-    ${generated}/org.corvel.Corvel.metainfo.xml @ONLY)
+    ${generated}/org.corvel.Corvel.metainfo.in.xml @ONLY)
+# An address the build has not been given is left out rather than pointing nowhere: its <url>
+# line, and the screenshots without the address they are published at.
+file(READ ${generated}/org.corvel.Corvel.metainfo.in.xml metainfo)
+string(REGEX REPLACE "  <url type=\"[a-z-]+\"></url>\n" "" metainfo "${metainfo}")
+if(CORVEL_SCREENSHOTS_URL STREQUAL "")
+    string(REGEX REPLACE "  <screenshots>.*</screenshots>\n" "" metainfo "${metainfo}")
+endif()
+file(CONFIGURE OUTPUT ${generated}/org.corvel.Corvel.metainfo.xml CONTENT "${metainfo}" @ONLY)
 find_program(GZIP gzip REQUIRED)
 set(compressed)
 foreach(file corvel.1 corvel-replay.1 corvel-install-udev-rule.1 changelog)

@@ -86,7 +86,7 @@ TEST_F(XdgSettingsFolderTest, OneFolderUnderTheConfigHome) {
                                        scratch.root() / "cfg" / "Corvel",
                                        home / ".config" / "Corvel", home / ".config" / "corvel"};
     EXPECT_EQ(folder().legacyFolders(), legacy);
-    environment.set("XDG_CONFIG_HOME", "relative/cfg");  // ignored, as the specification says
+    environment.set("XDG_CONFIG_HOME", "relative/cfg");  // not absolute: ignored
     EXPECT_EQ(folder().folder(), config);
     environment.set("HOME", nullptr);
     EXPECT_FALSE(XdgSettingsFolder::fromEnvironment().has_value());

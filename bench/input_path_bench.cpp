@@ -47,10 +47,10 @@
 #include "platform/qt/QtDescriptorWatcher.h"
 #include "platform/qt/QtRunLoop.h"
 #include "platform/sim/SimPlatform.h"
-#include "ui/sim/SimulatedUi.h"
 #include "ui/UiEngine.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
+#include "ui/sim/SimulatedUi.h"
 
 namespace {
 
@@ -211,7 +211,8 @@ void report(benchmark::State& state, const Mouse& mouse, double mainSeconds,
     std::vector<double> sorted(latencies.begin(),
                                latencies.begin() + static_cast<std::ptrdiff_t>(count));
     std::sort(sorted.begin(), sorted.end());
-    const double p99 = sorted.empty() ? 0 : sorted[static_cast<std::size_t>(static_cast<double>(count) * 0.99)];
+    const double p99 =
+        sorted.empty() ? 0 : sorted[static_cast<std::size_t>(static_cast<double>(count) * 0.99)];
     const double worst = sorted.empty() ? 0 : sorted.back();
     state.counters["p99_us"] = p99 * 1e6;
     state.counters["max_us"] = worst * 1e6;
@@ -244,6 +245,34 @@ void reset() {
         fd.store(-1);
 }
 
+// The tap on a loop: one screen, the real Linux services writing to the drained copies, the
+// router with the switch on.
+struct Router {
+    ListedScreens screens;
+    SteadyClock clock;
+    SimPlatform sim;  // actions are never taken here
+    LinuxEventServices events;
+    std::shared_ptr<RoutingState> routing = routingState();
+    std::shared_ptr<EventTapManager> manager;
+
+    Router(RunLoop& loop, DescriptorWatcher& watcher, const std::string& uinputPath)
+        : screens(loop),
+          events(loop, screens, watcher, nullptr, {.uinputPath = uinputPath, .now = {}}) {
+        screens.setScreens({Screen{1u, Rect{{0, 0}, 1920, 1080}, 60}}, 0);
+        manager =
+            EventTapManager::create(routing, {{events, clock, loop, sim.accessibility,
+                                               sim.workspace, sim.feedback, sim.desktopActions},
+                                              screens});
+        manager->start();
+    }
+    // Takes the mouse and watches what its copy is sent; false when it could not be taken.
+    bool adopt(Mouse& mouse, const std::string& uinputPath) {
+        if (!events.adoptMouse(mouse.pipe.takeReadEnd(), benchMouse())) return false;
+        watchWrites(uinputPath);
+        return true;
+    }
+};
+
 // Corvel's design: the input path on a loop and thread of its own.
 void BM_InputOnItsOwnThread(benchmark::State& state) {
     const Log::Sink quiet = Log::setSink([](std::string_view) {});
@@ -253,24 +282,11 @@ void BM_InputOnItsOwnThread(benchmark::State& state) {
         Mouse mouse;
         QtDescriptorWatcher mainWatcher;
         InputThread input(mainWatcher);
-        SdEventLoop& loop = input.loop();
-        ListedScreens screens(loop);
-        screens.setScreens({Screen{1u, Rect{{0, 0}, 1920, 1080}, 60}}, 0);
-        SteadyClock clock;
-        SimPlatform sim;  // actions are never taken here
-        LinuxEventServices events(loop, screens, loop, nullptr,
-                                  {.uinputPath = drain.uinput.path, .now = {}});
-        auto routing = routingState();
-        auto manager =
-            EventTapManager::create(routing, {{events, clock, loop, sim.accessibility,
-                                               sim.workspace, sim.feedback, sim.desktopActions},
-                                              screens});
-        manager->start();
-        if (!events.adoptMouse(mouse.pipe.takeReadEnd(), benchMouse())) {
+        Router router(input.loop(), input.loop(), drain.uinput.path);
+        if (!router.adopt(mouse, drain.uinput.path)) {
             state.SkipWithError("the pipe was not taken as a mouse");
             break;
         }
-        watchWrites(drain.uinput.path);
         input.start();
         mouse.start();
 
@@ -289,7 +305,7 @@ void BM_InputOnItsOwnThread(benchmark::State& state) {
         const int frames = mouse.sent.load() - framesBefore;
         mouse.stop();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the last frames
-        input.perform([&] { manager->stop(); });
+        input.perform([&] { router.manager->stop(); });
         input.stop();
         report(state, mouse, mainSeconds,
                static_cast<double>(allocations) / static_cast<double>(std::max(frames, 1)));
@@ -307,23 +323,11 @@ void BM_InputOnTheMainLoop(benchmark::State& state) {
         Mouse mouse;
         QtRunLoop loop;
         QtDescriptorWatcher watcher;
-        ListedScreens screens(loop);
-        screens.setScreens({Screen{1u, Rect{{0, 0}, 1920, 1080}, 60}}, 0);
-        SteadyClock clock;
-        SimPlatform sim;
-        LinuxEventServices events(loop, screens, watcher, nullptr,
-                                  {.uinputPath = drain.uinput.path, .now = {}});
-        auto routing = routingState();
-        auto manager =
-            EventTapManager::create(routing, {{events, clock, loop, sim.accessibility,
-                                               sim.workspace, sim.feedback, sim.desktopActions},
-                                              screens});
-        manager->start();
-        if (!events.adoptMouse(mouse.pipe.takeReadEnd(), benchMouse())) {
+        Router router(loop, watcher, drain.uinput.path);
+        if (!router.adopt(mouse, drain.uinput.path)) {
             state.SkipWithError("the pipe was not taken as a mouse");
             break;
         }
-        watchWrites(drain.uinput.path);
         mouse.start();
         const double warmUpEnd = monotonicSeconds() + 0.15;
         while (monotonicSeconds() < warmUpEnd)
@@ -333,7 +337,7 @@ void BM_InputOnTheMainLoop(benchmark::State& state) {
         const double settleEnd = monotonicSeconds() + 0.1;
         while (monotonicSeconds() < settleEnd)
             QCoreApplication::processEvents();
-        manager->stop();
+        router.manager->stop();
         report(state, mouse, mainSeconds, std::nullopt);
     }
     Log::setSink(quiet);

@@ -10,10 +10,14 @@
 // percentile and at worst (p99_us, max_us); the frames sent and lost (refused by the full pipe
 // or never written); the heap allocations per frame on the input loop after the first notch
 // (allocs/frame; on the main loop the window's own work cannot be told apart, so it is not
-// counted there); and how long the main loop's work took (main_ms).
+// counted there); how long the main loop's work took (main_ms); and whether the input thread
+// got the real-time priority it asks for (realtime: 1 when it did, as root or with an
+// RLIMIT_RTPRIO or the desktop's broker; 0 when it runs at normal priority).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <linux/input.h>
+#include <poll.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -133,6 +137,11 @@ struct Mouse {
     Mouse() { (void)fcntl(pipe.writeEnd, F_SETPIPE_SZ, 4096); }
     void start() {
         thread = std::thread([this] {
+            // It stands in for the kernel, which stamps a frame and queues it in one go: above
+            // the input thread where allowed, so that no wait between the two is counted as
+            // the input path's.
+            const sched_param kernelLike{.sched_priority = 20};
+            (void)sched_setscheduler(0, SCHED_FIFO, &kernelLike);
             timespec next{};
             clock_gettime(CLOCK_MONOTONIC, &next);
             input_event frame[8];
@@ -152,7 +161,9 @@ struct Mouse {
     }
 };
 
-// Reads what the copies are sent, so the FIFO never fills.
+// Reads what the copies are sent, so the FIFO never fills. It sleeps until there is something
+// to read (a spinning reader would take a whole CPU from the threads being measured), and
+// a large FIFO lets it be slow.
 struct Drain {
     pipes::PipeUinput uinput;
     std::atomic<bool> stopping{false};
@@ -161,8 +172,12 @@ struct Drain {
         (void)fcntl(uinput.readEnd, F_SETPIPE_SZ, 1 << 20);
         thread = std::thread([this] {
             while (!stopping.load()) {
+                pollfd readable{uinput.readEnd, POLLIN, 0};
+                const int ready = poll(&readable, 1, 10);
                 uinput.drain();
-                std::this_thread::yield();
+                // With no writer left the FIFO reads as hung up at once: wait instead of spinning.
+                if (ready > 0 && !(readable.revents & POLLIN))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
     }
@@ -281,7 +296,7 @@ void BM_InputOnItsOwnThread(benchmark::State& state) {
         Drain drain;
         Mouse mouse;
         QtDescriptorWatcher mainWatcher;
-        InputThread input(mainWatcher);
+        InputThread input(mainWatcher, InputThread::Scheduling::realtime);
         Router router(input.loop(), input.loop(), drain.uinput.path);
         if (!router.adopt(mouse, drain.uinput.path)) {
             state.SkipWithError("the pipe was not taken as a mouse");
@@ -296,6 +311,9 @@ void BM_InputOnItsOwnThread(benchmark::State& state) {
         input.perform([&] { before.set_value(bench::threadAllocationCount()); });
         const std::uint64_t allocationsBefore = before.get_future().get();
         const int framesBefore = mouse.sent.load();
+        std::promise<int> policy;
+        input.perform([&] { policy.set_value(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK); });
+        const bool realtime = policy.get_future().get() == SCHED_RR;
 
         const double mainSeconds = mainLoopWork();
 
@@ -309,6 +327,7 @@ void BM_InputOnItsOwnThread(benchmark::State& state) {
         input.stop();
         report(state, mouse, mainSeconds,
                static_cast<double>(allocations) / static_cast<double>(std::max(frames, 1)));
+        state.counters["realtime"] = realtime ? 1 : 0;
     }
     Log::setSink(quiet);
 }

@@ -6,8 +6,10 @@
 
 #include "platform/DescriptorWatcher.h"
 #include "platform/InputLoop.h"
+#include "platform/linux/RealtimePriority.h"
 #include "platform/linux/SdEventLoop.h"
 #include "platform/linux/TaskMailbox.h"
+#include "platform/linux/WorkerThread.h"
 
 namespace corvel {
 
@@ -17,8 +19,15 @@ namespace corvel {
 // side ever waits for the other, except at the very end (stop).
 class InputThread final : public InputLoop {
   public:
+    enum class Scheduling {
+        normal,
+        // Real-time priority asked for as the thread starts (see RealtimePriority).
+        realtime,
+    };
+
     // `mainWatcher` belongs to the main loop, which runs what performOnMain hands it.
-    explicit InputThread(DescriptorWatcher& mainWatcher);
+    explicit InputThread(DescriptorWatcher& mainWatcher,
+                         Scheduling scheduling = Scheduling::normal);
     ~InputThread() override;
     InputThread(const InputThread&) = delete;
     InputThread& operator=(const InputThread&) = delete;
@@ -38,10 +47,14 @@ class InputThread final : public InputLoop {
     void performOnMain(Task task) override { toMain_.push(std::move(task)); }
 
   private:
+    void askForRealtime();
+
     SdEventLoop loop_;
     TaskMailbox toMain_;
     std::unique_ptr<DescriptorWatch> toMainWatch_;
     std::optional<InputServices> services_;
+    std::unique_ptr<RealtimePriority> realtime_;
+    std::unique_ptr<WorkerThread> brokerCall_;  // the main loop's; made only when needed
     std::thread thread_;
 };
 

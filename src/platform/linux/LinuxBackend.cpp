@@ -58,7 +58,7 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
 
     // The input loop's: its own udev monitor, so that a mouse plugged in is taken without the
     // main loop's help.
-    inputThread_ = std::make_unique<InputThread>(main_.watcher);
+    inputThread_ = std::make_unique<InputThread>(main_.watcher, InputThread::Scheduling::realtime);
     SdEventLoop& loop = inputThread_->loop();
     inputScreens_ = std::make_unique<ListedScreens>(loop);
     inputMice_ = std::make_unique<UdevMice>(loop);

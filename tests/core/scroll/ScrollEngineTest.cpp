@@ -103,21 +103,18 @@ struct World : EventTapHandler, SimulatedApp {
             sum += p.event.horizontalScroll.pointDelta;
         return sum;
     }
-    // The pixels posted on one axis by each refresh, numbered from the first refresh at or
-    // after `from`; trailing refreshes without pixels are left off. Closing events, posted
-    // between refreshes, carry none.
-    std::vector<std::int64_t> pixelsPerFrame(bool vertical, double from = 0.0) const {
-        const auto first = static_cast<std::int64_t>(std::ceil(from * framesPerSecond - 1e-9));
+    // The pixels posted on one axis by each refresh, numbered from the first at time 0; trailing
+    // refreshes without pixels are left off. Closing events, posted between refreshes, carry
+    // none.
+    std::vector<std::int64_t> pixelsPerFrame(bool vertical) const {
         std::vector<std::int64_t> frames;
         for (const auto& p : platform.events.posts()) {
             const std::int64_t pixels =
                 vertical ? p.event.verticalScroll.pointDelta : p.event.horizontalScroll.pointDelta;
-            const std::int64_t frame = std::llround(p.time * framesPerSecond) - first;
-            if (p.time < from || pixels == 0 || frame < 0) continue;
-            if (frames.size() <= static_cast<std::size_t>(frame)) {
-                frames.resize(static_cast<std::size_t>(frame) + 1, 0);
-            }
-            frames[static_cast<std::size_t>(frame)] += pixels;
+            if (pixels == 0) continue;
+            const auto frame = static_cast<std::size_t>(std::llround(p.time * framesPerSecond));
+            if (frames.size() <= frame) frames.resize(frame + 1, 0);
+            frames[frame] += pixels;
         }
         return frames;
     }

@@ -1,15 +1,17 @@
 // Cost of pan scrolling on its two hot paths: one pointer movement in pan mode, routed through
-// the tap callback, that gathers the movement, makes a sample and posts it; and one inertia tick
-// that takes a step and posts it. Neither may touch the heap.
+// the tap callback, that gathers the movement, makes a sample and posts it; and one firing of the
+// inertia timer, which takes a step and posts it. Neither may touch the heap.
 //
 // Posts go to a counting stub rather than the simulated session, whose recording of every
-// event is the test harness's own cost. Virtual time stands still while the loops run, so every
-// movement is a long one (2 points, which forces a sample) and every tick counts the shortest
-// elapsed time.
+// event is the test harness's own cost; for the same reason the benchmark fires the timer itself
+// instead of turning the simulated run loop. Virtual time stands still while the loops run, so
+// every movement is a long one (2 points, which forces a sample) and every tick counts the
+// shortest elapsed time.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
@@ -29,13 +31,46 @@ using CountingEventServices = bench::CountingEventServices;
 
 constexpr Point holdPoint{100, 100};
 
+// The simulated run loop, except that timers are kept for the benchmark to fire.
+class ManualTimerRunLoop : public RunLoop {
+  public:
+    explicit ManualTimerRunLoop(SimRunLoop& loop) : loop_(loop) {}
+
+    void post(Task task) override { loop_.post(std::move(task)); }
+    void postAfter(double seconds, Task task) override {
+        loop_.postAfter(seconds, std::move(task));
+    }
+    std::shared_ptr<Timer> scheduleTimer(double, bool, Mode, Task task) override {
+        timer_ = std::make_shared<ManualTimer>(std::move(task));
+        return timer_;
+    }
+
+    // One firing of the newest timer, unless it was invalidated.
+    void fireTimer() {
+        if (timer_ && timer_->isValid()) timer_->task();
+    }
+
+  private:
+    struct ManualTimer : Timer {
+        explicit ManualTimer(Task task) : task(std::move(task)) {}
+        void invalidate() override { valid = false; }
+        bool isValid() const override { return valid; }
+        Task task;
+        bool valid = true;
+    };
+
+    SimRunLoop& loop_;
+    std::shared_ptr<ManualTimer> timer_;
+};
+
 // The router on the simulated platform, its tap installed on the counting stub.
 struct Router : SimulatedApp {
     CountingEventServices events;
+    ManualTimerRunLoop runLoop{platform.runLoop};
     ScopedLogCapture log;  // keeps the gesture lines off the benchmark's output
     std::shared_ptr<AppState> state = makeState();
     std::shared_ptr<EventTapManager> manager = EventTapManager::create(
-        routingOf(state), {{events, platform.clock, platform.runLoop, platform.accessibility,
+        routingOf(state), {{events, platform.clock, runLoop, platform.accessibility,
                             platform.workspace, platform.feedback, platform.desktopActions},
                            platform.screens});
 
@@ -44,7 +79,6 @@ struct Router : SimulatedApp {
         manager->start();
     }
 
-    GestureManager& gestures() { return manager->gestureManager(); }
     void route(const Event& event) {
         benchmark::DoNotOptimize(events.callback->handleTappedEvent(event));
     }
@@ -61,7 +95,7 @@ struct Router : SimulatedApp {
         route(Event::mouse(EventType::otherMouseDragged, {holdPoint.x, holdPoint.y + 40}, 2));
         route(Event::mouse(EventType::otherMouseUp, {holdPoint.x, holdPoint.y + 40}, 2));
         platform.runLoop.runPending();
-        gestures().tickPanInertia();
+        runLoop.fireTimer();
     }
 };
 
@@ -95,12 +129,11 @@ void BM_PanMovement(benchmark::State& state) {
 }
 BENCHMARK(BM_PanMovement);
 
-// The tick the inertia timer runs. Above 1300 points per second every tick takes a step and
+// One firing of the inertia timer. Above 1300 points per second every tick takes a step and
 // posts it; the coast is started afresh (outside the timing, and outside the allocation count)
 // before it slows to that speed.
 void BM_PanInertiaTick(benchmark::State& state) {
     Router router;
-    GestureManager& gestures = router.gestures();
     router.startCoast();
     std::uint64_t restartAllocations = 0;
     std::uint64_t restartPosts = 0;
@@ -119,7 +152,7 @@ void BM_PanInertiaTick(benchmark::State& state) {
             restartPosts += router.events.posted - posts;
             state.ResumeTiming();
         }
-        gestures.tickPanInertia();
+        router.runLoop.fireTimer();
     }
     reportAllocations(state, bench::allocationCount() - before - restartAllocations);
     const std::uint64_t posted = router.events.posted - postedBefore - restartPosts;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
@@ -27,9 +28,10 @@ constexpr Point pointer{700.0, 400.0};
 
 using CountingEventServices = bench::CountingEventServices;
 
-// A display link that does nothing, handed out again and again, so that starting the clock from
-// rest (which makes a link) measures the engine rather than a simulated link's scheduling.
-class IdleDisplayLink : public DisplayLink {
+// A display link the benchmark fires by hand. It schedules nothing, so starting the clock from
+// rest (which makes a link) measures the engine rather than a simulated link's scheduling, and a
+// frame costs only what the link's callback costs.
+class ManualDisplayLink : public DisplayLink {
   public:
     void setPreferredFrameRateRange(FrameRateRange range) override { range_ = range; }
     FrameRateRange preferredFrameRateRange() const override { return range_; }
@@ -37,11 +39,20 @@ class IdleDisplayLink : public DisplayLink {
     bool isPaused() const override { return paused_; }
     void invalidate() override {}
     bool isValid() const override { return true; }
-    double targetTimestamp() const override { return 0.0; }
+    double targetTimestamp() const override { return targetTimestamp_; }
+
+    void setTarget(std::shared_ptr<DisplayLinkTarget> target) { target_ = std::move(target); }
+    // One refresh, to be shown at `targetTimestamp`, as the system's link delivers it.
+    void fire(double targetTimestamp) {
+        targetTimestamp_ = targetTimestamp;
+        if (!paused_ && target_) target_->advance(*this);
+    }
 
   private:
     FrameRateRange range_;
     bool paused_ = true;
+    double targetTimestamp_ = 0.0;
+    std::shared_ptr<DisplayLinkTarget> target_;
 };
 
 class OneScreen : public Screens {
@@ -50,14 +61,16 @@ class OneScreen : public Screens {
     std::optional<Screen> mainScreen() const override { return screen_; }
     std::optional<std::uint32_t> displayContaining(Point) const override { return 1u; }
     bool displayLinksAvailable() const override { return true; }
-    std::shared_ptr<DisplayLink> createDisplayLink(const Screen&,
-                                                   std::shared_ptr<DisplayLinkTarget>) override {
-        return link_;
+    std::shared_ptr<DisplayLink> createDisplayLink(
+        const Screen&, std::shared_ptr<DisplayLinkTarget> target) override {
+        link->setTarget(std::move(target));
+        return link;
     }
+
+    const std::shared_ptr<ManualDisplayLink> link = std::make_shared<ManualDisplayLink>();
 
   private:
     Screen screen_{1u, Rect{{0, 0}, 1440, 900}, 120};
-    std::shared_ptr<DisplayLink> link_ = std::make_shared<IdleDisplayLink>();
 };
 
 Event notch(std::int64_t lines) {
@@ -71,10 +84,10 @@ Event notch(std::int64_t lines) {
 struct World : SimulatedApp {
     std::shared_ptr<AppState> state = makeState();
     CountingEventServices events{pointer};
-    OneScreen idleScreen;
+    OneScreen manualScreen;
     std::shared_ptr<ScrollEngine> engine;
 
-    explicit World(bool idleLinks = false, ScrollPreset preset = ScrollPreset::balanced,
+    explicit World(bool manualLinks = false, ScrollPreset preset = ScrollPreset::balanced,
                    double smoothness = 0.5, double strength = 1.0) {
         DeviceProfile profile = state->getActiveProfile();
         profile.scrollPreset = preset;
@@ -82,7 +95,7 @@ struct World : SimulatedApp {
         profile.scrollPresetStrength = strength;
         profile.invertScrollDirection = false;
         state->updateProfile(profile, "");
-        Screens& screens = idleLinks ? static_cast<Screens&>(idleScreen) : platform.screens;
+        Screens& screens = manualLinks ? static_cast<Screens&>(manualScreen) : platform.screens;
         engine = ScrollEngine::create(routingOf(state), {platform.clock, platform.runLoop, screens,
                                                          events, platform.workspace});
     }
@@ -131,15 +144,16 @@ void BM_CancelThenWheelEventFromRest(benchmark::State& state) {
 }
 BENCHMARK(BM_CancelThenWheelEventFromRest);
 
-// One frame at 120 Hz in the middle of a long glide: both axes advance, the session phases the
-// pixels and one "changed" event is posted. A notch every 16 frames (0.133 s, inside the session's
-// gap) keeps the gesture going, so every frame has motion; its share is in the figure.
+// One frame at 120 Hz in the middle of a long glide, delivered by the display link: both axes
+// advance, the session phases the pixels and one "changed" event is posted. A notch every 16
+// frames (0.133 s, inside the session's gap) keeps the gesture going, so every frame has motion;
+// its share is in the figure.
 void BM_FrameTickPostingOneEvent(benchmark::State& state) {
-    World world(false, ScrollPreset::extreme, 1.0, 2.0);
+    World world(true, ScrollPreset::extreme, 1.0, 2.0);
     const Event event = notch(1);
     for (int i = 0; i < 12; ++i)
         world.engine->processScrollEvent(event);
-    ScrollFrameClock& frameClock = world.engine->frameClock();
+    ManualDisplayLink& link = *world.manualScreen.link;
 
     constexpr double frameSeconds = 1.0 / 120.0;
     constexpr int framesPerNotch = 16;
@@ -156,7 +170,7 @@ void BM_FrameTickPostingOneEvent(benchmark::State& state) {
             world.engine->processScrollEvent(event);
             ++notches;
         }
-        frameClock.tick(t);
+        link.fire(t);
     }
     reportAllocations(state, before);
     state.counters["posts_per_iter"] = benchmark::Counter(

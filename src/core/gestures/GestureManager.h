@@ -91,21 +91,6 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
         return hold_.button;
     }
 
-    // --- Pan mode and inertia (GesturePan.cpp) ---
-
-    // One pointer location in pan mode: gathers the movement and posts coalesced samples, at
-    // most one per panOutputInterval unless the gathered movement is long.
-    void processPanScrollMovement(Point currentLocation);
-    // After a release that ended pan mode: coasts on a timer if the release was fast enough,
-    // with the inertia setting of the hold. The coast begins on the next run-loop turn, once the
-    // release is fully handled.
-    void startPanInertiaIfNeeded();
-    // One inertia timer tick: a decaying step, or the end of the coast. A coast also ends,
-    // posting nothing, once the routing state is gone, the switch is off or the tap has stopped.
-    void tickPanInertia();
-    // Posts the whole pixels of the deltas plus earlier fractions, and keeps the new fractions.
-    void postPanScrollDelta(double scrollDeltaY, double scrollDeltaX);
-
     // --- Actions (GestureActions.cpp) ---
 
     // The action of a remapped button at its release; `sourceButton` is the released button.
@@ -153,14 +138,26 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // GesturePan.cpp
     // Pan mode begins at `location`: the movement so far is not scrolled.
     void enterPanMode(Point location);
+    // One pointer location in pan mode: gathers the movement and posts coalesced samples, at
+    // most one per panOutputInterval unless the gathered movement is long.
+    void processPanScrollMovement(Point currentLocation);
     // Turns the movement gathered so far into one scroll step at time `now`, with a gain that
     // rises with the pointer's speed, and updates the velocity the inertia starts from.
     void emitPendingPanSample(double now);
     // Stops the inertia timer; with `resetMotion` also clears velocity, carries and gathered
     // movement.
     void stopPanInertia(bool resetMotion);
+    // After a release that ended pan mode: coasts on a timer if the release was fast enough,
+    // with the inertia setting of the hold. The coast begins on the next run-loop turn, once the
+    // release is fully handled.
+    void startPanInertiaIfNeeded();
     void beginPanInertia();
     bool isCoastingAllowed() const;
+    // One inertia timer tick: a decaying step, or the end of the coast. A coast also ends,
+    // posting nothing, once the routing state is gone, the switch is off or the tap has stopped.
+    void tickPanInertia();
+    // Posts the whole pixels of the deltas plus earlier fractions, and keeps the new fractions.
+    void postPanScrollDelta(double scrollDeltaY, double scrollDeltaX);
 
     std::weak_ptr<RoutingState> routing_;
     Services services_;

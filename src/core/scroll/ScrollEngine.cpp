@@ -89,11 +89,10 @@ std::optional<Event> ScrollEngine::processScrollEvent(const Event& event) {
         linesY = -linesY;
         linesX = -linesX;
     }
-    activeEventFlags_ = passthroughEventFlags(event.flags);
+    const std::uint64_t flags = passthroughEventFlags(event.flags);
 
     const double now = clock_.mediaTime();
-    const ScrollSession::InputResult input =
-        session_.receiveInput(now, event.location, activeEventFlags_);
+    const ScrollSession::InputResult input = session_.receiveInput(now, event.location, flags);
     post(input.events);
     double previousAttenuation = lastInputAttenuation_;
     if (input.interruptsMotion) {
@@ -102,7 +101,7 @@ std::optional<Event> ScrollEngine::processScrollEvent(const Event& event) {
         previousAttenuation = fullAttenuation;
     }
     const double attenuation =
-        (activeEventFlags_ & EventFlags::option) != 0 ? optionScrollAttenuation : fullAttenuation;
+        (flags & EventFlags::option) != 0 ? optionScrollAttenuation : fullAttenuation;
     attenuate(previousAttenuation, attenuation);
     lastInputAttenuation_ = attenuation;
 
@@ -127,7 +126,6 @@ void ScrollEngine::cancelScrolling() {
     post(session_.finish(true));
     if (frameClock_) frameClock_->invalidateAnimator();
     resetAxes();
-    activeEventFlags_ = 0;
     lastInputAttenuation_ = fullAttenuation;
     // The response time stays: it only matters once input sets it again.
 }

@@ -94,17 +94,6 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     // A frame of the glide (called by the frame clock).
     ScrollFrameOutcome handleScrollFrame(double deltaTimeSeconds, double frameTimeSeconds) override;
 
-    // State for inspection by tests and benchmarks; the replay tool uses none of it.
-    const ScrollAxisDynamics& vertical() const { return vertical_; }
-    const ScrollAxisDynamics& horizontal() const { return horizontal_; }
-    const ScrollSession& session() const { return session_; }
-    double responseTime() const { return responseTime_; }  // seconds
-    std::uint64_t activeEventFlags() const { return activeEventFlags_; }
-    double lastInputAttenuation() const { return lastInputAttenuation_; }
-    // The clock driving the glide; a frame may be fed to it directly (as its display link does).
-    ScrollFrameClock& frameClock() { return *frameClock_; }
-    const ScrollFrameClock& frameClock() const { return *frameClock_; }
-
     // Use `create`.
     ScrollEngine(Token, std::weak_ptr<RoutingState> routing, const Services& services);
 
@@ -122,7 +111,6 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     ScrollAxisDynamics horizontal_;
     ScrollSession session_;
     double responseTime_ = initialResponseTimeSeconds;  // seconds, the spring of every frame
-    std::uint64_t activeEventFlags_ = 0;
     double lastInputAttenuation_ = fullAttenuation;
 
     std::shared_ptr<ScrollFrameClock> frameClock_;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,19 +44,23 @@ Wheels wheels(const std::vector<Event>& posts) {
     return values;
 }
 
-// Reads the carried fractions back through what they make the next post do: topping each up
-// to just short of a whole pixel (away from zero, in the carry's direction) posts nothing, and
-// a little more posts that pixel. Leaves carries of about `tolerance` behind.
-void expectCarries(EventTapWorld& world, double carryY, double carryX, double tolerance = 0.001) {
-    const double signY = carryY < 0 ? -1.0 : 1.0;
-    const double signX = carryX < 0 ? -1.0 : 1.0;
-    world.gestures().postPanScrollDelta(signY * (1 - std::abs(carryY) - tolerance),
-                                        signX * (1 - std::abs(carryX) - tolerance));
-    EXPECT_TRUE(world.takePosts().empty()) << "a carry larger than expected";
-    world.gestures().postPanScrollDelta(signY * 2 * tolerance, signX * 2 * tolerance);
-    EXPECT_EQ(wheels(world.takePosts()),
-              (Wheels{{static_cast<std::int64_t>(signY), static_cast<std::int64_t>(signX)}}))
-        << "a carry smaller than expected";
+// The pointer movement whose sample, counted over the longest sample interval (1/30 s), scrolls
+// by (stepY, stepX) at `sensitivity`: the gain grows with the movement's length, so the length is
+// found by bisection.
+Point movementFor(double stepY, double stepX, double sensitivity) {
+    const double length = std::hypot(stepX, stepY);
+    const auto stepOf = [&](double movement) {
+        const double speed = movement / PanTuning::longestSampleInterval / PanTuning::speedScale;
+        return PanTuning::gain(speed, sensitivity) * movement;
+    };
+    double low = 0.0;
+    double high = length / (PanTuning::restGain * sensitivity);
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (low + high) / 2;
+        (stepOf(mid) < length ? low : high) = mid;
+    }
+    const double scale = low / length;
+    return {stepX * scale, stepY * scale};
 }
 
 // Drives one hold of gesture button 2 in a world and watches the coast after it.
@@ -117,6 +120,33 @@ struct PanDriver {
         }
         return ticks;
     }
+
+    // In pan mode: a drag 0.1 s after the last sample (counted as 1/30 s) whose step is exactly
+    // (stepY, stepX) at the hold's sensitivity.
+    Passage stepBy(double stepY, double stepX) {
+        const Point movement = movementFor(stepY, stepX, sensitivity);
+        return dragBy(0.1, movement.x, movement.y);
+    }
+    // In pan mode: reads the carried fractions back through what they make the next two drags
+    // post. A step to just short of two pixels beyond the carry (in its direction) posts one,
+    // leaving just short of a pixel carried; a step of a little more than a pixel then posts
+    // two. Leaves carries of about `tolerance` behind.
+    void expectCarries(double carryY, double carryX, double tolerance = 0.001) {
+        const double signY = carryY < 0 ? -1.0 : 1.0;
+        const double signX = carryX < 0 ? -1.0 : 1.0;
+        const auto whole = [&](double sign, int pixels) {
+            return static_cast<std::int64_t>(sign * pixels);
+        };
+        stepBy(signY * (2 - std::abs(carryY) - tolerance),
+               signX * (2 - std::abs(carryX) - tolerance));
+        EXPECT_EQ(wheels(world.takePosts()), (Wheels{{whole(signY, 1), whole(signX, 1)}}))
+            << "a carry larger than expected";
+        stepBy(signY * (1 + 2 * tolerance), signX * (1 + 2 * tolerance));
+        EXPECT_EQ(wheels(world.takePosts()), (Wheels{{whole(signY, 2), whole(signX, 2)}}))
+            << "a carry smaller than expected";
+    }
+
+    double sensitivity = 2.35;  // the profile's, taken at the press
 };
 
 struct GesturePanTest : EventTapTest {
@@ -164,40 +194,47 @@ TEST_F(GesturePanTest, FortyPointsInOneOutputIntervalAreLimitedTo52) {
     gestures.stop();
 }
 
-TEST_F(GesturePanTest, PostedDeltasKeepTheirFractionsTruncatingTowardZero) {
-    constexpr Point cursor{640, 360};
-    world.platform.events.setCursorLocation(cursor);
-    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+TEST_F(GesturePanTest, PostedStepsKeepTheirFractionsTruncatingTowardZero) {
+    // At the lowest sensitivity the smallest steps here take movements above the floor.
+    world.editProfile([](DeviceProfile& p) { p.panSensitivity = 1.0; });
+    pan.sensitivity = 1.0;
+    pan.enterPanMode();
     // Each step's fractions show in what the next steps post.
     struct Step {
         double y, x;
-        std::vector<Event> posted;
+        Wheels posted;
     };
-    Event limited = panScroll(0, 0, cursor);
-    limited.verticalScroll = {0, Fixed16_16::fromRaw(most), most};
-    limited.horizontalScroll = {0, Fixed16_16::fromRaw(least), least};
-    const double nan = std::nan("");
     const Step steps[] = {
-        {0.6, 0, {}},                         // below a pixel: nothing posted, 0.6 carried
-        {0.6, 0, {panScroll(1, 0, cursor)}},  // 1.2: one pixel, 0.2 carried
-        {0, -0.6, {}},
-        {0, -0.6, {panScroll(0, -1, cursor)}},    // -0.2 carried
-        {-1.7, 2.5, {panScroll(-1, 2, cursor)}},  // -1.5 and 2.3: toward zero, not down
-        {0.5, -0.3, {}},                          // the -0.5 and 0.3 carried make nothing of these
-        {0.99, -0.99, {}},                        // so nothing was left over either
-        // Far beyond 32 bits: limited, and the 16.16 fields saturate.
-        {1e12, -1e12, {limited}},
-        // A non-finite total would poison every later event: its fraction is dropped.
-        {nan, nan, {}},
-        {0.6, -0.6, {}},
-        {0.6, -0.6, {panScroll(1, -1, cursor)}},
+        {0.6, 0, {}},                                  // below a pixel: nothing posted, 0.6 carried
+        {0.6, 0, {{1, 0}}},                            // 1.2: one pixel, 0.2 carried
+        {0, -0.6, {}},          {0, -0.6, {{0, -1}}},  // -0.2 carried
+        {-1.7, 2.5, {{-1, 2}}},                        // -1.5 and 2.3: toward zero, not down
+        {0.5, -0.3, {}},         // the -0.5 and 0.3 carried make nothing of these
+        {0.99, -0.99, {}},       // so nothing was left over either
+        {0.5, -0.5, {{1, -1}}},  // but 0.99 and -0.99 carried
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << step.y << ", " << step.x);
-        gestures.postPanScrollDelta(step.y, step.x);
-        EXPECT_EQ(world.takePosts(), step.posted);
+        EXPECT_EQ(pan.stepBy(step.y, step.x).decision, Decision::swallowed);
+        const std::vector<Event> posted = world.takePosts();
+        EXPECT_EQ(wheels(posted), step.posted);
+        // Whole pixels in every field, at the pointer.
+        for (const Event& e : posted) {
+            EXPECT_EQ(e, panScroll(static_cast<std::int32_t>(e.verticalScroll.pointDelta),
+                                   static_cast<std::int32_t>(e.horizontalScroll.pointDelta),
+                                   pan.pointer));
+        }
     }
+    gestures.stop();
+}
+
+// A location that is not a number makes a step that is not one: nothing is posted for it.
+TEST_F(GesturePanTest, MovementToALocationThatIsNotANumberPostsNothing) {
+    pan.enterPanMode();
+    const double nan = std::nan("");
+    EXPECT_EQ(world.drag({nan, nan}, 2).decision, Decision::swallowed);
+    EXPECT_TRUE(world.takePosts().empty());
+    gestures.stop();
 }
 
 TEST_F(GesturePanTest, MovementBelowTheFloorIsDroppedAndLeavesACoastRunning) {
@@ -209,7 +246,8 @@ TEST_F(GesturePanTest, MovementBelowTheFloorIsDroppedAndLeavesACoastRunning) {
     EXPECT_EQ(pan.dragBy(tick, 0.2, -0.2).decision, Decision::swallowed);
     EXPECT_TRUE(world.takePosts().empty());
 
-    // Two identical coasts, one of them given jitter below the floor after the release.
+    // Two identical coasts, one of them after the jitter above and with more jitter after the
+    // release.
     EventTapWorld undisturbed;
     PanDriver reference{undisturbed};
     for (PanDriver* driver : {&pan, &reference}) {
@@ -223,24 +261,22 @@ TEST_F(GesturePanTest, MovementBelowTheFloorIsDroppedAndLeavesACoastRunning) {
     }
     EXPECT_EQ(wheels(world.takePosts()), wheels(undisturbed.takePosts()));
 
-    // After the release the first location only becomes the reference again.
-    gestures.processPanScrollMovement(pan.pointer);
-    gestures.processPanScrollMovement({pan.pointer.x + 0.2, pan.pointer.y + 0.2});
+    // After the release the pointer moves on its own again, whether by jitter or by half a
+    // point, and the coast goes on unchanged.
+    for (const Point to : {Point{pan.pointer.x + 0.2, pan.pointer.y + 0.2},
+                           Point{pan.pointer.x + 0.4, pan.pointer.y + 0.9}}) {
+        const Passage moved = world.move(to);
+        EXPECT_NE(moved.decision, Decision::swallowed);
+        EXPECT_EQ(moved.output, moved.input);
+    }
     EXPECT_TRUE(pan.coasting());
     pan.advanceTicks(3);
     reference.advanceTicks(3);
     const std::vector<Event> coasted = world.takePosts();
     EXPECT_EQ(coasted.size(), 3u) << "the coast goes on";
     EXPECT_EQ(wheels(coasted), wheels(undisturbed.takePosts()))
-        << "and is not changed by the jitter";
-
-    // Half a point is movement: the hand takes over and the coast ends.
-    gestures.processPanScrollMovement({pan.pointer.x + 0.2, pan.pointer.y + 0.7});
-    EXPECT_FALSE(pan.coasting());
-    EXPECT_EQ(pan.timers(), 0u);
-    world.takePosts();
-    world.advance(1.0);
-    EXPECT_TRUE(world.takePosts().empty());
+        << "and is not changed by the movement";
+    gestures.stop();
     undisturbed.gestures().stop();
     undisturbed.takeLog();
     undisturbed.takeHaptics();
@@ -261,7 +297,7 @@ TEST_F(GesturePanTest, MovementWithinAnOutputIntervalIsGatheredAndPostedLater) {
         {Then::laterMovement, 0.003, 1, 0.808},
         // Within the interval, but the gathered length reaches 1.1: over 1/240 s.
         {Then::longerMovement, 0.001, 3, 0.154},
-        // The release flushes 0.3 points over 1/240 s.
+        // The release flushes 0.3 points over 1/240 s (a step of ≈ 0.593).
         {Then::release, 0.001, 1, 0.195},
     };
     for (const Case& c : cases) {
@@ -282,7 +318,16 @@ TEST_F(GesturePanTest, MovementWithinAnOutputIntervalIsGatheredAndPostedLater) {
         if (c.then == Then::release) p.release();
         EXPECT_EQ(w.takeTimedPosts(),
                   (std::vector<TimedEvent>{{panScroll(c.posted, 0, p.pointer), postTime}}));
-        expectCarries(w, c.carry, 0.0);
+        if (c.then == Then::release) {
+            // The hold has ended: the carry shows in the coast. From 0.38 · 0.593 · 240 + 0.62 ·
+            // 1258.6 ≈ 834.4 points per second it steps every second tick, after the tick that
+            // starts its clock: 6.44, 5.97 and 5.52 points. With 0.195 carried the third posts 6;
+            // with nothing carried it would post 5.
+            p.advanceTicks(7);
+            EXPECT_EQ(wheels(w.takePosts()), (Wheels{{6, 0}, {6, 0}, {6, 0}}));
+        } else {
+            p.expectCarries(c.carry, 0.0);
+        }
         w.gestures().stop();
         w.takeLog();
         w.expectNothingElse();
@@ -332,7 +377,14 @@ TEST_F(GesturePanTest, ReleaseAt2000PointsPerSecondTakesItsFirstStepOnTheSecondT
     EXPECT_NEAR(std::exp(-PanTuning::decayRate(2000, 0.62) * tick), 0.9684, 5e-5);
     EXPECT_EQ(world.takeTimedPosts(),
               (std::vector<TimedEvent>{{panScroll(8, 0, pan.pointer), pan.now()}}));
-    expectCarries(world, 0.07, 0.0, 0.002);
+    // The steps of the next 45 ticks: one every tick down to 1300 points per second, then one
+    // every second tick down to 520, then every third. With nothing carried the last of these
+    // would be 4.
+    pan.advanceTicks(45);
+    EXPECT_EQ(wheels(world.takePosts()),
+              (Wheels{{7, 0}, {8, 0}, {7, 0}, {7, 0},  {7, 0}, {7, 0}, {6, 0}, {6, 0}, {6, 0},
+                      {6, 0}, {6, 0}, {5, 0}, {10, 0}, {9, 0}, {9, 0}, {8, 0}, {7, 0}, {7, 0},
+                      {7, 0}, {6, 0}, {5, 0}, {5, 0},  {5, 0}, {4, 0}, {6, 0}, {5, 0}, {5, 0}}));
     gestures.stop();
 }
 
@@ -340,22 +392,22 @@ TEST_F(GesturePanTest, AStalledCoastCountsFiftyMillisecondsAndStepsAThirtiethAtM
     pan.flick();
     world.advance(tick);  // the first tick only starts the clock
 
-    // The main thread stalls 0.2 s before the next tick: 0.05 s are counted, of which one step
-    // covers 1/30 s. Above 2600 points per second k = 6.966: 4742.4 · exp(-6.966 / 30) ≈
-    // 3759.7, a step of 125 points limited to 52.
+    // The main thread stalls 0.2 s before the next tick; then the timer fires the ticks it
+    // missed back to back, each after the first counting the shortest tick, as a tick on time
+    // would.
     world.platform.clock.sleep(0.2);
-    gestures.tickPanInertia();
-    EXPECT_EQ(wheels(world.takePosts()), (Wheels{{52, 0}}));
-
+    world.advance(0.0);
+    const Wheels steps = wheels(world.takePosts());
+    ASSERT_GE(steps.size(), 3u);
+    // The first late tick counts 0.05 s, of which one step covers 1/30 s. Above 2600 points per
+    // second k = 6.966: 4742.4 · exp(-6.966 / 30) ≈ 3759.7, a step of 125 points limited to 52.
+    EXPECT_EQ(steps[0], (std::pair<std::int64_t, std::int64_t>{52, 0}));
     // The 0.05 - 1/30 s left over joins the next tick's 1/240 s in one step of 1/48 s: ≈ 3251.8,
     // 68 points limited to 52. Had the tick counted all 0.2 s, steps of 52 would go on; had the
     // step covered all 0.05 s, this one would post 13.
-    gestures.tickPanInertia();
-    EXPECT_EQ(wheels(world.takePosts()), (Wheels{{52, 0}}));
-
+    EXPECT_EQ(steps[1], (std::pair<std::int64_t, std::int64_t>{52, 0}));
     // Nothing is left over: the next tick is a step of 1/240 s, ≈ 3158.8 and 13.16 points.
-    gestures.tickPanInertia();
-    EXPECT_EQ(wheels(world.takePosts()), (Wheels{{13, 0}}));
+    EXPECT_EQ(steps[2], (std::pair<std::int64_t, std::int64_t>{13, 0}));
     gestures.stop();
 }
 
@@ -365,7 +417,6 @@ TEST_F(GesturePanTest, InertiaThresholdAndStopSpeedFollowTheInertiaSetting) {
     struct Release {
         double drag;  // points over 0.1 s, counted as 1/30 s
         std::int32_t posted;
-        double carry;     // left by the sample
         int coastTicks;   // 0: no coast
         int coastPixels;  // posted by the coast
     };
@@ -378,9 +429,9 @@ TEST_F(GesturePanTest, InertiaThresholdAndStopSpeedFollowTheInertiaSetting) {
     // 16.25 after tick 46 to 11.6 on tick 49, for D 0.62 from 9.14 after tick 73, for D 1 from
     // 6.24 after tick 106.
     const Case cases[] = {
-        {0.0, 260.0, 15.0, 10.5, 14.0, {10.5, 22, 0.530, 0, 0}, {10.7, 23, 0.004, 49, 15}},
-        {0.62, 185.6, 10.164, 6.966, 9.04, {7.6, 15, 0.848, 0, 0}, {7.9, 16, 0.523, 76, 17}},
-        {1.0, 140.0, 7.2, 4.8, 6.0, {5.9, 12, 0.094, 0, 0}, {6.1, 12, 0.530, 109, 18}},
+        {0.0, 260.0, 15.0, 10.5, 14.0, {10.5, 22, 0, 0}, {10.7, 23, 49, 15}},
+        {0.62, 185.6, 10.164, 6.966, 9.04, {7.6, 15, 0, 0}, {7.9, 16, 76, 17}},
+        {1.0, 140.0, 7.2, 4.8, 6.0, {5.9, 12, 0, 0}, {6.1, 12, 109, 18}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "D " << c.d);
@@ -403,7 +454,6 @@ TEST_F(GesturePanTest, InertiaThresholdAndStopSpeedFollowTheInertiaSetting) {
                 w.advance(1.0);
                 EXPECT_EQ(p.timers(), 0u);
                 EXPECT_TRUE(w.takePosts().empty());
-                expectCarries(w, r.carry, 0.0);  // kept until the next press
             } else {
                 const auto ticks = p.coastToTheEnd();
                 EXPECT_EQ(ticks.size(), static_cast<std::size_t>(r.coastTicks));
@@ -414,7 +464,6 @@ TEST_F(GesturePanTest, InertiaThresholdAndStopSpeedFollowTheInertiaSetting) {
                 }
                 EXPECT_EQ(pixels, r.coastPixels);
                 EXPECT_EQ(p.timers(), 0u);
-                expectCarries(w, 0.0, 0.0);  // the end of a coast leaves nothing over
             }
             w.takeLog();
             w.expectNothingElse();
@@ -452,7 +501,6 @@ TEST_F(GesturePanTest, CoastStepsEveryTickWhenFastThenEverySecondThenEveryThird)
     }();
     EXPECT_EQ(gaps, expected);
     EXPECT_EQ(pan.timers(), 0u);
-    expectCarries(world, 0.0, 0.0);
 }
 
 // What ends a running coast at once, and what leaves it alone.
@@ -510,7 +558,14 @@ TEST_F(GesturePanTest, CoastEndsForTheTapTheSwitchAndANewHoldButNotForOtherClick
             EXPECT_EQ(p.timers(), 0u);
             w.advance(1.0);
             EXPECT_TRUE(w.takePosts().empty());
-            expectCarries(w, 0.0, 0.0);  // the coast's fractions went with it
+            if (c.interruption == Interruption::gesturePress) {
+                // The new hold pans from whole pixels: the coast's fractions went with it.
+                EXPECT_EQ(w.drag(at, 2).decision, Decision::swallowed);
+                EXPECT_EQ(w.takeLog().back(), "🎯 Pan scroll mode started");
+                p.expectCarries(0.0, 0.0);
+                w.gestures().stop();
+                w.takeHaptics();
+            }
         } else {
             EXPECT_TRUE(p.coasting());
             EXPECT_EQ(w.takePosts().size(), 1u) << "the coast goes on stepping every tick";
@@ -549,6 +604,7 @@ TEST_F(GesturePanTest, DeferredCoastStartChecksTheStateTheSwitchTheTapAndANewHol
                 break;
             case Before::switchOff:
                 w.state->isEnabled = false;
+                w.takePosts();  // the drag's step
                 break;
             case Before::tapStops:
                 w.manager->stop();
@@ -580,11 +636,11 @@ TEST_F(GesturePanTest, DeferredCoastStartChecksTheStateTheSwitchTheTapAndANewHol
         const std::size_t timers = w.platform.runLoop.activeTimerCount();
         EXPECT_EQ(timers, before == Before::nothing ? 1u : 0u);
         if (before == Before::switchOff) {
-            // The velocity waits for the next press: with the switch back on, it still coasts.
+            // Switching back on does not bring the dropped coast back.
             w.state->isEnabled = true;
-            w.gestures().startPanInertiaIfNeeded();
-            w.advance(0.0);
-            EXPECT_TRUE(p.coasting());
+            w.advance(1.0);
+            EXPECT_EQ(w.platform.runLoop.activeTimerCount(), 0u);
+            EXPECT_TRUE(w.takePosts().empty());
         }
         w.advance(1.0);
         if (auto manager = gestures.lock()) manager->stop();

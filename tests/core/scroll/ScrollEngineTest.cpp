@@ -54,8 +54,9 @@ struct World : EventTapHandler, SimulatedApp {
     std::shared_ptr<AppState> state = makeState();
     std::shared_ptr<ScrollEngine> engine;
     std::unique_ptr<EventTap> tap;
+    int framesPerSecond;
 
-    explicit World(int framesPerSecond = 60) {
+    explicit World(int framesPerSecond = 60) : framesPerSecond(framesPerSecond) {
         platform.screens.setScreens({Screen{1u, Rect{{0, 0}, 1440, 900}, framesPerSecond}});
         platform.events.setCursorLocation(pointer);
         engine = ScrollEngine::create(
@@ -82,6 +83,7 @@ struct World : EventTapHandler, SimulatedApp {
     }
 
     SimEventServices::Passage input(const Event& event) { return platform.events.inject(event); }
+    void advanceTo(double seconds) { platform.runLoop.advanceTo(seconds); }
 
     std::vector<Event> posted() const {
         std::vector<Event> events;
@@ -101,9 +103,24 @@ struct World : EventTapHandler, SimulatedApp {
             sum += p.event.horizontalScroll.pointDelta;
         return sum;
     }
+    // The pixels posted on one axis by each refresh, numbered from the first at time 0; trailing
+    // refreshes without pixels are left off. Closing events, posted between refreshes, carry
+    // none.
+    std::vector<std::int64_t> pixelsPerFrame(bool vertical) const {
+        std::vector<std::int64_t> frames;
+        for (const auto& p : platform.events.posts()) {
+            const std::int64_t pixels =
+                vertical ? p.event.verticalScroll.pointDelta : p.event.horizontalScroll.pointDelta;
+            if (pixels == 0) continue;
+            const auto frame = static_cast<std::size_t>(std::llround(p.time * framesPerSecond));
+            if (frames.size() <= frame) frames.resize(frame + 1, 0);
+            frames[frame] += pixels;
+        }
+        return frames;
+    }
     // Vertical pixels of the frames shown at or before `instant` (a frame fired at t is shown one
     // refresh later).
-    std::int64_t pixelsShownBy(double instant, int framesPerSecond) const {
+    std::int64_t pixelsShownBy(double instant) const {
         std::int64_t sum = 0;
         for (const auto& p : platform.events.posts()) {
             if (p.time + 1.0 / framesPerSecond <= instant + 1e-9) {
@@ -113,9 +130,41 @@ struct World : EventTapHandler, SimulatedApp {
         return sum;
     }
 
+    // No frame is coming: no link or timer is running and no work waits.
     bool idle() const {
-        return !engine->frameClock().isAnimating() && platform.runLoop.activeTimerCount() == 0 &&
-               platform.runLoop.pendingCount() == 0;
+        return platform.runLoop.activeTimerCount() == 0 && platform.runLoop.pendingCount() == 0;
+    }
+};
+
+// One axis of a glide that began at time 0 and ran frame after frame, worked out with the
+// axis model the engine builds on: frame k fires at k / rate and is shown one refresh later.
+// What the engine posts on that axis must match `pixels` frame by frame.
+struct ReferenceAxis {
+    double responseTime;
+    double queueLimit = 12 * 48.0;
+    int framesPerSecond = 60;
+    ScrollAxisDynamics axis{};
+    std::vector<std::int64_t> pixels{};
+
+    ReferenceAxis& add(double distance) {
+        axis.add(distance, queueLimit);
+        return *this;
+    }
+    ReferenceAxis& frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            const auto k = static_cast<double>(pixels.size());
+            const double step = (k + 1) / framesPerSecond - k / framesPerSecond;
+            pixels.push_back(axis.pixels(axis.advance(step, responseTime)));
+        }
+        return *this;
+    }
+    // Runs to rest; the refreshes without pixels at the end are left off, as pixelsPerFrame does.
+    std::vector<std::int64_t> settle() {
+        while (!axis.isAtRest())
+            frames(1);
+        while (!pixels.empty() && pixels.back() == 0)
+            pixels.pop_back();
+        return pixels;
     }
 };
 
@@ -132,10 +181,10 @@ TEST_F(ScrollEngineTest, OneNotchFromRestPlaysTheGoldenGlide) {
     profile.scrollPresetStrength = 1.0;
     world.state->updateProfile(profile, "");
 
+    // The spring of every frame below.
+    EXPECT_NEAR(ScrollEngine::responseTimeFor(ScrollPreset::balanced, 0.5), 0.0397, 0.0001);
     const auto passage = world.input(wheel(-1));
     EXPECT_EQ(passage.decision, SimEventServices::Decision::swallowed);
-    EXPECT_NEAR(world.engine->responseTime(), 0.0397, 0.0001);
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, 48.0);
     world.platform.runLoop.advanceTo(2.0);
 
     struct Expected {
@@ -202,13 +251,15 @@ TEST_F(ScrollEngineTest, NextGlideOnTheSameScreenReusesThePausedLink) {
     world.input(wheel(1));
     world.platform.runLoop.advanceTo(1.0);
     ASSERT_TRUE(world.idle());
+    ASSERT_EQ(world.platform.screens.links().size(), 1u);
+    const auto& link = world.platform.screens.links()[0];
+    const int firstGlideFrames = link->fireCount();
     world.platform.events.clearRecords();
 
     world.input(wheel(-1));
     world.platform.runLoop.advanceTo(2.0);
-    ASSERT_EQ(world.platform.screens.links().size(), 1u);
-    const auto& link = world.platform.screens.links()[0];
-    EXPECT_EQ(world.engine->frameClock().displayLink(), link);
+    ASSERT_EQ(world.platform.screens.links().size(), 1u) << "no second link";
+    EXPECT_GT(link->fireCount(), firstGlideFrames) << "the kept link drove the second glide";
     EXPECT_TRUE(link->isValid());
     EXPECT_TRUE(link->isPaused());
     ASSERT_FALSE(world.posted().empty());
@@ -222,14 +273,15 @@ TEST_F(ScrollEngineTest, SettledTimerGlideLeavesNothingRunning) {
     world.platform.screens.linksAvailable = false;
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(1));
-    EXPECT_TRUE(world.engine->frameClock().hasFallbackTimer());
+    EXPECT_EQ(world.platform.runLoop.activeTimerCount(), 1u) << "the frame timer";
+    EXPECT_TRUE(world.platform.screens.links().empty());
     world.platform.runLoop.advanceTo(2.0);
     EXPECT_EQ(world.postedPixelsY(), 48);
     EXPECT_EQ(world.posted().back().momentumPhase, MomentumPhase::end);
     EXPECT_TRUE(world.idle());
 }
 
-TEST_F(ScrollEngineTest, ResponseTimeFollowsPresetAndSmoothness) {
+TEST(ScrollEngineGlideTest, ResponseTimeFollowsPresetAndSmoothness) {
     struct Case {
         ScrollPreset preset;
         double smoothness;
@@ -242,18 +294,22 @@ TEST_F(ScrollEngineTest, ResponseTimeFollowsPresetAndSmoothness) {
         {ScrollPreset::balanced, -1.0, 0.0176}, {ScrollPreset::balanced, 2.0, 0.072},
         {ScrollPreset::extreme, -1.0, 0.0264},  {ScrollPreset::extreme, 2.0, 0.108},
     };
-    EXPECT_DOUBLE_EQ(world.engine->responseTime(), 0.08) << "before any input";
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.preset) << " at " << c.smoothness);
+        EXPECT_NEAR(ScrollEngine::responseTimeFor(c.preset, c.smoothness), c.seconds, 1e-12);
+        // The glide of one notch follows the spring of that response time, frame by frame. The
+        // gain differs by preset; the strength is 1.
+        World world;
         world.setProfile(c.preset, c.smoothness);
         world.input(wheel(1));
-        EXPECT_NEAR(world.engine->responseTime(), c.seconds, 1e-12);
-        world.engine->cancelScrolling();
-        EXPECT_NEAR(world.engine->responseTime(), c.seconds, 1e-12) << "kept by cancel";
+        world.advanceTo(2.0);
+        const double gain = ScrollEngine::presetFor(c.preset).gainPixelsPerLine;
+        EXPECT_EQ(world.pixelsPerFrame(true),
+                  (ReferenceAxis{c.seconds, 12 * gain}.add(gain).settle()));
     }
 }
 
-TEST_F(ScrollEngineTest, PresetGainAndClampedStrengthSetTheQueuedDistance) {
+TEST(ScrollEngineGlideTest, PresetGainAndClampedStrengthSetTheQueuedDistance) {
     struct Case {
         ScrollPreset preset;
         double strength;
@@ -267,16 +323,22 @@ TEST_F(ScrollEngineTest, PresetGainAndClampedStrengthSetTheQueuedDistance) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.preset) << " at " << c.strength);
+        World world;
         world.setProfile(c.preset, 0.5, c.strength);
         world.input(wheel(1, -1));
-        EXPECT_NEAR(world.engine->vertical().remainingDistance, c.queuedPixels, 1e-9);
-        EXPECT_NEAR(world.engine->horizontal().remainingDistance, -c.queuedPixels, 1e-9);
-        world.engine->cancelScrolling();
+        world.advanceTo(2.0);
+        const double responseTime = ScrollEngine::responseTimeFor(c.preset, 0.5);
+        const double limit = 12 * c.queuedPixels;
+        EXPECT_EQ(world.pixelsPerFrame(true),
+                  (ReferenceAxis{responseTime, limit}.add(c.queuedPixels).settle()));
+        EXPECT_EQ(world.pixelsPerFrame(false),
+                  (ReferenceAxis{responseTime, limit}.add(-c.queuedPixels).settle()));
+        // The fraction of a pixel stays behind.
+        EXPECT_EQ(world.postedPixelsY(), static_cast<std::int64_t>(c.queuedPixels));
     }
 }
 
-TEST_F(ScrollEngineTest, DeltaSourcesInOrderOfPrecedence) {
-    world.setProfile(ScrollPreset::balanced, 0.5);
+TEST(ScrollEngineGlideTest, DeltaSourcesInOrderOfPrecedence) {
     struct Case {
         std::int64_t line;
         double fixed;
@@ -289,40 +351,51 @@ TEST_F(ScrollEngineTest, DeltaSourcesInOrderOfPrecedence) {
         {0, 0.0, 3, 144.0},
         {-1, -1.0, -10, -48.0},
     };
+    const double responseTime = ScrollEngine::responseTimeFor(ScrollPreset::balanced, 0.5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
+        World world;
+        world.setProfile(ScrollPreset::balanced, 0.5);
         Event event = wheel(0);
         event.verticalScroll = {c.line, Fixed16_16::fromDouble(c.fixed), c.point};
-        EXPECT_FALSE(world.engine->processScrollEvent(event));
-        EXPECT_NEAR(world.engine->vertical().remainingDistance, c.queuedPixels, 1e-9);
-        world.engine->cancelScrolling();
+        EXPECT_FALSE(world.input(event).output);
+        world.advanceTo(2.0);
+        EXPECT_EQ(world.pixelsPerFrame(true),
+                  (ReferenceAxis{responseTime}.add(c.queuedPixels).settle()));
     }
 }
 
 TEST_F(ScrollEngineTest, EventsWithoutMotionOrMarkedOursPassAndChangeNothing) {
-    world.setProfile(ScrollPreset::balanced, 0.5);
-    world.input(wheel(1));
-    world.platform.runLoop.advanceBy(0.05);
-    const auto posts = world.platform.events.posts().size();
-    const ScrollAxisDynamics vertical = world.engine->vertical();
-    const ScrollSession session = world.engine->session();
-
     Event marked = trackpad(ScrollPhase::changed, MomentumPhase::none);
     marked.sourceUserData = Event::scrollMarker;
-    Event still = wheel(0, 0, EventFlags::option);
+    const Event still = wheel(0, 0, EventFlags::option);
+    // The same glide twice, once with those events in the middle of it. Had the motionless
+    // event with Option set the fine mode, the Option notch that follows would not shrink the
+    // glide; had either touched the glide or its gesture, the posts would differ.
+    World undisturbed;
+    for (World* w : {&world, &undisturbed}) {
+        w->setProfile(ScrollPreset::balanced, 0.5);
+        w->input(wheel(1));
+        w->advanceTo(0.05);
+    }
+    const auto posts = world.platform.events.posts().size();
     for (const Event& event : {marked, still}) {
         EXPECT_EQ(world.engine->processScrollEvent(event), event);
-        EXPECT_EQ(world.engine->vertical(), vertical);
-        EXPECT_EQ(world.engine->session(), session);
-        EXPECT_EQ(world.engine->lastInputAttenuation(), 1.0);
         EXPECT_EQ(world.platform.events.posts().size(), posts);
     }
+    for (World* w : {&world, &undisturbed}) {
+        w->input(wheel(1, 0, EventFlags::option));
+        w->advanceTo(2.0);
+    }
+    EXPECT_EQ(world.platform.events.posts(), undisturbed.platform.events.posts());
 }
 
 TEST_F(ScrollEngineTest, DisabledOrWithoutStateEverythingPasses) {
     world.state->isEnabled = false;
     EXPECT_EQ(world.input(wheel(1)).output, wheel(1));
-    EXPECT_TRUE(world.engine->vertical().isAtRest());
+    world.platform.runLoop.advanceBy(1.0);
+    EXPECT_TRUE(world.posted().empty()) << "nothing queued";
+    EXPECT_TRUE(world.idle());
 
     world.state->isEnabled = true;
     world.input(wheel(1));
@@ -333,22 +406,23 @@ TEST_F(ScrollEngineTest, DisabledOrWithoutStateEverythingPasses) {
     world.platform.runLoop.advanceBy(0.1);
     ASSERT_FALSE(world.posted().empty());
     EXPECT_EQ(world.posted().back().scrollPhase, ScrollPhase::cancelled);
-    EXPECT_TRUE(world.engine->vertical().isAtRest());
+    const auto posts = world.posted().size();
     world.platform.runLoop.advanceBy(1.0);
+    EXPECT_EQ(world.posted().size(), posts) << "nothing of the glide is left";
     EXPECT_TRUE(world.idle());
 }
 
 TEST_F(ScrollEngineTest, InversionFlipsBothAxes) {
     world.setProfile(ScrollPreset::balanced, 0.5, 1.0, true);
     world.input(wheel(1, -2));
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, -48.0);
-    EXPECT_DOUBLE_EQ(world.engine->horizontal().remainingDistance, 96.0);
+    world.advanceTo(2.0);
+    EXPECT_EQ(world.postedPixelsY(), -48);
+    EXPECT_EQ(world.postedPixelsX(), 96);
 }
 
 TEST_F(ScrollEngineTest, ShiftIsCarriedButDoesNotTurnTheAxis) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     world.input(wheel(1, 0, EventFlags::shift | capsLock | deviceBits));
-    EXPECT_EQ(world.engine->activeEventFlags(), EventFlags::shift);
     world.platform.runLoop.advanceTo(2.0);
     EXPECT_EQ(world.postedPixelsY(), 48);
     EXPECT_EQ(world.postedPixelsX(), 0);
@@ -365,39 +439,45 @@ TEST_F(ScrollEngineTest, PassthroughFlagsKeepOnlyTheModifiers) {
 
 TEST_F(ScrollEngineTest, OptionShrinksTheGlideAndReleasingItNeverEnlargesIt) {
     world.setProfile(ScrollPreset::balanced, 0.5);
+    ReferenceAxis reference{ScrollEngine::responseTimeFor(ScrollPreset::balanced, 0.5)};
+    // Every notch comes between two refreshes, so each frame steps 1/60 s.
     world.input(wheel(1));
-    world.platform.runLoop.advanceBy(0.05);  // three frames in
-    const ScrollAxisDynamics before = world.engine->vertical();
-    ASSERT_GT(before.remainingDistance, 10.0);
-
+    world.advanceTo(0.042);
+    reference.add(48).frames(3);
+    // Option: what is left of the glide (distance, speed and carried fraction) shrinks to 18 %,
+    // and the notch queues 18 % of its distance.
     world.input(wheel(1, 0, EventFlags::option));
-    const ScrollAxisDynamics fine = world.engine->vertical();
-    EXPECT_NEAR(fine.remainingDistance, 0.18 * before.remainingDistance + 0.18 * 48, 1e-9);
-    EXPECT_NEAR(fine.velocity, 0.18 * before.velocity, 1e-9);
-    EXPECT_NEAR(fine.fractionalPixels, 0.18 * before.fractionalPixels, 1e-12);
-    EXPECT_DOUBLE_EQ(world.engine->lastInputAttenuation(), 0.18);
-
-    world.input(wheel(1, 0, EventFlags::option));  // still held: no further shrinking
-    EXPECT_NEAR(world.engine->vertical().remainingDistance, fine.remainingDistance + 0.18 * 48,
-                1e-9);
-
-    const ScrollAxisDynamics held = world.engine->vertical();
-    world.input(wheel(1));  // released
-    EXPECT_NEAR(world.engine->vertical().remainingDistance, held.remainingDistance + 48, 1e-9);
-    EXPECT_EQ(world.engine->vertical().velocity, held.velocity);
-    EXPECT_DOUBLE_EQ(world.engine->lastInputAttenuation(), 1.0);
+    world.advanceTo(0.075);
+    reference.axis.scale(0.18);
+    reference.add(0.18 * 48).frames(2);
+    // Still held: no further shrinking.
+    world.input(wheel(1, 0, EventFlags::option));
+    world.advanceTo(0.11);
+    reference.add(0.18 * 48).frames(2);
+    // Released: a whole notch again, and the glide keeps its size and speed.
+    world.input(wheel(1));
+    world.advanceTo(0.13);
+    reference.add(48).frames(1);
+    // Held again: it shrinks again.
+    world.input(wheel(1, 0, EventFlags::option));
+    world.advanceTo(2.0);
+    reference.axis.scale(0.18);
+    reference.add(0.18 * 48);
+    EXPECT_EQ(world.pixelsPerFrame(true), reference.settle());
 }
 
 TEST_F(ScrollEngineTest, QueueLimitIgnoresTheOptionAttenuation) {
     world.setProfile(ScrollPreset::balanced, 0.5);
     for (int i = 0; i < 20; ++i)
         world.engine->processScrollEvent(wheel(1));
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, 576.0);
+    world.advanceTo(3.0);
+    EXPECT_EQ(world.postedPixelsY(), 576);
 
-    world.engine->cancelScrolling();
+    world.platform.events.clearRecords();
     for (int i = 0; i < 100; ++i)
         world.engine->processScrollEvent(wheel(-1, 0, EventFlags::option));
-    EXPECT_DOUBLE_EQ(world.engine->vertical().remainingDistance, -576.0)
+    world.advanceTo(6.0);
+    EXPECT_EQ(world.postedPixelsY(), -576)
         << "fine mode builds up to the full limit, not 18 % of it";
 }
 
@@ -440,14 +520,22 @@ TEST_F(ScrollEngineTest, PhasedInputPassesAndCancelsTheGlideWithItsClosingEvent)
         EXPECT_EQ(closing.flags, EventFlags::command);
         EXPECT_EQ(closing.sourceUserData, Event::scrollMarker);
 
-        EXPECT_EQ(world.engine->vertical(), ScrollAxisDynamics{});
-        EXPECT_EQ(world.engine->horizontal(), ScrollAxisDynamics{});
-        EXPECT_EQ(world.engine->session(), ScrollSession{});
-        EXPECT_EQ(world.engine->activeEventFlags(), 0u);
-        EXPECT_FALSE(world.engine->frameClock().displayLink()) << "link discarded";
+        ASSERT_FALSE(world.platform.screens.links().empty());
+        EXPECT_FALSE(world.platform.screens.links().back()->isValid()) << "link discarded";
         world.platform.runLoop.advanceBy(1.0);
         EXPECT_EQ(world.platform.events.posts().size(), 1u) << "nothing after the closing event";
         EXPECT_TRUE(world.idle());
+
+        // Nothing of the glide or its gesture is left: the next notch begins a gesture of its
+        // own and glides exactly its own distance, on its own axis.
+        world.platform.events.clearRecords();
+        world.input(wheel(1));
+        world.platform.runLoop.advanceBy(2.0);
+        ASSERT_FALSE(world.posted().empty());
+        EXPECT_EQ(world.posted().front().scrollPhase, ScrollPhase::began);
+        EXPECT_EQ(world.postedPixelsY(), 48);
+        EXPECT_EQ(world.postedPixelsX(), 0);
+        world.platform.events.clearRecords();
     }
     world.platform.events.clearRecords();
     EXPECT_EQ(world.input(cases[0].event).output, cases[0].event);
@@ -480,32 +568,30 @@ TEST_F(ScrollEngineTest, GlideSettlingWithinTheInputGapEndsTheGestureWithoutMome
     EXPECT_TRUE(world.idle());
 }
 
-TEST_F(ScrollEngineTest, ScrollingAgainElsewhereDuringMomentumDropsTheOldGlide) {
+TEST(ScrollEngineGlideTest, ScrollingAgainElsewhereDuringMomentumDropsTheOldGlide) {
     constexpr Point elsewhere{300.0, 200.0};
-    // A slow spring, so a good part of the glide is still to go 0.3 s in.
-    world.setProfile(ScrollPreset::balanced, 1.0);
     for (const bool moved : {false, true}) {
         SCOPED_TRACE(moved ? "elsewhere" : "same place");
+        World world;
+        // A slow spring, so a part of the glide is still to go 0.29 s in, 18 frames later.
+        world.setProfile(ScrollPreset::balanced, 1.0);
+        ReferenceAxis reference{ScrollEngine::responseTimeFor(ScrollPreset::balanced, 1.0)};
         world.input(wheel(1));
-        world.platform.runLoop.advanceBy(0.3);
-        ASSERT_EQ(world.engine->session().stage, ScrollSession::Stage::momentum);
-        const ScrollAxisDynamics old = world.engine->vertical();
-        ASSERT_GT(old.remainingDistance, 1.0);
-        world.platform.events.clearRecords();
+        world.advanceTo(0.29);
+        reference.add(48).frames(18);
+        ASSERT_NE(world.posted().back().momentumPhase, MomentumPhase::none);
+        ASSERT_LT(world.postedPixelsY(), 47);
+        const auto posts = world.posted().size();
 
         world.input(wheel(1, 0, 0, moved ? elsewhere : pointer));
-        ASSERT_EQ(world.platform.events.posts().size(), 1u);
-        EXPECT_EQ(world.posted()[0].momentumPhase, MomentumPhase::end);
-        const ScrollAxisDynamics now = world.engine->vertical();
-        if (moved) {
-            EXPECT_EQ(now.remainingDistance, 48.0) << "the old remainder is dropped";
-            EXPECT_EQ(now.velocity, 0.0);
-            EXPECT_EQ(now.fractionalPixels, 0.0);
-        } else {
-            EXPECT_EQ(now.remainingDistance, old.remainingDistance + 48.0);
-            EXPECT_EQ(now.velocity, old.velocity);
-        }
-        world.engine->cancelScrolling();
+        ASSERT_EQ(world.posted().size(), posts + 1);
+        EXPECT_EQ(world.posted().back().momentumPhase, MomentumPhase::end);
+        // Elsewhere the old remainder, its speed and its fraction are dropped and the notch
+        // glides from rest; in the same place it adds to the glide under way.
+        if (moved) reference.axis = {};
+        reference.add(48);
+        world.advanceTo(2.0);
+        EXPECT_EQ(world.pixelsPerFrame(true), reference.settle());
     }
 }
 
@@ -546,64 +632,72 @@ TEST(ScrollEngineRateTest, OneTwentyHertzFollowsTheSixtyHertzPathWithinAPixel) {
     at120.setProfile(ScrollPreset::balanced, 0.5);
     at60.input(wheel(1));
     at120.input(wheel(1));
-    // The spring is the same curve at both rates: after the frames shown at k / 60 s (fired one
-    // refresh earlier), the distance still to go agrees to rounding.
-    for (int k = 1; k <= 25; ++k) {
-        SCOPED_TRACE(k);
-        at60.platform.runLoop.advanceTo((k - 1) / 60.0 + 1e-6);
-        at120.platform.runLoop.advanceTo((2 * k - 1) / 120.0 + 1e-6);
-        EXPECT_NEAR(at60.engine->vertical().remainingDistance,
-                    at120.engine->vertical().remainingDistance, 1e-9);
-    }
+    // Each rate steps the spring by its own refresh interval; the spring's path does not depend
+    // on the step (the axis model's own tests show that).
+    const double responseTime = ScrollEngine::responseTimeFor(ScrollPreset::balanced, 0.5);
     for (World* world : {&at60, &at120}) {
-        world->platform.runLoop.advanceTo(2.0);
+        SCOPED_TRACE(world->framesPerSecond);
+        world->advanceTo(2.0);
+        ReferenceAxis reference{responseTime};
+        reference.framesPerSecond = world->framesPerSecond;
+        EXPECT_EQ(world->pixelsPerFrame(true), reference.add(48).settle());
         EXPECT_EQ(world->postedPixelsY(), 48);
         EXPECT_TRUE(world->idle());
     }
     for (int k = 1; k <= 60; ++k) {
         SCOPED_TRACE(k);
         const double instant = k / 60.0;
-        EXPECT_LE(std::abs(at60.pixelsShownBy(instant, 60) - at120.pixelsShownBy(instant, 120)), 1);
+        EXPECT_LE(std::abs(at60.pixelsShownBy(instant) - at120.pixelsShownBy(instant)), 1);
     }
 }
 
-// Over any series of notches, cancels and trackpad interruptions, the pixels posted on an axis
-// add up to the distance queued minus what reversals and cancels dropped.
+// Over any series of notches, cancels and trackpad interruptions, on each axis: a glide that
+// comes to rest has posted exactly the distance queued since the axis last dropped its motion
+// (a reversal, a trackpad gesture, a click) or last came to rest; before a drop it has posted no
+// more than that, and never against its direction.
 TEST(ScrollEnginePropertyTest, PostedPixelsAccountForEveryQueuedDistance) {
     World world;
     world.setProfile(ScrollPreset::balanced, 0.5);
-    constexpr double gain = 48.0;
-    constexpr double limit = 12 * gain;
+    constexpr std::int64_t gain = 48;
+    constexpr std::int64_t limitLines = 12;
     std::mt19937 random(20240611);
 
+    // One axis's account since its last drop or rest.
     struct Ledger {
-        double queued = 0.0;
-        double discarded = 0.0;
-        int lastDirection = 0;
+        bool vertical;
+        std::int64_t queuedLines = 0;
+        std::int64_t postedBefore = 0;
         int notches = 0;
     };
-    Ledger ledgerY;
-    Ledger ledgerX;
-    // What an axis still owes: the distance to go and the fraction not yet handed out.
-    const auto owed = [](const ScrollAxisDynamics& axis) {
-        return axis.remainingDistance + axis.fractionalPixels;
+    Ledger ledgerY{true};
+    Ledger ledgerX{false};
+    const auto posted = [&](const Ledger& ledger) {
+        return ledger.vertical ? world.postedPixelsY() : world.postedPixelsX();
     };
-    const auto discardAll = [&] {
-        ledgerY.discarded += owed(world.engine->vertical());
-        ledgerX.discarded += owed(world.engine->horizontal());
-        ledgerY.lastDirection = ledgerX.lastDirection = 0;
+    const auto close = [&](Ledger& ledger, bool settled) {
+        SCOPED_TRACE(ledger.vertical ? "vertical" : "horizontal");
+        const std::int64_t queued = ledger.queuedLines * gain;
+        const std::int64_t sent = posted(ledger) - ledger.postedBefore;
+        if (settled) {
+            EXPECT_EQ(sent, queued);
+        } else {
+            EXPECT_LE(std::abs(sent), std::abs(queued));
+            EXPECT_GE(sent * queued, 0) << "posted against the direction queued";
+        }
+        ledger.queuedLines = 0;
+        ledger.postedBefore = posted(ledger);
     };
-    // Queues `lines` on an axis unless the queue limit would cut it; returns the lines sent.
-    const auto plan = [&](Ledger& ledger, const ScrollAxisDynamics& axis,
-                          std::int64_t lines) -> std::int64_t {
-        const double distance = static_cast<double>(lines) * gain;
+    // The lines to send on an axis. A reversal drops the motion under way. Notches in one
+    // direction stay within the queue limit, so the limit never cuts what the account expects:
+    // the spring never overshoots, so what is still to go is at most what was queued.
+    const auto plan = [&](Ledger& ledger, std::int64_t lines) -> std::int64_t {
         if (lines == 0) return 0;
-        const int direction = lines > 0 ? 1 : -1;
-        const bool reversal = ledger.lastDirection != 0 && ledger.lastDirection != direction;
-        if (!reversal && std::abs(axis.remainingDistance + distance) > limit) return 0;
-        if (reversal) ledger.discarded += owed(axis);
-        ledger.queued += distance;
-        ledger.lastDirection = direction;
+        if (ledger.queuedLines * lines < 0) {
+            close(ledger, false);
+        } else if (std::abs(ledger.queuedLines + lines) > limitLines) {
+            return 0;
+        }
+        ledger.queuedLines += lines;
         ++ledger.notches;
         return lines;
     };
@@ -614,32 +708,33 @@ TEST(ScrollEnginePropertyTest, PostedPixelsAccountForEveryQueuedDistance) {
     for (int step = 0; step < 600; ++step) {
         const int a = action(random);
         if (a < 75) {
-            const std::int64_t y = plan(ledgerY, world.engine->vertical(), lines(random));
-            const std::int64_t x =
-                a < 20 ? plan(ledgerX, world.engine->horizontal(), lines(random)) : 0;
+            const std::int64_t y = plan(ledgerY, lines(random));
+            const std::int64_t x = a < 20 ? plan(ledgerX, lines(random)) : 0;
             if (y != 0 || x != 0) {
                 EXPECT_FALSE(world.input(wheel(y, x)).output);
             }
         } else if (a < 85) {
-            discardAll();
+            close(ledgerY, false);
+            close(ledgerX, false);
             world.input(trackpad(ScrollPhase::began, MomentumPhase::none));
         } else if (a < 90) {
-            discardAll();
+            close(ledgerY, false);
+            close(ledgerX, false);
             world.engine->cancelScrolling();  // a click
         }
         world.platform.runLoop.advanceBy(gap(random));
+        if (world.idle()) {
+            close(ledgerY, true);
+            close(ledgerX, true);
+        }
     }
     world.platform.runLoop.advanceBy(5.0);
-    EXPECT_TRUE(world.idle());
-    discardAll();  // the fractions left over
-    world.engine->cancelScrolling();
+    ASSERT_TRUE(world.idle());
+    close(ledgerY, true);
+    close(ledgerX, true);
 
     EXPECT_GT(ledgerY.notches, 300);
     EXPECT_GT(ledgerX.notches, 50);
-    EXPECT_NEAR(static_cast<double>(world.postedPixelsY()), ledgerY.queued - ledgerY.discarded,
-                1e-6);
-    EXPECT_NEAR(static_cast<double>(world.postedPixelsX()), ledgerX.queued - ledgerX.discarded,
-                1e-6);
 }
 
 }  // namespace

@@ -86,7 +86,15 @@ bool PipeMouse::send(std::span<const input_event> events) {
 
 PipeUinput::PipeUinput() {
     static std::atomic<int> serial{0};
-    path = (std::filesystem::temp_directory_path() /
+    // On a memory file system where there is one: a write to a FIFO on a disk's file system
+    // updates its times through the journal, and waits for it while another thread syncs a
+    // file, which a real uinput node never does.
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    const auto folder = std::filesystem::is_directory(memory, error)
+                            ? memory
+                            : std::filesystem::temp_directory_path();
+    path = (folder /
             ("corvel-pipe-uinput-" + std::to_string(getpid()) + "-" + std::to_string(++serial)))
                .string();
     mkfifo(path.c_str(), 0600);

@@ -6,6 +6,11 @@
 // evdev node (170 events, about what the kernel keeps for a reader: 7 ms at 8000 Hz, and what
 // does not fit is lost), a FIFO for uinput.
 //
+// A third run replaces the input path with a bare thread copying the frames, under the same load:
+// the floor this machine sets (waking a thread on a virtual CPU is not free). The first run in a
+// process builds the window cold and the later ones do not, so compare runs made one per
+// process (--benchmark_filter=InputOnItsOwnThread, =BareCopy, =MainLoop).
+//
 // Printed per design: from a frame sent to its being written to the virtual copy, at the 99th
 // percentile and at worst (p99_us, max_us); the frames sent and lost (refused by the full pipe
 // or never written); the heap allocations per frame on the input loop after the first notch
@@ -46,6 +51,7 @@
 #include "platform/Log.h"
 #include "platform/linux/InputThread.h"
 #include "platform/linux/LinuxEventServices.h"
+#include "platform/linux/RealtimePriority.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/SteadyClock.h"
 #include "platform/qt/QtDescriptorWatcher.h"
@@ -171,6 +177,11 @@ struct Drain {
     Drain() {
         (void)fcntl(uinput.readEnd, F_SETPIPE_SZ, 1 << 20);
         thread = std::thread([this] {
+            // It stands in for the kernel's uinput, where a write never waits for a reader: a
+            // reader preempted while holding the FIFO's lock would make the input thread's
+            // writes wait for it, so where allowed it runs above everything but that thread.
+            const sched_param kernelLike{.sched_priority = 5};
+            (void)sched_setscheduler(0, SCHED_FIFO, &kernelLike);
             while (!stopping.load()) {
                 pollfd readable{uinput.readEnd, POLLIN, 0};
                 const int ready = poll(&readable, 1, 10);
@@ -332,6 +343,46 @@ void BM_InputOnItsOwnThread(benchmark::State& state) {
     Log::setSink(quiet);
 }
 BENCHMARK(BM_InputOnItsOwnThread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What this machine allows at best: the same mouse, the same main-loop work, and a bare thread at
+// the input thread's priority that copies each frame from the pipe to the FIFO as it comes.
+// Its latency is the floor under the input path's (waking a thread, two system calls).
+void BM_BareCopyOnItsOwnThread(benchmark::State& state) {
+    for (auto _ : state) {
+        reset();
+        Drain drain;
+        Mouse mouse;
+        const int in = mouse.pipe.takeReadEnd();
+        const int out = open(drain.uinput.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        copyDescriptors[0].store(out);
+        std::atomic<bool> stopping{false};
+        std::promise<bool> raised;
+        std::thread copier([&] {
+            const sched_param param{.sched_priority = RealtimePriority::wantedPriority};
+            raised.set_value(sched_setscheduler(0, SCHED_RR, &param) == 0);
+            std::array<input_event, 64> buffer;
+            while (!stopping.load()) {
+                pollfd readable{in, POLLIN, 0};
+                if (poll(&readable, 1, 10) <= 0) continue;
+                const ssize_t got = read(in, buffer.data(), sizeof buffer);
+                if (got > 0) (void)!write(out, buffer.data(), static_cast<std::size_t>(got));
+            }
+        });
+        const bool realtime = raised.get_future().get();
+        mouse.start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const double mainSeconds = mainLoopWork();
+        mouse.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the last frames
+        stopping.store(true);
+        copier.join();
+        close(in);
+        close(out);
+        report(state, mouse, mainSeconds, std::nullopt);
+        state.counters["realtime"] = realtime ? 1 : 0;
+    }
+}
+BENCHMARK(BM_BareCopyOnItsOwnThread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The design before: the input path on the main loop, beside the interface and the saves.
 void BM_InputOnTheMainLoop(benchmark::State& state) {

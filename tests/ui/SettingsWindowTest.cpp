@@ -9,6 +9,7 @@
 #include "ui/settings/PermissionsViewModel.h"
 #include "ui/settings/SettingsNavigation.h"
 #include "ui/theme/CorvelTheme.h"
+#include "ui/theme/SymbolDrawingItem.h"
 
 namespace corvel {
 namespace {
@@ -103,6 +104,35 @@ TEST(SettingsWindowTest, ReopeningKeepsThePageUnlessOneIsRequested) {
     EXPECT_EQ(world.model().selected(), SettingsTab::gestures);
     world.sim.platform.runLoop.advanceBy(0.03);
     EXPECT_EQ(world.model().selected(), SettingsTab::general);
+}
+
+// The font has no fitting glyph for scrolling or a click: those are drawn, and the drawing
+// shows (ink in its box) where the glyph would have been.
+TEST(SettingsWindowTest, DrawnSymbolsShowInsteadOfTheirGlyphs) {
+    UiWorld world;
+    QQuickWindow& window = world.open();
+    const QImage frame = window.grabWindow();
+    for (const char* name : {"sidebarRow-scrolling", "sidebarRow-buttons"}) {
+        QQuickItem* row = world.find(name);
+        ASSERT_NE(row, nullptr) << name;
+        auto drawings = row->findChildren<SymbolDrawingItem*>();
+        ASSERT_EQ(drawings.size(), 1) << name;
+        SymbolDrawingItem* drawing = drawings.front();
+        EXPECT_TRUE(drawing->drawn() && drawing->isVisible()) << name;
+        for (QQuickItem* sibling : drawing->parentItem()->childItems()) {
+            if (sibling != drawing) {
+                EXPECT_FALSE(sibling->isVisible()) << name;
+            }
+        }
+        const QRect box = drawing->mapRectToScene(drawing->boundingRect()).toRect();
+        const QColor background = frame.pixelColor(box.topLeft() - QPoint(2, 0));
+        int ink = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
+                ink += frame.pixelColor(x, y) != background ? 1 : 0;
+        }
+        EXPECT_GT(ink, box.width() * box.height() / 10) << name;
+    }
 }
 
 TEST(SettingsWindowTest, OnlyAWellFormedSelectionSwitchesThePage) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
@@ -91,19 +92,63 @@ TEST(SettingsWindowTest, ReducedMotionSwitchesWithoutAnimation) {
     EXPECT_FALSE(world.model().animatesPageChange());
 }
 
+// Closed, the window is released; the page it showed is kept all the same.
 TEST(SettingsWindowTest, ReopeningKeepsThePageUnlessOneIsRequested) {
     UiWorld world;
-    QQuickWindow& window = world.open();
+    auto closeAndRelease = [&world] {
+        world.settings->window()->close();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(world.settings->window(), nullptr);
+    };
+    world.open();
     world.model().selectTab("gestures");
-    window.close();
+    closeAndRelease();
     world.settings->present(std::nullopt);
     world.sim.platform.runLoop.advanceBy(1.0);
     EXPECT_EQ(world.model().selected(), SettingsTab::gestures);
-    window.close();
+    closeAndRelease();
     world.settings->present(SettingsTab::general);
     EXPECT_EQ(world.model().selected(), SettingsTab::gestures);
     world.sim.platform.runLoop.advanceBy(0.03);
     EXPECT_EQ(world.model().selected(), SettingsTab::general);
+}
+
+// The scene goes with the closed window (the program spends most of its life that way); the
+// view models stay, so the window built again shows the page and the test list's position it was
+// left with, as does a later visit to the page.
+TEST(SettingsWindowTest, ClosingReleasesTheSceneAndReopeningRestoresPageAndPosition) {
+    test::QmlWarningCapture warnings;
+    UiWorld world;
+    world.open(SettingsTab::scrolling);
+    world.sim.platform.runLoop.advanceBy(SettingsWindowController::selectionDelay);
+    QCoreApplication::processEvents();
+    QPointer<QQuickItem> list = world.find("scrollTestList");
+    ASSERT_FALSE(list.isNull());
+    list->setProperty("contentY", 159.0);
+    QPointer<QQuickWindow> closed = world.settings->window();
+    closed->close();
+    // Shown again before the release: the same window.
+    world.settings->present(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(world.settings->window(), closed.data());
+    closed->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(world.settings->window(), nullptr);
+
+    world.open();
+    EXPECT_EQ(world.model().selected(), SettingsTab::scrolling);
+    ASSERT_NE(world.find("scrollTestList"), nullptr);
+    EXPECT_DOUBLE_EQ(world.find("scrollTestList")->property("contentY").toDouble(), 159.0);
+    world.model().selectTab("about");
+    QCoreApplication::processEvents();
+    world.model().selectTab("scrolling");
+    QCoreApplication::processEvents();
+    ASSERT_NE(world.find("scrollTestList"), nullptr);
+    EXPECT_DOUBLE_EQ(world.find("scrollTestList")->property("contentY").toDouble(), 159.0);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
 }
 
 // The font has no fitting glyph for scrolling or a click: those are drawn, and the drawing

@@ -29,7 +29,6 @@
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
 #include "ui/screenshots/Screenshots.h"
-#include "ui/settings/SettingsWindowController.h"
 #include "ui/theme/CorvelMark.h"
 
 namespace {
@@ -142,10 +141,7 @@ int main(int argc, char** argv) {
     if (statusBar) {
         statusBar->installMenuCommands(app.delegate().weak_from_this());
         // Without a tray the window is the program's only visible part: it comes up at once.
-        if (!statusBar->hasTrayIcon()) {
-            statusBar->settingsWindow().keepWithoutTray([&platform] { platform->quit(); });
-            statusBar->presentSettingsWindow(std::nullopt);
-        }
+        statusBar->followTray();
     }
     instance.onReopen = [&app] { app.reopen(); };
     const int status = platform->run();

@@ -180,6 +180,42 @@ TEST(SettingsWindowTest, DrawnSymbolsShowInsteadOfTheirGlyphs) {
     }
 }
 
+// At the minimum size, in the longer language's Linux words and with the tray's banner, the
+// sidebar's foot shows whole, nothing runs past the sidebar's edge, and the pages above the foot
+// scroll down to their last row.
+TEST(SettingsWindowTest, AtTheMinimumSizeTheSidebarFootShowsWholeAndThePagesScroll) {
+    test::QmlWarningCapture warnings;
+    UiWorld world(Wording::linuxDesktop);
+    world.sim.language.choice = LanguageChoice::spanish;
+    QQuickWindow& window = world.open();
+    world.settings->keepWithoutTray([] {});
+    window.resize(SettingsWindowController::minimumWidth, SettingsWindowController::minimumHeight);
+    QCoreApplication::processEvents();
+    const QRectF sidebar(18, 0, 220 - 2 * 18, window.height());
+    auto scene = [](const QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    for (const char* name : {"sidebarFooter", "serviceSwitch", "sidebarFootnote"}) {
+        QQuickItem* item = world.find(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_TRUE(sidebar.contains(scene(item))) << name;
+    }
+    auto* footnote = world.find("sidebarFootnote");
+    EXPECT_LE(footnote->implicitWidth(), footnote->width() + 0.5);
+
+    auto* scroller = world.find("sidebarScroller");
+    const qreal viewport = scroller->height();
+    const qreal content = scroller->property("contentHeight").toDouble();
+    ASSERT_GT(content, viewport);
+    EXPECT_LE(scroller->y() + viewport, scene(world.find("sidebarFooter")).top() + 0.5);
+    scroller->setProperty("contentY", content - viewport);
+    QCoreApplication::processEvents();
+    const QRectF lastRow = scene(world.find("sidebarRow-about"));
+    EXPECT_LE(lastRow.bottom(), scroller->y() + viewport);
+    EXPECT_GE(lastRow.top(), scroller->y());
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
+}
+
 TEST(SettingsWindowTest, OnlyAWellFormedSelectionSwitchesThePage) {
     UiWorld world;
     world.open();

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include "app/AppContext.h"
 #include "app/AppDelegate.h"
@@ -91,6 +93,13 @@ int main(int argc, char** argv) {
     // Diagnostics are written by a thread of their own: a blocked output never holds up a loop.
     LogWriter logWriter;
     const LogWriterInstalled logging(logWriter);
+
+    // The windows are drawn by Qt Quick's software renderer, as the pictures and the tests draw
+    // them. The program spends most of a session idle in the tray, and the graphics driver an
+    // OpenGL scene loads (over 60 MB with Mesa's llvmpipe) would stay mapped for all of it.
+    // QT_QUICK_BACKEND still chooses another renderer.
+    if (std::getenv("QT_QUICK_BACKEND") == nullptr)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     // Settings of earlier versions move to the one folder before anything reads them.
     auto settingsFolder = XdgSettingsFolder::fromEnvironment();

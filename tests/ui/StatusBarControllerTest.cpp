@@ -106,13 +106,18 @@ TEST(StatusBarControllerTest, TooltipAndIconFollowTheServiceState) {
     EXPECT_EQ(world.statusBar->tooltip(), "Corvel · En pausa");
 }
 
+// A desktop palette whose windows are `colour`.
+QPalette windowPalette(const QColor& colour) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour);
+    return palette;
+}
+
 // The mark a panel gets: symbolic where the host recolours it, else light on dark and dark on
 // light, judged first by the colour the tray announces, then by the panel, then by the desktop.
 TEST(TrayMarkTest, VariantFollowsWhatIsKnownOfThePanel) {
-    QPalette light;
-    light.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2A, 0x2A, 0x2A));
+    const QPalette light = windowPalette(QColor(0xEC, 0xEC, 0xEC));
+    const QPalette dark = windowPalette(QColor(0x2A, 0x2A, 0x2A));
     using V = TrayMark::Variant;
     using H = TrayMark::Host;
     const QColor white(Qt::white);
@@ -147,10 +152,8 @@ TEST(TrayMarkTest, VariantFollowsWhatIsKnownOfThePanel) {
 
 // With nothing known of the panel itself, what the desktop says of its colour scheme decides.
 TEST(TrayMarkTest, FallbackFollowsWhatTheDesktopSays) {
-    QPalette light;
-    light.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2A, 0x2A, 0x2A));
+    const QPalette light = windowPalette(QColor(0xEC, 0xEC, 0xEC));
+    const QPalette dark = windowPalette(QColor(0x2A, 0x2A, 0x2A));
     using S = TrayMark::Scheme;
     struct Case {
         const char* desktop;

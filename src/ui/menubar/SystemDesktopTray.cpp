@@ -7,7 +7,6 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -93,114 +92,93 @@ std::optional<QColor> SystemDesktopTray::announcedForeground() const {
     return QColor(eight(channels[0]), eight(channels[1]), eight(channels[2]));
 }
 
-// Everything that reports a change: Qt objects and the X server's events, all on the main thread.
-class SystemDesktopTrayWatch : public QObject, public QAbstractNativeEventFilter {
-    Q_OBJECT
-
-  public:
-    explicit SystemDesktopTrayWatch(SystemDesktopTray& tray) : tray_(tray) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected()) {
-            auto* watcher = new QDBusServiceWatcher(QString::fromLatin1(statusNotifierWatcher), bus,
-                                                    QDBusServiceWatcher::WatchForRegistration |
-                                                        QDBusServiceWatcher::WatchForUnregistration,
-                                                    this);
-            QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
-                             [this] { scheduleRecheck(); });
-            QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
-                             [this] { scheduleRecheck(); });
-            bus.connect(QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
-                        QString::fromLatin1(portalSettings), QStringLiteral("SettingChanged"), this,
-                        SLOT(settingChanged(QString, QString, QDBusVariant)));
-            readScheme(bus);
-        }
-        if (xcb_connection_t* connection = xConnection()) {
-            manager_ = atom(connection, "MANAGER");
-            selection_ = atom(connection, "_NET_SYSTEM_TRAY_S0");
-            QCoreApplication::instance()->installNativeEventFilter(this);
-        }
+SystemDesktopTray::SystemDesktopTray() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        auto* watcher = new QDBusServiceWatcher(
+            QString::fromLatin1(statusNotifierWatcher), bus,
+            QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+            this);
+        QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
+                         [this] { scheduleRecheck(); });
+        QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+                         [this] { scheduleRecheck(); });
+        bus.connect(QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
+                    QString::fromLatin1(portalSettings), QStringLiteral("SettingChanged"), this,
+                    SLOT(settingChanged(QString, QString, QDBusVariant)));
+        readScheme();
     }
-
-    ~SystemDesktopTrayWatch() override {
-        if (manager_ != XCB_ATOM_NONE) QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (xcb_connection_t* connection = xConnection()) {
+        manager_ = atom(connection, "MANAGER");
+        selection_ = atom(connection, "_NET_SYSTEM_TRAY_S0");
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
-
-    // Follows the end of the tray's window now showing (its DestroyNotify).
-    void watchTrayWindow() {
-        xcb_connection_t* connection = xConnection();
-        if (connection == nullptr || selection_ == XCB_ATOM_NONE) return;
-        trayWindow_ = trayWindow(connection, selection_);
-        if (trayWindow_ == XCB_WINDOW_NONE) return;
-        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection, trayWindow_, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(connection);
-    }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        switch (event->response_type & 0x7F) {
-            case XCB_CLIENT_MESSAGE: {
-                const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-                if (client->type == manager_ && client->data.data32[1] == selection_)
-                    scheduleRecheck();
-                break;
-            }
-            case XCB_DESTROY_NOTIFY: {
-                const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-                if (trayWindow_ != XCB_WINDOW_NONE && destroyed->window == trayWindow_)
-                    scheduleRecheck();
-                break;
-            }
-            default:
-                break;
-        }
-        // Qt follows the tray for its icon as well: the events go on.
-        return false;
-    }
-
-  private Q_SLOTS:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-        if (group == QLatin1String(appearanceNamespace) && key == QLatin1String(schemeKey))
-            tray_.setScheme(schemeOf(value.variant()));
-    }
-
-  private:
-    // On a later turn, after Qt has seen the same event.
-    void scheduleRecheck() {
-        QTimer::singleShot(0, this, [this] { tray_.recheck(); });
-    }
-
-    void readScheme(QDBusConnection& bus) {
-        QDBusMessage read = QDBusMessage::createMethodCall(
-            QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
-            QString::fromLatin1(portalSettings), QStringLiteral("Read"));
-        read << QString::fromLatin1(appearanceNamespace) << QString::fromLatin1(schemeKey);
-        auto* call = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
-        QObject::connect(call, &QDBusPendingCallWatcher::finished, this,
-                         [this](QDBusPendingCallWatcher* finished) {
-                             const QDBusPendingReply<QDBusVariant> reply = *finished;
-                             if (!reply.isError())
-                                 tray_.setScheme(schemeOf(reply.value().variant()));
-                             finished->deleteLater();
-                         });
-    }
-
-    SystemDesktopTray& tray_;
-    xcb_atom_t manager_ = XCB_ATOM_NONE;
-    xcb_atom_t selection_ = XCB_ATOM_NONE;
-    xcb_window_t trayWindow_ = XCB_WINDOW_NONE;
-};
-
-SystemDesktopTray::SystemDesktopTray() : watch_(std::make_unique<SystemDesktopTrayWatch>(*this)) {
     available_ = QSystemTrayIcon::isSystemTrayAvailable();
-    watch_->watchTrayWindow();
+    watchTrayWindow();
 }
 
-SystemDesktopTray::~SystemDesktopTray() = default;
+SystemDesktopTray::~SystemDesktopTray() {
+    if (manager_ != XCB_ATOM_NONE) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void SystemDesktopTray::watchTrayWindow() {
+    xcb_connection_t* connection = xConnection();
+    if (connection == nullptr || selection_ == XCB_ATOM_NONE) return;
+    trayWindow_ = trayWindow(connection, selection_);
+    if (trayWindow_ == XCB_WINDOW_NONE) return;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, trayWindow_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+}
+
+bool SystemDesktopTray::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+            if (client->type == manager_ && client->data.data32[1] == selection_) scheduleRecheck();
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+            if (trayWindow_ != XCB_WINDOW_NONE && destroyed->window == trayWindow_)
+                scheduleRecheck();
+            break;
+        }
+        default:
+            break;
+    }
+    // Qt follows the tray for its icon as well: the events go on.
+    return false;
+}
+
+void SystemDesktopTray::settingChanged(const QString& group, const QString& key,
+                                       const QDBusVariant& value) {
+    if (group == QLatin1String(appearanceNamespace) && key == QLatin1String(schemeKey))
+        setScheme(schemeOf(value.variant()));
+}
+
+void SystemDesktopTray::scheduleRecheck() {
+    QTimer::singleShot(0, this, [this] { recheck(); });
+}
+
+void SystemDesktopTray::readScheme() {
+    QDBusMessage read = QDBusMessage::createMethodCall(
+        QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
+        QString::fromLatin1(portalSettings), QStringLiteral("Read"));
+    read << QString::fromLatin1(appearanceNamespace) << QString::fromLatin1(schemeKey);
+    auto* call = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(read), this);
+    QObject::connect(call, &QDBusPendingCallWatcher::finished, this,
+                     [this](QDBusPendingCallWatcher* finished) {
+                         const QDBusPendingReply<QDBusVariant> reply = *finished;
+                         if (!reply.isError()) setScheme(schemeOf(reply.value().variant()));
+                         finished->deleteLater();
+                     });
+}
 
 void SystemDesktopTray::recheck() {
-    watch_->watchTrayWindow();
+    watchTrayWindow();
     const bool available = QSystemTrayIcon::isSystemTrayAvailable();
     if (available == available_) return;
     available_ = available;
@@ -214,5 +192,3 @@ void SystemDesktopTray::setScheme(std::optional<TrayMark::Scheme> scheme) {
 }
 
 }  // namespace corvel
-
-#include "SystemDesktopTray.moc"

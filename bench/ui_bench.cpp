@@ -1,9 +1,9 @@
 // The settings window on the offscreen software renderer: building it to its first rendered
 // frame, and switching to each page and rendering it. Targets: first frame within 300 ms, every
 // page switch rendered within 16 ms (one frame at 60 Hz). BM_Memory reports the process's
-// resident and private memory with the window open, after every page was shown and after the
-// window closed (targets for the program: 120 MB open, 70 MB closed; a sanitized build counts
-// far more).
+// resident and private memory before the interface is made, with the window open, after every
+// page was shown and after the window was closed and released (targets for the program: 120 MB
+// open, 70 MB closed; a sanitized build counts far more).
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -112,8 +112,11 @@ Memory memoryNow() {
     return memory;
 }
 
+// Run it alone (--benchmark_filter=BM_Memory) for the program's figures: after the other
+// benchmarks the process holds what they left behind.
 void BM_Memory(benchmark::State& state) {
     for (auto _ : state) {
+        const Memory before = memoryNow();
         SimulatedUi world;
         UiEngine ui(world.context());
         SettingsWindowController settings(ui);
@@ -130,6 +133,8 @@ void BM_Memory(benchmark::State& state) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const Memory closed = memoryNow();
+        state.counters["start_rss_MB"] = before.resident;
+        state.counters["start_private_MB"] = before.priv;
         state.counters["open_rss_MB"] = open.resident;
         state.counters["open_private_MB"] = open.priv;
         state.counters["visited_rss_MB"] = visited.resident;

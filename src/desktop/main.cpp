@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include "app/AppContext.h"
 #include "app/AppDelegate.h"
@@ -29,7 +31,6 @@
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
 #include "ui/screenshots/Screenshots.h"
-#include "ui/settings/SettingsWindowController.h"
 #include "ui/theme/CorvelMark.h"
 
 namespace {
@@ -93,6 +94,13 @@ int main(int argc, char** argv) {
     LogWriter logWriter;
     const LogWriterInstalled logging(logWriter);
 
+    // The windows are drawn by Qt Quick's software renderer, as the pictures and the tests draw
+    // them. The program spends most of a session idle in the tray, and the graphics driver an
+    // OpenGL scene loads (over 60 MB with Mesa's llvmpipe) would stay mapped for all of it.
+    // QT_QUICK_BACKEND still chooses another renderer.
+    if (std::getenv("QT_QUICK_BACKEND") == nullptr)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
     // Settings of earlier versions move to the one folder before anything reads them.
     auto settingsFolder = XdgSettingsFolder::fromEnvironment();
     if (settingsFolder) {
@@ -142,10 +150,7 @@ int main(int argc, char** argv) {
     if (statusBar) {
         statusBar->installMenuCommands(app.delegate().weak_from_this());
         // Without a tray the window is the program's only visible part: it comes up at once.
-        if (!statusBar->hasTrayIcon()) {
-            statusBar->settingsWindow().keepWithoutTray([&platform] { platform->quit(); });
-            statusBar->presentSettingsWindow(std::nullopt);
-        }
+        statusBar->followTray();
     }
     instance.onReopen = [&app] { app.reopen(); };
     const int status = platform->run();

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "FakeDesktopTray.h"
 #include "UiWorld.h"
 #include "app/AppDelegate.h"
 #include "ui/menubar/QuickControlsPopover.h"
@@ -14,11 +15,14 @@
 namespace corvel::test {
 
 // The whole program on the simulated platform, with the real interface as its status item and
-// the menu commands installed as the desktop program does.
+// the menu commands installed and the tray followed as the desktop program does. The desktop
+// has a tray unless the test takes it away (`tray`, before or after launch).
 struct ProgramWorld {
     SimulatedUi sim;
     std::unique_ptr<UiEngine> ui;
     std::shared_ptr<StatusBarController> statusBar;
+    FakeDesktopTray* tray = nullptr;  // owned by the status bar
+    bool trayAtLaunch = true;
     int quits = 0;
     std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>(
         sim.platform.services(), sim.l10n, [this] { return sim.state; },
@@ -26,13 +30,18 @@ struct ProgramWorld {
             ui =
                 std::make_unique<UiEngine>(UiContext{sim.platform.services(), sim.language,
                                                      sim.l10n, state, permissions, sim.appearance});
-            statusBar = std::make_shared<StatusBarController>(*ui, [this] { ++quits; });
+            auto desktopTray = std::make_unique<FakeDesktopTray>();
+            tray = desktopTray.get();
+            if (!trayAtLaunch) tray->setAvailable(false);
+            statusBar = std::make_shared<StatusBarController>(
+                *ui, [this] { ++quits; }, std::move(desktopTray));
             return statusBar;
         });
 
     void launch() {
         delegate->applicationDidFinishLaunching();
         statusBar->installMenuCommands(delegate);
+        statusBar->followTray();
     }
     ~ProgramWorld() {
         if (statusBar) delegate->applicationWillTerminate();

@@ -271,17 +271,13 @@ TEST(QuickControlsPopoverTest, SettingsButtonsCloseThePopoverBeforeTheWindowOpen
     }
 }
 
-TEST(QuickControlsPopoverTest, WithoutATrayTheProgramSaysSoOnceAndReopeningShowsTheWindow) {
-    ScopedLogCapture log;
+// With a tray nothing opens at launch (what a missing tray changes: StatusBarControllerTest);
+// opening the program again brings the window up on the Overview.
+TEST(QuickControlsPopoverTest, ReopeningTheProgramShowsTheWindowOnTheOverview) {
     ProgramWorld world;
     world.sim.platform.loginItems.setStatus(LoginItems::enabled);
     world.launch();
-    ASSERT_FALSE(world.statusBar->hasTrayIcon());
-    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                            [](const std::string& line) {
-                                return line.find("shows no tray icons") != std::string::npos;
-                            }),
-              1);
+    ASSERT_TRUE(world.statusBar->hasTrayIcon());
     EXPECT_EQ(world.statusBar->settingsWindow().window(), nullptr);
     EXPECT_TRUE(world.delegate->applicationShouldHandleReopen());
     world.sim.platform.runLoop.advanceBy(0.03);

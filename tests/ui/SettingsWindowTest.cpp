@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "ui/settings/PermissionsViewModel.h"
 #include "ui/settings/SettingsNavigation.h"
 #include "ui/theme/CorvelTheme.h"
+#include "ui/theme/SymbolDrawingItem.h"
 
 namespace corvel {
 namespace {
@@ -90,19 +92,128 @@ TEST(SettingsWindowTest, ReducedMotionSwitchesWithoutAnimation) {
     EXPECT_FALSE(world.model().animatesPageChange());
 }
 
+// Closed, the window is released; the page it showed is kept all the same.
 TEST(SettingsWindowTest, ReopeningKeepsThePageUnlessOneIsRequested) {
     UiWorld world;
-    QQuickWindow& window = world.open();
+    auto closeAndRelease = [&world] {
+        world.settings->window()->close();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(world.settings->window(), nullptr);
+    };
+    world.open();
     world.model().selectTab("gestures");
-    window.close();
+    closeAndRelease();
     world.settings->present(std::nullopt);
     world.sim.platform.runLoop.advanceBy(1.0);
     EXPECT_EQ(world.model().selected(), SettingsTab::gestures);
-    window.close();
+    closeAndRelease();
     world.settings->present(SettingsTab::general);
     EXPECT_EQ(world.model().selected(), SettingsTab::gestures);
     world.sim.platform.runLoop.advanceBy(0.03);
     EXPECT_EQ(world.model().selected(), SettingsTab::general);
+}
+
+// The scene goes with the closed window (the program spends most of its life that way); the
+// view models stay, so the window built again shows the page and the test list's position it was
+// left with, as does a later visit to the page.
+TEST(SettingsWindowTest, ClosingReleasesTheSceneAndReopeningRestoresPageAndPosition) {
+    test::QmlWarningCapture warnings;
+    UiWorld world;
+    world.open(SettingsTab::scrolling);
+    world.sim.platform.runLoop.advanceBy(SettingsWindowController::selectionDelay);
+    QCoreApplication::processEvents();
+    QPointer<QQuickItem> list = world.find("scrollTestList");
+    ASSERT_FALSE(list.isNull());
+    list->setProperty("contentY", 159.0);
+    QPointer<QQuickWindow> closed = world.settings->window();
+    closed->close();
+    // Shown again before the release: the same window.
+    world.settings->present(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(world.settings->window(), closed.data());
+    closed->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(world.settings->window(), nullptr);
+
+    world.open();
+    EXPECT_EQ(world.model().selected(), SettingsTab::scrolling);
+    ASSERT_NE(world.find("scrollTestList"), nullptr);
+    EXPECT_DOUBLE_EQ(world.find("scrollTestList")->property("contentY").toDouble(), 159.0);
+    world.model().selectTab("about");
+    QCoreApplication::processEvents();
+    world.model().selectTab("scrolling");
+    QCoreApplication::processEvents();
+    ASSERT_NE(world.find("scrollTestList"), nullptr);
+    EXPECT_DOUBLE_EQ(world.find("scrollTestList")->property("contentY").toDouble(), 159.0);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
+}
+
+// The font has no fitting glyph for scrolling or a click: those are drawn, and the drawing
+// shows (ink in its box) where the glyph would have been.
+TEST(SettingsWindowTest, DrawnSymbolsShowInsteadOfTheirGlyphs) {
+    UiWorld world;
+    QQuickWindow& window = world.open();
+    const QImage frame = window.grabWindow();
+    for (const char* name : {"sidebarRow-scrolling", "sidebarRow-buttons"}) {
+        QQuickItem* row = world.find(name);
+        ASSERT_NE(row, nullptr) << name;
+        auto drawings = row->findChildren<SymbolDrawingItem*>();
+        ASSERT_EQ(drawings.size(), 1) << name;
+        SymbolDrawingItem* drawing = drawings.front();
+        EXPECT_TRUE(drawing->drawn() && drawing->isVisible()) << name;
+        for (QQuickItem* sibling : drawing->parentItem()->childItems()) {
+            if (sibling != drawing) {
+                EXPECT_FALSE(sibling->isVisible()) << name;
+            }
+        }
+        const QRect box = drawing->mapRectToScene(drawing->boundingRect()).toRect();
+        const QColor background = frame.pixelColor(box.topLeft() - QPoint(2, 0));
+        int ink = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
+                ink += frame.pixelColor(x, y) != background ? 1 : 0;
+        }
+        EXPECT_GT(ink, box.width() * box.height() / 10) << name;
+    }
+}
+
+// At the minimum size, in the longer language's Linux words and with the tray's banner, the
+// sidebar's foot shows whole, nothing runs past the sidebar's edge, and the pages above the foot
+// scroll down to their last row.
+TEST(SettingsWindowTest, AtTheMinimumSizeTheSidebarFootShowsWholeAndThePagesScroll) {
+    test::QmlWarningCapture warnings;
+    UiWorld world(Wording::linuxDesktop);
+    world.sim.language.choice = LanguageChoice::spanish;
+    QQuickWindow& window = world.open();
+    world.settings->keepWithoutTray([] {});
+    window.resize(SettingsWindowController::minimumWidth, SettingsWindowController::minimumHeight);
+    QCoreApplication::processEvents();
+    const QRectF sidebar(18, 0, 220 - 2 * 18, window.height());
+    auto scene = [](const QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    for (const char* name : {"sidebarFooter", "serviceSwitch", "sidebarFootnote"}) {
+        QQuickItem* item = world.find(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_TRUE(sidebar.contains(scene(item))) << name;
+    }
+    auto* footnote = world.find("sidebarFootnote");
+    EXPECT_LE(footnote->implicitWidth(), footnote->width() + 0.5);
+
+    auto* scroller = world.find("sidebarScroller");
+    const qreal viewport = scroller->height();
+    const qreal content = scroller->property("contentHeight").toDouble();
+    ASSERT_GT(content, viewport);
+    EXPECT_LE(scroller->y() + viewport, scene(world.find("sidebarFooter")).top() + 0.5);
+    scroller->setProperty("contentY", content - viewport);
+    QCoreApplication::processEvents();
+    const QRectF lastRow = scene(world.find("sidebarRow-about"));
+    EXPECT_LE(lastRow.bottom(), scroller->y() + viewport);
+    EXPECT_GE(lastRow.top(), scroller->y());
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
 }
 
 TEST(SettingsWindowTest, OnlyAWellFormedSelectionSwitchesThePage) {

@@ -1,9 +1,12 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 #include <QQuickWindow>
 
 #include "ProgramWorld.h"
+#include "platform/Log.h"
 #include "ui/menubar/TrayMark.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
@@ -37,6 +40,59 @@ TEST(StatusBarControllerTest, IdleProgramWithTheWindowClosedRunsOnlyThePermissio
     EXPECT_EQ(world.sim.platform.runLoop.pendingCount(), 1u);
 }
 
+// Without a tray the window stands in for it; a tray that comes up takes the role back, and one
+// that goes for good hands it to the window again.
+TEST(StatusBarControllerTest, ATrayThatComesAndGoesTakesTheWindowsRoleAndGivesItBack) {
+    ScopedLogCapture log;
+    ProgramWorld world;
+    world.trayAtLaunch = false;
+    world.launch();
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& line) {
+                                return line.find("shows no tray icons") != std::string::npos;
+                            }),
+              1);
+    SettingsWindowController& settings = world.statusBar->settingsWindow();
+    auto banner = [&settings] {
+        QCoreApplication::processEvents();
+        return test::UiWorld::find(settings.window()->contentItem(), "trayBanner")->isVisible();
+    };
+    auto close = [&settings] {
+        settings.window()->close();
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(settings.isShown());
+    EXPECT_TRUE(banner());
+    close();
+    ASSERT_TRUE(settings.isShown());
+    EXPECT_EQ(settings.window()->windowState(), Qt::WindowMinimized);
+
+    world.tray->setAvailable(true);
+    settings.window()->showNormal();
+    EXPECT_FALSE(banner());
+    close();
+    EXPECT_FALSE(settings.isShown());
+    EXPECT_EQ(settings.window(), nullptr);
+
+    // A panel that restarts: its tray is back before the window would be.
+    world.tray->setAvailable(false);
+    world.sim.platform.runLoop.advanceBy(1.0);
+    world.tray->setAvailable(true);
+    world.sim.platform.runLoop.advanceBy(StatusBarController::trayGoneGrace);
+    EXPECT_FALSE(settings.isShown());
+
+    // A tray gone for good: the window comes back, with the banner.
+    world.tray->setAvailable(false);
+    world.sim.platform.runLoop.advanceBy(StatusBarController::trayGoneGrace - 0.01);
+    EXPECT_FALSE(settings.isShown());
+    world.sim.platform.runLoop.advanceBy(0.01);
+    ASSERT_TRUE(settings.isShown());
+    EXPECT_TRUE(banner());
+    QMetaObject::invokeMethod(
+        test::UiWorld::find(settings.window()->contentItem(), "trayBannerQuit"), "clicked");
+    EXPECT_EQ(world.quits, 1);
+}
+
 TEST(StatusBarControllerTest, TooltipAndIconFollowTheServiceState) {
     ProgramWorld world;
     world.sim.platform.accessibility.trusted = false;
@@ -50,13 +106,18 @@ TEST(StatusBarControllerTest, TooltipAndIconFollowTheServiceState) {
     EXPECT_EQ(world.statusBar->tooltip(), "Corvel · En pausa");
 }
 
+// A desktop palette whose windows are `colour`.
+QPalette windowPalette(const QColor& colour) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, colour);
+    return palette;
+}
+
 // The mark a panel gets: symbolic where the host recolours it, else light on dark and dark on
 // light, judged first by the colour the tray announces, then by the panel, then by the desktop.
 TEST(TrayMarkTest, VariantFollowsWhatIsKnownOfThePanel) {
-    QPalette light;
-    light.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2A, 0x2A, 0x2A));
+    const QPalette light = windowPalette(QColor(0xEC, 0xEC, 0xEC));
+    const QPalette dark = windowPalette(QColor(0x2A, 0x2A, 0x2A));
     using V = TrayMark::Variant;
     using H = TrayMark::Host;
     const QColor white(Qt::white);
@@ -69,22 +130,62 @@ TEST(TrayMarkTest, VariantFollowsWhatIsKnownOfThePanel) {
         V expected;
     };
     const Case cases[] = {
-        {{H::statusNotifier, std::nullopt, panelLight, "KDE"}, light, V::symbolic},
-        {{H::statusNotifier, std::nullopt, std::nullopt, "KDE"}, dark, V::symbolic},
+        {{H::statusNotifier, std::nullopt, panelLight, "KDE", std::nullopt}, light, V::symbolic},
+        {{H::statusNotifier, std::nullopt, std::nullopt, "KDE", std::nullopt}, dark, V::symbolic},
         // An announced colour wins over the panel and the palette.
-        {{H::xembed, white, panelLight, ""}, light, V::light},
-        {{H::xembed, black, panelDark, ""}, dark, V::dark},
+        {{H::xembed, white, panelLight, "", std::nullopt}, light, V::light},
+        {{H::xembed, black, panelDark, "", std::nullopt}, dark, V::dark},
         // A dark or light panel under a palette of the other kind.
-        {{H::xembed, std::nullopt, panelDark, ""}, light, V::light},
-        {{H::xembed, std::nullopt, panelLight, "ubuntu:GNOME"}, dark, V::dark},
+        {{H::xembed, std::nullopt, panelDark, "", std::nullopt}, light, V::light},
+        {{H::xembed, std::nullopt, panelLight, "ubuntu:GNOME", std::nullopt}, dark, V::dark},
         // Nothing known of the panel: GNOME's is dark; elsewhere panels follow the palette.
-        {{H::xembed, std::nullopt, std::nullopt, "ubuntu:GNOME"}, light, V::light},
-        {{H::xembed, std::nullopt, std::nullopt, "KDE"}, dark, V::light},
-        {{H::xembed, std::nullopt, std::nullopt, "KDE"}, light, V::dark},
-        {{H::xembed, std::nullopt, std::nullopt, ""}, light, V::dark},
+        {{H::xembed, std::nullopt, std::nullopt, "ubuntu:GNOME", std::nullopt}, light, V::light},
+        {{H::xembed, std::nullopt, std::nullopt, "KDE", std::nullopt}, dark, V::light},
+        {{H::xembed, std::nullopt, std::nullopt, "KDE", std::nullopt}, light, V::dark},
+        {{H::xembed, std::nullopt, std::nullopt, "", std::nullopt}, light, V::dark},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(TrayMark::choose(cases[i].around, cases[i].palette), cases[i].expected)
+            << "case " << i;
+    }
+}
+
+// With nothing known of the panel itself, what the desktop says of its colour scheme decides.
+TEST(TrayMarkTest, FallbackFollowsWhatTheDesktopSays) {
+    const QPalette light = windowPalette(QColor(0xEC, 0xEC, 0xEC));
+    const QPalette dark = windowPalette(QColor(0x2A, 0x2A, 0x2A));
+    using S = TrayMark::Scheme;
+    struct Case {
+        const char* desktop;
+        std::optional<S> scheme;
+        const QPalette& palette;
+        bool lightMark;
+    };
+    const Case cases[] = {
+        // GNOME's shell: a dark top bar unless its light style is asked for.
+        {"ubuntu:GNOME", std::nullopt, light, true},
+        {"GNOME", S::noPreference, light, true},
+        {"GNOME", S::dark, light, true},
+        {"GNOME", S::light, dark, false},
+        // GNOME Classic: a light panel unless dark is asked for.
+        {"GNOME-Classic:GNOME", S::noPreference, dark, false},
+        {"GNOME-Classic:GNOME", S::dark, light, true},
+        // Elsewhere the preferred scheme, and without one the palette.
+        {"KDE", S::dark, light, true},
+        {"KDE", S::light, dark, false},
+        {"XFCE", S::noPreference, dark, true},
+        {"XFCE", std::nullopt, light, false},
+        {"", std::nullopt, dark, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        TrayMark::Surroundings around;
+        around.currentDesktop = cases[i].desktop;
+        around.scheme = cases[i].scheme;
+        EXPECT_EQ(TrayMark::markIsLight(around, cases[i].palette), cases[i].lightMark)
+            << "case " << i;
+        // The XEmbed icon takes it when the panel cannot be read.
+        EXPECT_EQ(TrayMark::choose(around, cases[i].palette),
+                  cases[i].lightMark ? TrayMark::Variant::light : TrayMark::Variant::dark)
             << "case " << i;
     }
 }

@@ -21,7 +21,7 @@ struct UiWorld {
     std::unique_ptr<UiEngine> ui;
     std::unique_ptr<SettingsWindowController> settings;
 
-    UiWorld() {
+    explicit UiWorld(Wording wording = Wording::standard) : sim(wording) {
         sim.permissions.checkPermissions();
         ui = std::make_unique<UiEngine>(sim.context());
         settings = std::make_unique<SettingsWindowController>(*ui);

@@ -1,11 +1,7 @@
 #include "ui/menubar/StatusBarController.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -22,6 +18,7 @@
 #include "ui/UiEngine.h"
 #include "ui/menubar/MenuCommandsModel.h"
 #include "ui/menubar/QuickControlsPopover.h"
+#include "ui/menubar/SystemDesktopTray.h"
 #include "ui/menubar/TrayMark.h"
 #include "ui/settings/SettingsWindowController.h"
 
@@ -33,44 +30,6 @@ bool statusNotifierHostRunning() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     return bus.isConnected() && bus.interface() != nullptr &&
            bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
-}
-
-// The icon colour the XEmbed tray of the first screen announces (_NET_SYSTEM_TRAY_COLORS: twelve
-// 16-bit channels, the first three the normal icon colour); none when it announces nothing.
-std::optional<QColor> announcedTrayForeground() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
-    auto atom = [connection](const char* name) -> xcb_atom_t {
-        const auto length = static_cast<std::uint16_t>(std::strlen(name));
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, length, name),
-                                  nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    };
-    const xcb_atom_t selection = atom("_NET_SYSTEM_TRAY_S0");
-    const xcb_atom_t colours = atom("_NET_SYSTEM_TRAY_COLORS");
-    if (selection == XCB_ATOM_NONE || colours == XCB_ATOM_NONE) return std::nullopt;
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
-                                      nullptr),
-        &std::free);
-    if (!owner || owner->owner == XCB_WINDOW_NONE) return std::nullopt;
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-        xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, owner->owner, colours, XCB_ATOM_CARDINAL, 0, 12),
-            nullptr),
-        &std::free);
-    if (!property || property->format != 32 ||
-        xcb_get_property_value_length(property.get()) < 3 * 4) {
-        return std::nullopt;
-    }
-    const auto* channels =
-        static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
-    auto eight = [](std::uint32_t channel) { return static_cast<int>((channel & 0xFFFF) >> 8); };
-    return QColor(eight(channels[0]), eight(channels[1]), eight(channels[2]));
 }
 
 // The colour of the panel where the icon sits, read from the screen (an X server allows it).
@@ -106,9 +65,11 @@ class StatusBarController::PaletteWatcher : public QObject {
     std::function<void()> changed_;
 };
 
-StatusBarController::StatusBarController(UiEngine& ui, std::function<void()> quit)
+StatusBarController::StatusBarController(UiEngine& ui, std::function<void()> quit,
+                                         std::unique_ptr<DesktopTray> tray)
     : ui_(ui),
       quit_(std::move(quit)),
+      tray_(tray ? std::move(tray) : std::make_unique<SystemDesktopTray>()),
       settingsWindow_(std::make_unique<SettingsWindowController>(ui)),
       menuCommands_(std::make_unique<MenuCommandsModel>(ui.context().language)) {
     QuickControlsViewModel::Actions actions;
@@ -129,6 +90,7 @@ StatusBarController::StatusBarController(UiEngine& ui, std::function<void()> qui
     }
     observers_.push_back(ui.context().language.choice.subscribeStored(
         [this](const LanguageChoice&) { scheduleStatusIconUpdate(); }));
+    observers_.push_back(tray_->changed.subscribe([this] { trayChanged(); }));
 }
 
 StatusBarController::~StatusBarController() {
@@ -148,24 +110,58 @@ void StatusBarController::installTrayIcon() {
     trayHost_ =
         statusNotifierHostRunning() ? TrayMark::Host::statusNotifier : TrayMark::Host::xembed;
     updateStatusIcon();
-    // On X11 the icon is shown even without a tray: Qt watches for one that comes up later (a
+    // On X11 the icon is shown even without a tray: Qt docks it in one that comes up later (a
     // panel started after the program, at login). Other platforms have no such watch.
-    if (hasTrayIcon() || QGuiApplication::platformName() == QLatin1String("xcb")) {
-        trayIcon_->show();
-        // An XEmbed tray places the icon a moment later; its panel is read once it is there.
-        if (trayHost_ == TrayMark::Host::xembed) {
-            QTimer::singleShot(1500, trayIcon_.get(), [this] { updateStatusIcon(); });
-        }
-    }
-    if (!hasTrayIcon()) {
-        Log::line(
-            "This desktop shows no tray icons: the settings window stays open (minimised when "
-            "closed) and holds a Quit button.");
+    if (hasTrayIcon() || QGuiApplication::platformName() == QLatin1String("xcb")) showTrayIcon();
+}
+
+void StatusBarController::showTrayIcon() {
+    // The offscreen platform (pictures, tests) has no tray to show it in.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    trayIcon_->show();
+    // An XEmbed tray places the icon a moment later; its panel is read once it is there.
+    if (trayHost_ == TrayMark::Host::xembed) {
+        QTimer::singleShot(1500, trayIcon_.get(), [this] { updateStatusIcon(); });
     }
 }
 
 bool StatusBarController::hasTrayIcon() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return tray_->available();
+}
+
+void StatusBarController::followTray() {
+    followsTray_ = true;
+    trayShown_ = hasTrayIcon();
+    if (trayShown_) return;
+    Log::line(
+        "This desktop shows no tray icons: the settings window stays open (minimised when "
+        "closed) and holds a Quit button.");
+    settingsWindow_->keepWithoutTray(quit_);
+    presentSettingsWindow(std::nullopt);
+}
+
+void StatusBarController::trayChanged() {
+    // A new tray, or a new colour scheme, may want the other variant.
+    scheduleStatusIconUpdate();
+    const bool shown = hasTrayIcon();
+    if (!followsTray_ || shown == trayShown_) return;
+    trayShown_ = shown;
+    if (shown) {
+        Log::line("A tray has come up: closing the settings window hides it again.");
+        settingsWindow_->keepWithoutTray(nullptr);
+        showTrayIcon();
+        return;
+    }
+    Log::line("The tray has gone: the settings window stays reachable and holds a Quit button.");
+    closePopover();
+    settingsWindow_->keepWithoutTray(quit_);
+    // A panel that restarts brings its tray back at once: only when it stays away does the
+    // window come back, as the program's one visible part.
+    std::weak_ptr<bool> alive = alive_;
+    ui_.context().services.runLoop.postAfter(trayGoneGrace, [this, alive] {
+        if (auto flag = alive.lock(); !flag || !*flag) return;
+        if (!trayShown_ && !settingsWindow_->isShown()) presentSettingsWindow(std::nullopt);
+    });
 }
 
 void StatusBarController::scheduleStatusIconUpdate() {
@@ -192,15 +188,16 @@ void StatusBarController::updateStatusIcon() {
     TrayMark::Surroundings around;
     around.host = trayHost_;
     around.currentDesktop = desktop ? desktop : "";
+    around.scheme = tray_->colourScheme();
     if (trayHost_ == TrayMark::Host::xembed) {
-        around.announcedForeground = announcedTrayForeground();
+        around.announcedForeground = tray_->announcedForeground();
         if (!around.announcedForeground) {
             around.panelBackground = panelBackground(trayIcon_->geometry());
         }
     }
     const QPalette palette = QGuiApplication::palette();
     trayIcon_->setIcon(TrayMark::icon(TrayMark::choose(around, palette), iconAppearsDisabled(),
-                                      TrayMark::markIsLight(around.currentDesktop, palette)));
+                                      TrayMark::markIsLight(around, palette)));
     trayIcon_->setToolTip(tooltip());
 }
 

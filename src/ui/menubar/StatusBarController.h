@@ -11,6 +11,7 @@
 
 #include "app/StatusBarControlling.h"
 #include "platform/Signal.h"
+#include "ui/menubar/DesktopTray.h"
 #include "ui/menubar/TrayMark.h"
 
 class QSystemTrayIcon;
@@ -26,12 +27,17 @@ class UiEngine;
 // Owns the tray icon, the quick-controls popover and the settings window. The icon shows the
 // brand mark (greyed while the service is paused), drawn to show on the panel's colour
 // (TrayMark), with the service state as its tooltip; a left or a right click opens or closes
-// the popover. On a desktop without a tray the program says so once; the program's wiring then
-// keeps the settings window (keepWithoutTray).
+// the popover. Once the program has launched it follows the tray (followTray): without one the
+// settings window is the program's only visible part.
 class StatusBarController : public StatusBarControlling {
   public:
-    // `quit` ends the program (the popover's quit button).
-    StatusBarController(UiEngine& ui, std::function<void()> quit);
+    // How long a tray may be gone before the settings window comes back in its place.
+    static constexpr double trayGoneGrace = 3.0;  // seconds
+
+    // `quit` ends the program (the popover's quit button); `tray` tells of the desktop's tray
+    // (the session's own when none is given).
+    StatusBarController(UiEngine& ui, std::function<void()> quit,
+                        std::unique_ptr<DesktopTray> tray = nullptr);
     ~StatusBarController() override;
 
     void presentSettingsWindow(std::optional<SettingsTab> tab) override;
@@ -49,6 +55,11 @@ class StatusBarController : public StatusBarControlling {
     MenuCommandsModel& menuCommands() { return *menuCommands_; }
     // Whether the desktop has a tray that shows the icon now.
     bool hasTrayIcon() const;
+    // From now on the window stands in for a missing tray: without one it opens at once, says
+    // the tray is missing, minimises when closed and offers Quit. A tray that comes up later
+    // takes that role back (closing hides the window again); if it goes, the banner returns, and
+    // a hidden window comes back once the tray has stayed away for trayGoneGrace.
+    void followTray();
     // "Corvel · " and the service state.
     QString tooltip() const;
     // Whether the icon is drawn greyed (the service is paused or the state is gone).
@@ -58,11 +69,16 @@ class StatusBarController : public StatusBarControlling {
     class PaletteWatcher;
 
     void installTrayIcon();
+    void showTrayIcon();
+    void trayChanged();
     void updateStatusIcon();
     void scheduleStatusIconUpdate();
 
     UiEngine& ui_;
     std::function<void()> quit_;
+    std::unique_ptr<DesktopTray> tray_;
+    bool followsTray_ = false;
+    bool trayShown_ = true;
     std::unique_ptr<SettingsWindowController> settingsWindow_;
     std::unique_ptr<QuickControlsPopover> popover_;
     std::unique_ptr<MenuCommandsModel> menuCommands_;

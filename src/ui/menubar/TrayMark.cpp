@@ -17,14 +17,18 @@ TrayMark::Variant TrayMark::choose(const Surroundings& around, const QPalette& p
     } else if (around.panelBackground) {
         light = around.panelBackground->lightness() < 128;
     } else {
-        light = markIsLight(around.currentDesktop, palette);
+        light = markIsLight(around, palette);
     }
     return light ? Variant::light : Variant::dark;
 }
 
-bool TrayMark::markIsLight(std::string_view currentDesktop, const QPalette& palette) {
-    // XDG_CURRENT_DESKTOP is a colon-separated list ("ubuntu:GNOME").
-    if (currentDesktop.find("GNOME") != std::string_view::npos) return true;
+bool TrayMark::markIsLight(const Surroundings& around, const QPalette& palette) {
+    const Scheme scheme = around.scheme.value_or(Scheme::noPreference);
+    // XDG_CURRENT_DESKTOP is a colon-separated list ("ubuntu:GNOME", "GNOME-Classic:GNOME").
+    const std::string_view desktop = around.currentDesktop;
+    if (desktop.find("GNOME-Classic") != std::string_view::npos) return scheme == Scheme::dark;
+    if (desktop.find("GNOME") != std::string_view::npos) return scheme != Scheme::light;
+    if (scheme != Scheme::noPreference) return scheme == Scheme::dark;
     return palette.color(QPalette::Window).lightness() < 128;
 }
 
@@ -43,8 +47,8 @@ QImage TrayMark::image(bool light, bool disabled, qreal devicePixelRatio) {
     return image;
 }
 
-QIcon TrayMark::icon(Variant variant, bool disabled, bool paletteLight) {
-    const bool light = variant == Variant::symbolic ? paletteLight : variant == Variant::light;
+QIcon TrayMark::icon(Variant variant, bool disabled, bool fallbackLight) {
+    const bool light = variant == Variant::symbolic ? fallbackLight : variant == Variant::light;
     QIcon pixels(QPixmap::fromImage(image(light, disabled)));
     if (variant != Variant::symbolic || disabled) return pixels;
     return QIcon::fromTheme(QString::fromLatin1(symbolicName), pixels);

@@ -21,6 +21,8 @@ class TrayMark {
         xembed,
     };
     enum class Variant { symbolic, light, dark };
+    // The colour scheme the desktop prefers for its applications.
+    enum class Scheme { noPreference, dark, light };
 
     // What the desktop tells of the tray, each part unknown when absent.
     struct Surroundings {
@@ -31,6 +33,8 @@ class TrayMark {
         std::optional<QColor> panelBackground;
         // XDG_CURRENT_DESKTOP.
         std::string_view currentDesktop;
+        // What the desktop says of its colour scheme.
+        std::optional<Scheme> scheme;
     };
 
     // The theme name of the installed symbolic icon.
@@ -41,9 +45,11 @@ class TrayMark {
     // desktop (markIsLight).
     static Variant choose(const Surroundings& around, const QPalette& palette);
 
-    // The fallback when nothing is known of the panel: light on GNOME's panel, which is dark in
-    // every style, and elsewhere when the desktop's palette is dark (panels follow it).
-    static bool markIsLight(std::string_view currentDesktop, const QPalette& palette);
+    // The fallback when nothing is known of the panel itself, judged by what the desktop says.
+    // GNOME's shell draws its top bar dark unless the desktop asks for light (its light style)
+    // and GNOME Classic draws it light unless asked for dark. Elsewhere panels follow the
+    // preferred scheme, and without one the desktop's palette.
+    static bool markIsLight(const Surroundings& around, const QPalette& palette);
 
     // The mark in white or black, faint while `disabled`.
     static QImage image(bool light, bool disabled, qreal devicePixelRatio = 2.0);
@@ -51,7 +57,7 @@ class TrayMark {
     // The icon of a variant. The symbolic one names the installed icon, with the mark chosen by
     // markIsLight as its pixels for hosts that do not load it; greyed, it is the faint pixels
     // alone, as a recoloured symbolic icon cannot be shown faint.
-    static QIcon icon(Variant variant, bool disabled, bool paletteLight);
+    static QIcon icon(Variant variant, bool disabled, bool fallbackLight);
 
     // The colour most of `image` shows (the panel around a thin mark); none for an empty image.
     static std::optional<QColor> dominantColour(const QImage& image);

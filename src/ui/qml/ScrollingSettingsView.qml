@@ -176,7 +176,12 @@ SettingsPage {
                 objectName: "scrollTestList"
                 anchors.fill: parent
                 contentHeight: rows.height
-                onContentYChanged: recentlyMoved.restart()
+                // Where the list was left, on this page or an earlier one.
+                contentY: page.viewModel.testPosition
+                onContentYChanged: {
+                    page.viewModel.testPosition = testList.contentY;
+                    recentlyMoved.restart();
+                }
                 Accessible.role: Accessible.List
                 Accessible.name: qsTr("Scroll test list")
 

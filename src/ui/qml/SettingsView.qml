@@ -45,10 +45,14 @@ Rectangle {
         visible: root.viewModel.trayMissing
         x: root.sidebarWidth + 1
         width: root.width - x
-        height: trayBanner.visible ? 48 : 0
+        // As tall as its sentence needs where a language runs it over two lines.
+        height: trayBanner.visible ? Math.max(48, bannerText.implicitHeight + 20) : 0
         color: CorvelTheme.withOpacity(CorvelTheme.orange, 0.12)
 
         Text {
+            id: bannerText
+
+            objectName: "trayBannerText"
             textFormat: Text.PlainText
             anchors.left: parent.left
             anchors.leftMargin: 20
@@ -56,7 +60,7 @@ Rectangle {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             text: root.viewModel.trayMissingText
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
             font.pixelSize: CorvelTheme.bodySize
             color: CorvelTheme.primary
         }

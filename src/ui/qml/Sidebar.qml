@@ -3,9 +3,10 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Corvel
 
-// The sidebar: the brand block, the pages in their three sections, and the service switch. In a
-// window too short for all of it, the whole sidebar scrolls (with its scroll bar showing); a
-// control that takes the keyboard focus is scrolled into view.
+// The sidebar: the brand block, the pages in their three sections, and the service switch at the
+// foot. The foot always shows whole; in a window too short for the rest (the minimum height
+// is), the brand and the pages above it scroll, with their scroll bar showing, and a row that
+// takes the keyboard focus is scrolled into view.
 Rectangle {
     id: sidebar
 
@@ -33,11 +34,13 @@ Rectangle {
         id: scroller
 
         objectName: "sidebarScroller"
-        anchors.fill: parent
+        width: sidebar.width
+        // Down to the foot; the flexible space of at least 12 between them, with the stack's
+        // spacing on either side, stays part of what scrolls.
+        height: sidebar.height - footer.height
         clip: true
         contentWidth: width
-        // At least the sidebar's height, so that the flexible space keeps the footer at the bottom.
-        contentHeight: Math.max(height, stack.implicitHeight + 36)
+        contentHeight: stack.implicitHeight + 18 + 2 * stack.spacing + 12
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: CorvelScrollBar {}
 
@@ -50,7 +53,6 @@ Rectangle {
             x: 18
             y: 18
             width: sidebar.width - 36
-            height: scroller.contentHeight - 36
             spacing: 24
 
             Row {
@@ -133,63 +135,72 @@ Rectangle {
             }
 
             // qmllint enable unqualified
+        }
+    }
 
-            Item {
-                Layout.fillHeight: true
-                Layout.minimumHeight: 12
-            }
+    Column {
+        id: footer
 
-            Column {
-                Layout.fillWidth: true
-                Layout.maximumWidth: stack.available
-                spacing: 12
+        objectName: "sidebarFooter"
+        x: 18
+        y: sidebar.height - footer.height
+        width: sidebar.width - 36
+        bottomPadding: 18
+        spacing: 12
 
-                Divider {
-                    width: parent.width
-                }
-                Item {
-                    width: parent.width
-                    implicitHeight: Math.max(switchLabel.implicitHeight, footerSwitch.implicitHeight)
+        Divider {
+            width: parent.width
+        }
+        Item {
+            width: parent.width
+            implicitHeight: Math.max(switchLabel.implicitHeight, footerSwitch.implicitHeight)
 
-                    Row {
-                        id: switchLabel
+            Row {
+                id: switchLabel
 
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 6
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
 
-                        SymbolImage {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "power"
-                            size: 12
-                        }
-                        Text {
-                            textFormat: Text.PlainText
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: sidebar.viewModel.switchLabel
-                            font.pixelSize: CorvelTheme.calloutSize
-                            font.weight: Font.Medium
-                            color: CorvelTheme.primary
-                        }
-                    }
-                    CorvelSwitch {
-                        id: footerSwitch
+                SymbolImage {
+                    id: powerSymbol
 
-                        objectName: "serviceSwitch"
-                        small: true
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        isOn: sidebar.viewModel.isEnabled
-                        Accessible.name: sidebar.viewModel.switchLabel
-                        onToggledTo: on => sidebar.viewModel.isEnabled = on
-                    }
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "power"
+                    size: 12
                 }
                 Text {
                     textFormat: Text.PlainText
-                    text: qsTr("Designed for your Mac.")
-                    font.pixelSize: CorvelTheme.footnoteSize
-                    color: CorvelTheme.tertiary
+                    // A label longer than the room beside the switch wraps rather than run under it.
+                    width: Math.min(implicitWidth, footer.width - footerSwitch.width - 8
+                                    - powerSymbol.width - switchLabel.spacing)
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: sidebar.viewModel.switchLabel
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: CorvelTheme.calloutSize
+                    font.weight: Font.Medium
+                    color: CorvelTheme.primary
                 }
             }
+            CorvelSwitch {
+                id: footerSwitch
+
+                objectName: "serviceSwitch"
+                small: true
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                isOn: sidebar.viewModel.isEnabled
+                Accessible.name: sidebar.viewModel.switchLabel
+                onToggledTo: on => sidebar.viewModel.isEnabled = on
+            }
+        }
+        Text {
+            objectName: "sidebarFootnote"
+            textFormat: Text.PlainText
+            width: parent.width
+            text: qsTr("Designed for your Mac.")
+            wrapMode: Text.WordWrap
+            font.pixelSize: CorvelTheme.footnoteSize
+            color: CorvelTheme.tertiary
         }
     }
 }

@@ -91,6 +91,19 @@ bool saveGuide(SettingsWindowController& settings, const QString& path, QString*
     return saved;
 }
 
+// The window at its minimum size on the Overview, as it opens, in the state of a desktop with a
+// tray or without one (its banner above the page).
+bool saveMinimumSize(SimulatedUi& world, SettingsWindowController& settings, bool trayMissing,
+                     const QString& path, QString* error) {
+    PageState{SettingsTab::general, "", {}, 0}.show(world, settings);
+    if (trayMissing) settings.keepWithoutTray([] {});
+    QQuickWindow* window = settings.window();
+    window->resize(SettingsWindowController::minimumWidth, SettingsWindowController::minimumHeight);
+    const bool saved = save(*window, path, error);
+    settings.keepWithoutTray(nullptr);
+    return saved;
+}
+
 }  // namespace
 
 QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPopover& popover,
@@ -156,6 +169,14 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error, Wor
             page.show(world, settings);
             const QString path = dir.filePath(page.fileName(QLatin1String(variant.suffix)));
             if (!save(*window, path, error)) return {};
+            written << path;
+        }
+        for (const bool trayMissing : {false, true}) {
+            const QString path =
+                dir.filePath(QStringLiteral("settings-minimum-size%1-%2.png")
+                                 .arg(trayMissing ? QStringLiteral("-no-tray") : QString(),
+                                      QLatin1String(variant.suffix)));
+            if (!saveMinimumSize(world, settings, trayMissing, path, error)) return {};
             written << path;
         }
         if (world.platform.permissionGuide.page("en")) {

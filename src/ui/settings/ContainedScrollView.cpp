@@ -12,7 +12,8 @@ ContainedScrollView::ContainedScrollView(QQuickItem* parent) : QQuickItem(parent
 }
 
 void ContainedScrollView::setContentY(qreal y) {
-    const qreal bounded = std::clamp(y, qreal(0), maximumContentY());
+    const bool laidOut = contentHeight_ > 0 && height() > 0;
+    const qreal bounded = laidOut ? std::clamp(y, qreal(0), maximumContentY()) : std::max(y, 0.0);
     if (qFuzzyCompare(bounded + 1, contentY_ + 1)) return;
     contentY_ = bounded;
     Q_EMIT contentYChanged();

@@ -11,7 +11,8 @@ namespace corvel {
 // them all: at its ends it simply stops, and the page around it never scrolls. Pixel deltas
 // move it by as many pixels; wheel angles by lines of `lineStep`, fractions of a notch (the
 // high-resolution wheel the program posts its smoothed scrolls as) by fractions of a line. Its
-// children scroll by binding their position to `contentY`.
+// children scroll by binding their position to `contentY`. Until it and its content have a
+// height, a position set is kept as it is (one restored from before), and bounded once they have.
 class ContainedScrollView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

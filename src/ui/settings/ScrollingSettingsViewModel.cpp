@@ -20,6 +20,12 @@ void ScrollingSettingsViewModel::restoreDefaults() {
     resetMembers({"smoothness", "invertScrollDirection", "scrollPreset", "scrollPresetStrength"});
 }
 
+void ScrollingSettingsViewModel::setTestPosition(qreal position) {
+    if (qFuzzyCompare(position + 1, testPosition_ + 1)) return;
+    testPosition_ = position;
+    Q_EMIT testPositionChanged();
+}
+
 QString ScrollingSettingsViewModel::testNotice() const {
     auto current = state();
     if (!current) return {};

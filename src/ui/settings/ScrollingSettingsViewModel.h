@@ -21,6 +21,10 @@ class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
     Q_PROPERTY(QString testNotice READ testNotice NOTIFY testNoticeChanged)
     // The test list's rows: number ("01") and text.
     Q_PROPERTY(QVariantList testRows READ testRows NOTIFY testRowsChanged)
+    // How far the test list is scrolled, in pixels: kept here so that it outlives the page and
+    // the window, which are made anew on each visit.
+    Q_PROPERTY(
+        qreal testPosition READ testPosition WRITE setTestPosition NOTIFY testPositionChanged)
 
   public:
     static constexpr int testRowCount = 24;
@@ -32,10 +36,16 @@ class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
 
     QString testNotice() const;
     QVariantList testRows() const;
+    qreal testPosition() const { return testPosition_; }
+    void setTestPosition(qreal position);
 
   Q_SIGNALS:
     void testNoticeChanged();
     void testRowsChanged();
+    void testPositionChanged();
+
+  private:
+    qreal testPosition_ = 0;
 };
 
 }  // namespace corvel

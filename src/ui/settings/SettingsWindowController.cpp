@@ -1,9 +1,12 @@
 #include "ui/settings/SettingsWindowController.h"
 
+#include <malloc.h>
+
 #include <charconv>
 #include <sstream>
 
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -34,7 +37,8 @@ SettingsWindowController::~SettingsWindowController() {
 }
 
 void SettingsWindowController::present(std::optional<SettingsTab> tab) {
-    if (!window_) build();
+    if (!viewModel_) makeModels();
+    if (!window_) buildWindow();
     if (!window_) return;
     window_->show();
     // Windows of the offscreen platform (pictures, tests) have no stacking order to change.
@@ -55,12 +59,16 @@ void SettingsWindowController::keepWithoutTray(std::function<void()> quit) {
     if (viewModel_) viewModel_->setTrayMissing(quitWithoutTray_);
 }
 
+bool SettingsWindowController::isShown() const {
+    return window_ && window_->isVisible();
+}
+
 ViewModel* SettingsWindowController::pageModel(SettingsTab tab) const {
     auto found = pageModels_.find(tab);
     return found == pageModels_.end() ? nullptr : found->second.get();
 }
 
-void SettingsWindowController::build() {
+void SettingsWindowController::makeModels() {
     const UiContext& context = ui_.context();
     viewModel_ = std::make_unique<SettingsViewModel>(context);
     navigation_ = std::make_unique<SettingsNavigation>(context.services.notifications);
@@ -80,15 +88,15 @@ void SettingsWindowController::build() {
                       QVariant::fromValue(static_cast<QObject*>(model.get())));
     viewModel_->setPageModels(std::move(models));
     if (quitWithoutTray_) viewModel_->setTrayMissing(quitWithoutTray_);
+}
+
+void SettingsWindowController::buildWindow() {
     auto object =
         ui_.create(QStringLiteral("SettingsWindow.qml"),
                    {{QStringLiteral("viewModel"), QVariant::fromValue(viewModel_.get())}});
     auto* window = qobject_cast<QQuickWindow*>(object.get());
     if (window == nullptr) {
         Log::line("❌ The settings window could not be created");
-        navigation_.reset();
-        pageModels_.clear();
-        viewModel_.reset();
         return;
     }
     object.release();
@@ -97,8 +105,25 @@ void SettingsWindowController::build() {
     window_->setMinimumSize(QSize(minimumWidth, minimumHeight));
     placeWindow();
     QObject::connect(window_.get(), &QWindow::visibleChanged, &context_, [this](bool visible) {
-        if (!visible) saveFrame();
+        if (visible) return;
+        saveFrame();
+        // Not while the window is still telling of its change; and not at all if it is shown
+        // again first.
+        QMetaObject::invokeMethod(
+            &context_, [this] { releaseWindow(); }, Qt::QueuedConnection);
     });
+}
+
+void SettingsWindowController::releaseWindow() {
+    if (!window_ || window_->isVisible()) return;
+    QObject::disconnect(window_.get(), nullptr, &context_, nullptr);
+    window_.reset();
+    QQmlEngine& engine = ui_.engine();
+    engine.collectGarbage();
+    engine.trimComponentCache();
+    // What the scene freed goes back to the system rather than waiting in the heap for a
+    // window that may not open again for hours.
+    malloc_trim(0);
 }
 
 void SettingsWindowController::placeWindow() {

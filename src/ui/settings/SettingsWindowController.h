@@ -21,9 +21,12 @@ class SettingsViewModel;
 class UiEngine;
 class ViewModel;
 
-// The settings window: built on the first request, then kept (closing only hides it, so the
-// page shown survives) and brought forward by later requests. Its frame is saved when it is
-// hidden or the program ends, and restored when it is built.
+// The settings window. Its view models are made on the first request and kept for the
+// controller's life: they hold the page shown and the scroll test's position. The window itself
+// (its QML scene) is built when presented and released once closed, as a program that lives in
+// the tray spends most of its life with the window closed; built again, it shows the same page
+// and position. Later requests bring an open window forward. Its frame is saved when it is hidden
+// or the program ends, and restored when it is built.
 class SettingsWindowController {
   public:
     static constexpr std::string_view frameKey = "CorvelSettingsWindow";
@@ -42,13 +45,17 @@ class SettingsWindowController {
     // Opens or raises the window; with a tab, switches to it a moment later.
     void present(std::optional<SettingsTab> tab);
     // For a desktop without a tray: the window is the program's only visible part, so closing
-    // it minimises it, and it says why and offers `quit`.
+    // it minimises it, and it says why and offers `quit`. An empty `quit` ends that (a tray has
+    // come up): closing hides the window again.
     void keepWithoutTray(std::function<void()> quit);
 
-    // Null until first presented.
+    // Null until presented, and again once the closed window has been released.
     QQuickWindow* window() const { return window_.get(); }
+    // Whether the window is on screen (minimised included).
+    bool isShown() const;
+    // Null until first presented.
     SettingsViewModel* viewModel() const { return viewModel_.get(); }
-    // The view model of a built page (null for the others, and until first presented).
+    // The view model of a page (null until first presented).
     ViewModel* pageModel(SettingsTab tab) const;
 
     // The stored frame "x y width height"; none when the text is not four whole numbers or the
@@ -57,9 +64,12 @@ class SettingsWindowController {
     static std::string formatFrame(const QRect& frame);
 
   private:
-    void build();
+    void makeModels();
+    void buildWindow();
     void placeWindow();
     void saveFrame();
+    // After a close: the scene goes, with what the engine and the allocator kept for it.
+    void releaseWindow();
 
     UiEngine& ui_;
     std::unique_ptr<SettingsViewModel> viewModel_;

@@ -7,6 +7,8 @@
 namespace corvel {
 
 // Every symbol the interface names, mapped to its glyph in the icon font (FontTable::symbols).
+// The interface draws "water.waves" and "cursorarrow.click" itself (DrawnSymbol): their glyphs
+// only give the drawings their box.
 struct SymbolGlyph {
     std::string_view name;
     char16_t codepoint;

@@ -1,0 +1,194 @@
+#include "ui/menubar/SystemDesktopTray.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace corvel {
+namespace {
+
+constexpr const char* statusNotifierWatcher = "org.kde.StatusNotifierWatcher";
+constexpr const char* portalService = "org.freedesktop.portal.Desktop";
+constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* portalSettings = "org.freedesktop.portal.Settings";
+constexpr const char* appearanceNamespace = "org.freedesktop.appearance";
+constexpr const char* schemeKey = "color-scheme";
+
+template <class Reply>
+using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_connection_t* xConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 == nullptr ? nullptr : x11->connection();
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    const auto length = static_cast<std::uint16_t>(std::strlen(name));
+    XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, length, name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The window of the XEmbed tray of the first screen; none without one.
+xcb_window_t trayWindow(xcb_connection_t* connection, xcb_atom_t selection) {
+    XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
+                                      nullptr),
+        &std::free);
+    return owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// The portal's value: 1 prefers dark, 2 light, 0 (or anything else) neither. Older portals
+// wrap the value in a second variant.
+std::optional<TrayMark::Scheme> schemeOf(QVariant value) {
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    bool ok = false;
+    const uint number = value.toUInt(&ok);
+    if (!ok) return std::nullopt;
+    if (number == 1) return TrayMark::Scheme::dark;
+    if (number == 2) return TrayMark::Scheme::light;
+    return TrayMark::Scheme::noPreference;
+}
+
+}  // namespace
+
+std::optional<QColor> SystemDesktopTray::announcedForeground() const {
+    // _NET_SYSTEM_TRAY_COLORS: twelve 16-bit channels, the first three the normal icon colour.
+    xcb_connection_t* connection = xConnection();
+    if (connection == nullptr) return std::nullopt;
+    const xcb_window_t owner = trayWindow(connection, atom(connection, "_NET_SYSTEM_TRAY_S0"));
+    const xcb_atom_t colours = atom(connection, "_NET_SYSTEM_TRAY_COLORS");
+    if (owner == XCB_WINDOW_NONE || colours == XCB_ATOM_NONE) return std::nullopt;
+    XcbReply<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, owner, colours, XCB_ATOM_CARDINAL, 0, 12),
+            nullptr),
+        &std::free);
+    if (!property || property->format != 32 ||
+        xcb_get_property_value_length(property.get()) < 3 * 4) {
+        return std::nullopt;
+    }
+    const auto* channels =
+        static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
+    auto eight = [](std::uint32_t channel) { return static_cast<int>((channel & 0xFFFF) >> 8); };
+    return QColor(eight(channels[0]), eight(channels[1]), eight(channels[2]));
+}
+
+SystemDesktopTray::SystemDesktopTray() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        auto* watcher = new QDBusServiceWatcher(
+            QString::fromLatin1(statusNotifierWatcher), bus,
+            QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+            this);
+        QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
+                         [this] { scheduleRecheck(); });
+        QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+                         [this] { scheduleRecheck(); });
+        bus.connect(QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
+                    QString::fromLatin1(portalSettings), QStringLiteral("SettingChanged"), this,
+                    SLOT(settingChanged(QString, QString, QDBusVariant)));
+        readScheme();
+    }
+    if (xcb_connection_t* connection = xConnection()) {
+        manager_ = atom(connection, "MANAGER");
+        selection_ = atom(connection, "_NET_SYSTEM_TRAY_S0");
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    available_ = QSystemTrayIcon::isSystemTrayAvailable();
+    watchTrayWindow();
+}
+
+SystemDesktopTray::~SystemDesktopTray() {
+    if (manager_ != XCB_ATOM_NONE) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void SystemDesktopTray::watchTrayWindow() {
+    xcb_connection_t* connection = xConnection();
+    if (connection == nullptr || selection_ == XCB_ATOM_NONE) return;
+    trayWindow_ = trayWindow(connection, selection_);
+    if (trayWindow_ == XCB_WINDOW_NONE) return;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, trayWindow_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+}
+
+bool SystemDesktopTray::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+            if (client->type == manager_ && client->data.data32[1] == selection_) scheduleRecheck();
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+            if (trayWindow_ != XCB_WINDOW_NONE && destroyed->window == trayWindow_)
+                scheduleRecheck();
+            break;
+        }
+        default:
+            break;
+    }
+    // Qt follows the tray for its icon as well: the events go on.
+    return false;
+}
+
+void SystemDesktopTray::settingChanged(const QString& group, const QString& key,
+                                       const QDBusVariant& value) {
+    if (group == QLatin1String(appearanceNamespace) && key == QLatin1String(schemeKey))
+        setScheme(schemeOf(value.variant()));
+}
+
+void SystemDesktopTray::scheduleRecheck() {
+    QTimer::singleShot(0, this, [this] { recheck(); });
+}
+
+void SystemDesktopTray::readScheme() {
+    QDBusMessage read = QDBusMessage::createMethodCall(
+        QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
+        QString::fromLatin1(portalSettings), QStringLiteral("Read"));
+    read << QString::fromLatin1(appearanceNamespace) << QString::fromLatin1(schemeKey);
+    auto* call = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(read), this);
+    QObject::connect(call, &QDBusPendingCallWatcher::finished, this,
+                     [this](QDBusPendingCallWatcher* finished) {
+                         const QDBusPendingReply<QDBusVariant> reply = *finished;
+                         if (!reply.isError()) setScheme(schemeOf(reply.value().variant()));
+                         finished->deleteLater();
+                     });
+}
+
+void SystemDesktopTray::recheck() {
+    watchTrayWindow();
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (available == available_) return;
+    available_ = available;
+    changed.emit();
+}
+
+void SystemDesktopTray::setScheme(std::optional<TrayMark::Scheme> scheme) {
+    if (scheme == scheme_) return;
+    scheme_ = scheme;
+    changed.emit();
+}
+
+}  // namespace corvel

@@ -25,7 +25,9 @@ Window {
         window.guide = window.viewModel.guideText()
         window.copied = false
         window.show()
-        window.raise()
+        // The offscreen platform (pictures, tests) has no stacking and says so on every call.
+        if (Qt.platform.pluginName !== "offscreen")
+            window.raise()
         window.requestActivate()
     }
 

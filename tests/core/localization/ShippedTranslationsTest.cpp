@@ -64,7 +64,7 @@ bool namesAnotherSystem(const std::string& text) {
     static const std::regex words(
         R"(\bMac\b|macOS|System Settings|Login Items|\bOption\b|Mission Control|Exposé|)"
         R"(Launchpad|\bspaces\b|Next Space|Previous Space|⌘|⌥|⌃|Ajustes del Sistema|)"
-        R"(Ítems de inicio|\bOpción\b)");
+        R"(Ítems de inicio|\bOpción\b|[Tt]rackpad)");
     return std::regex_search(text, words);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/PopoverPlacement.h"
+#include "ui/menubar/X11Session.h"
 
 namespace corvel {
 
@@ -52,6 +53,7 @@ void QuickControlsPopover::show(const QRect& anchor) {
     focusLossClosedAt_.reset();
     viewModel_->appeared();
     place();
+    X11Session::skipTaskbar(*window_);
     window_->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
     // Active at once, so the controls react to the keyboard.

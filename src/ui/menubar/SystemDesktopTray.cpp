@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -20,6 +19,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "ui/menubar/X11Session.h"
+
 namespace corvel {
 namespace {
 
@@ -32,19 +33,6 @@ constexpr const char* schemeKey = "color-scheme";
 
 template <class Reply>
 using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_connection_t* xConnection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 == nullptr ? nullptr : x11->connection();
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    const auto length = static_cast<std::uint16_t>(std::strlen(name));
-    XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, length, name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 // The window of the XEmbed tray of the first screen; none without one.
 xcb_window_t trayWindow(xcb_connection_t* connection, xcb_atom_t selection) {
@@ -72,10 +60,11 @@ std::optional<TrayMark::Scheme> schemeOf(QVariant value) {
 
 std::optional<QColor> SystemDesktopTray::announcedForeground() const {
     // _NET_SYSTEM_TRAY_COLORS: twelve 16-bit channels, the first three the normal icon colour.
-    xcb_connection_t* connection = xConnection();
+    xcb_connection_t* connection = X11Session::connection();
     if (connection == nullptr) return std::nullopt;
-    const xcb_window_t owner = trayWindow(connection, atom(connection, "_NET_SYSTEM_TRAY_S0"));
-    const xcb_atom_t colours = atom(connection, "_NET_SYSTEM_TRAY_COLORS");
+    const xcb_window_t owner =
+        trayWindow(connection, X11Session::atom(connection, "_NET_SYSTEM_TRAY_S0"));
+    const xcb_atom_t colours = X11Session::atom(connection, "_NET_SYSTEM_TRAY_COLORS");
     if (owner == XCB_WINDOW_NONE || colours == XCB_ATOM_NONE) return std::nullopt;
     XcbReply<xcb_get_property_reply_t> property(
         xcb_get_property_reply(
@@ -108,9 +97,9 @@ SystemDesktopTray::SystemDesktopTray() {
                     SLOT(settingChanged(QString, QString, QDBusVariant)));
         readScheme();
     }
-    if (xcb_connection_t* connection = xConnection()) {
-        manager_ = atom(connection, "MANAGER");
-        selection_ = atom(connection, "_NET_SYSTEM_TRAY_S0");
+    if (xcb_connection_t* connection = X11Session::connection()) {
+        manager_ = X11Session::atom(connection, "MANAGER");
+        selection_ = X11Session::atom(connection, "_NET_SYSTEM_TRAY_S0");
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     available_ = QSystemTrayIcon::isSystemTrayAvailable();
@@ -122,7 +111,7 @@ SystemDesktopTray::~SystemDesktopTray() {
 }
 
 void SystemDesktopTray::watchTrayWindow() {
-    xcb_connection_t* connection = xConnection();
+    xcb_connection_t* connection = X11Session::connection();
     if (connection == nullptr || selection_ == XCB_ATOM_NONE) return;
     trayWindow_ = trayWindow(connection, selection_);
     if (trayWindow_ == XCB_WINDOW_NONE) return;

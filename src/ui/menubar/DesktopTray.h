@@ -18,6 +18,9 @@ class DesktopTray {
     virtual ~DesktopTray() = default;
 
     virtual bool available() const = 0;
+    // The kind of tray the icon goes to now: a StatusNotifierItem host when one is on the
+    // session bus, else an XEmbed tray.
+    virtual TrayMark::Host host() const { return TrayMark::Host::xembed; }
     // None until the desktop has said, or when it cannot say.
     virtual std::optional<TrayMark::Scheme> colourScheme() const = 0;
     // The icon colour an XEmbed tray announces (_NET_SYSTEM_TRAY_COLORS); none when it announces

@@ -3,8 +3,6 @@
 #include <cstdlib>
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -24,13 +22,6 @@
 
 namespace corvel {
 namespace {
-
-// A StatusNotifierItem watcher on the session bus: Qt then shows the icon through it.
-bool statusNotifierHostRunning() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface() != nullptr &&
-           bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
-}
 
 // The colour of the panel where the icon sits, read from the screen (an X server allows it).
 std::optional<QColor> panelBackground(const QRect& iconGeometry) {
@@ -107,8 +98,8 @@ void StatusBarController::installTrayIcon() {
             }
         });
     paletteWatcher_ = std::make_unique<PaletteWatcher>([this] { scheduleStatusIconUpdate(); });
-    trayHost_ =
-        statusNotifierHostRunning() ? TrayMark::Host::statusNotifier : TrayMark::Host::xembed;
+    // Qt shows the icon through a StatusNotifierItem host when one is there as it starts.
+    trayHost_ = tray_->host();
     updateStatusIcon();
     // On X11 the icon is shown even without a tray: Qt docks it in one that comes up later (a
     // panel started after the program, at login). Other platforms have no such watch.

@@ -58,6 +58,14 @@ std::optional<TrayMark::Scheme> schemeOf(QVariant value) {
 
 }  // namespace
 
+TrayMark::Host SystemDesktopTray::host() const {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const bool watcher =
+        bus.isConnected() && bus.interface() != nullptr &&
+        bus.interface()->isServiceRegistered(QString::fromLatin1(statusNotifierWatcher));
+    return watcher ? TrayMark::Host::statusNotifier : TrayMark::Host::xembed;
+}
+
 std::optional<QColor> SystemDesktopTray::announcedForeground() const {
     // _NET_SYSTEM_TRAY_COLORS: twelve 16-bit channels, the first three the normal icon colour.
     xcb_connection_t* connection = X11Session::connection();

@@ -25,6 +25,7 @@ class SystemDesktopTray : public QObject, public DesktopTray, public QAbstractNa
     ~SystemDesktopTray() override;
 
     bool available() const override { return available_; }
+    TrayMark::Host host() const override;
     std::optional<TrayMark::Scheme> colourScheme() const override { return scheme_; }
     std::optional<QColor> announcedForeground() const override;
 

@@ -35,7 +35,7 @@ DrawnSymbol scrolling() {
     return symbol;
 }
 
-// A click: a solid pointer whose tip sits where four short rays spread out.
+// A click: a solid pointer whose tip sits where five short rays spread out.
 DrawnSymbol click() {
     DrawnSymbol symbol;
     QPainterPath& pointer = symbol.filled;
@@ -48,7 +48,7 @@ DrawnSymbol click() {
     pointer.lineTo(19.2, 17.2);
     pointer.closeSubpath();
     symbol.stroked = pointer;
-    // The rays: up, left and the two diagonals between, clear of the pointer.
+    // The rays: up, left, the diagonal between them and the two beside it, clear of the pointer.
     const QLineF rays[] = {{10, 2.5, 10, 5.8},
                            {2.5, 10, 5.8, 10},
                            {4.7, 4.7, 7.0, 7.0},

@@ -16,13 +16,13 @@
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
 #include "app/sim/SimulatedApp.h"
+#include "backends/sim/SimPlatform.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
 #include "models/AppState.h"
 #include "platform/Log.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 namespace {

@@ -23,10 +23,10 @@
 #include "AllocationCounter.h"
 #include "PipeDevices.h"
 #include "app/sim/SimulatedApp.h"
+#include "backends/linux/LinuxEventServices.h"
 #include "core/eventtap/EventTapManager.h"
 #include "models/AppState.h"
 #include "platform/Log.h"
-#include "platform/linux/LinuxEventServices.h"
 
 namespace corvel {
 namespace {

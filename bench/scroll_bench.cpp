@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "backends/sim/SimPlatform.h"
 #include "core/scroll/ScrollAxisDynamics.h"
 #include "core/scroll/ScrollFrameClock.h"
 #include "core/scroll/ScrollSession.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 namespace {

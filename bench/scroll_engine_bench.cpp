@@ -13,13 +13,13 @@
 #include "AllocationCounter.h"
 #include "CountingEventServices.h"
 #include "app/sim/SimulatedApp.h"
+#include "backends/sim/SimPlatform.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
 #include "core/persistence/PersistenceManager.h"
 #include "core/scroll/ScrollEngine.h"
 #include "models/AppState.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 namespace {

@@ -1,12 +1,16 @@
 # Checks the include graph of the layers under SOURCE_DIR (the src folder):
-#   platform (the interfaces in platform/ itself) <- models <- core <- app (app/ itself)
-#     <- ui <- desktop
-# Each layer includes only itself and the layers below it, never a back end (platform/<dir>/)
-# nor an entry point below app/<dir>/. The interfaces, models and core may include, besides
+#   platform (the seam: interfaces and the plain types they pass) <- models <- core
+#     <- app (app/ itself) <- ui <- desktop
+#   platform <- backends (the seam's implementations, each in backends/<name>/)
+# Each layer includes only itself and the layers below it, never a back end (backends/) nor an
+# entry point below app/<dir>/. A back end includes only the seam and the back ends; only the
+# entry points (app/<dir>/, desktop/) choose one. The folders of core/ are ordered
+# (core_order): each includes only itself and the folders before it, so none includes one that
+# includes it back. The interfaces, models and core may include, besides
 # each other, only the standard library (headers without extension), nlohmann-json and ICU:
 # no OS header and no interface toolkit. The interface (ui/) may include any library header
 # (Qt above all) but no back end, except its world on the simulated platform: ui/sim/ may
-# include platform/sim/ and platform/posix/ (the shipped translation tables are files), and
+# include backends/sim/ and backends/posix/ (the shipped translation tables are files), and
 # only ui/sim/ itself and the pictures made on it (ui/screenshots/) include ui/sim/. The desktop
 # program (desktop/) wires everything together and may include anything. The access broker
 # (access/), a privileged program of its own, may include only itself and the platform layer
@@ -24,19 +28,30 @@ set(allowed_models "platform;models")
 set(allowed_core "platform;models;core")
 set(allowed_app "platform;models;core;app")
 set(allowed_ui "platform;models;core;app;ui")
-set(allowed_access "platform;access")
+set(allowed_access "platform;backends;access")
+set(allowed_backends "platform;backends")
+# Lowest first: what routing reads sits below the engines that read it, the router above them.
+set(core_order appearance localization permissions persistence devices routing scroll gestures
+    eventtap)
 
 set(violations 0)
 # Every folder is a layer, so every include is checked against a rule (desktop/'s allows all).
 file(GLOB folders LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
 foreach(folder IN LISTS folders)
     if(IS_DIRECTORY "${SOURCE_DIR}/${folder}"
-       AND NOT folder MATCHES "^(platform|models|core|app|ui|desktop|access)$")
+       AND NOT folder MATCHES "^(platform|backends|models|core|app|ui|desktop|access)$")
         message("${folder}/: a folder that is no layer")
         math(EXPR violations "${violations} + 1")
     endif()
 endforeach()
-foreach(layer platform models core app ui access)
+file(GLOB core_folders LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}/core" "${SOURCE_DIR}/core/*")
+foreach(folder IN LISTS core_folders)
+    if(IS_DIRECTORY "${SOURCE_DIR}/core/${folder}" AND NOT folder IN_LIST core_order)
+        message("core/${folder}/: a folder of core/ without its place in core_order")
+        math(EXPR violations "${violations} + 1")
+    endif()
+endforeach()
+foreach(layer platform backends models core app ui access)
     if(layer STREQUAL "platform" OR layer STREQUAL "app")
         # Only the folder itself: its subfolders are back ends and entry points.
         file(GLOB files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
@@ -51,23 +66,35 @@ foreach(layer platform models core app ui access)
                 set(target "${CMAKE_MATCH_1}")
                 string(REGEX MATCH "^[^/]+" top "${target}")
                 string(REGEX MATCH "^[^/]+/[^/]+/" nested "${target}")
-                if(NOT top IN_LIST allowed_${layer})
+                if(name MATCHES "^ui/sim/" AND nested MATCHES "^backends/(sim|posix)/$")
+                    # The interface's simulated world.
+                elseif(NOT top IN_LIST allowed_${layer})
                     message("${name}: includes \"${target}\" from a layer above ${layer}")
                     math(EXPR violations "${violations} + 1")
-                elseif(name MATCHES "^ui/sim/" AND nested MATCHES "^platform/(sim|posix)/$")
-                    # The interface's simulated world.
-                elseif(layer STREQUAL "access")
-                    # The broker stands on the platform's back ends, not beside the program.
-                elseif((top STREQUAL "platform" OR top STREQUAL "app") AND nested)
+                elseif(layer STREQUAL "access" OR layer STREQUAL "backends")
+                    # The broker stands on the Linux back end's protocol; back ends on each other.
+                elseif(top STREQUAL "backends"
+                       OR ((top STREQUAL "platform" OR top STREQUAL "app") AND nested))
                     message("${name}: includes \"${target}\", a back end or entry point")
                     math(EXPR violations "${violations} + 1")
                 elseif(nested STREQUAL "ui/sim/" AND NOT name MATCHES "^ui/(sim|screenshots)/")
                     message("${name}: includes \"${target}\", the simulated world")
                     math(EXPR violations "${violations} + 1")
+                elseif(layer STREQUAL "core" AND top STREQUAL "core")
+                    string(REGEX MATCH "^core/([^/]+)/" from "${name}")
+                    set(from "${CMAKE_MATCH_1}")
+                    string(REGEX MATCH "^core/([^/]+)/" to "${target}")
+                    set(to "${CMAKE_MATCH_1}")
+                    list(FIND core_order "${from}" from_rank)
+                    list(FIND core_order "${to}" to_rank)
+                    if(to_rank GREATER from_rank)
+                        message("${name}: includes \"${target}\", a folder of core/ above ${from}/")
+                        math(EXPR violations "${violations} + 1")
+                    endif()
                 endif()
             elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>"
                    AND NOT layer STREQUAL "app" AND NOT layer STREQUAL "ui"
-                   AND NOT layer STREQUAL "access")
+                   AND NOT layer STREQUAL "access" AND NOT layer STREQUAL "backends")
                 set(target "${CMAKE_MATCH_1}")
                 if(NOT target MATCHES "^[a-z_]+$" AND NOT target MATCHES "^(nlohmann|unicode)/")
                     message("${name}: includes <${target}>, neither standard nor an allowed library")

@@ -14,9 +14,9 @@
 #include <span>
 
 #include "access/BrokerConnection.h"
+#include "backends/linux/access/BrokerMessage.h"
+#include "backends/linux/access/MessageSocket.h"
 #include "platform/Log.h"
-#include "platform/linux/access/BrokerMessage.h"
-#include "platform/linux/access/MessageSocket.h"
 
 namespace {
 

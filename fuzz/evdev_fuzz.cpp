@@ -16,9 +16,9 @@
 
 #include "PipeDevices.h"
 #include "app/sim/SimulatedApp.h"
+#include "backends/linux/LinuxEventServices.h"
 #include "core/eventtap/EventTapManager.h"
 #include "platform/Log.h"
-#include "platform/linux/LinuxEventServices.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "access/SessionAuthority.h"
+#include "backends/linux/access/BrokerMessage.h"
+#include "backends/linux/access/MessageSocket.h"
 #include "platform/Log.h"
-#include "platform/linux/access/BrokerMessage.h"
-#include "platform/linux/access/MessageSocket.h"
 
 namespace corvel {
 

@@ -11,8 +11,8 @@
 #include "access/InputCatalog.h"
 #include "access/ModifierKeyboards.h"
 #include "access/PeerAuthority.h"
+#include "backends/linux/access/UniqueFd.h"
 #include "platform/Result.h"
-#include "platform/linux/access/UniqueFd.h"
 
 typedef struct sd_event sd_event;
 typedef struct sd_event_source sd_event_source;

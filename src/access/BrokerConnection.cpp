@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "backends/linux/access/BrokerMessage.h"
+#include "backends/linux/access/MessageSocket.h"
 #include "platform/Log.h"
-#include "platform/linux/access/BrokerMessage.h"
-#include "platform/linux/access/MessageSocket.h"
 
 namespace corvel {
 

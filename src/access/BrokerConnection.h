@@ -9,9 +9,9 @@
 
 #include "access/ConnectionHost.h"
 #include "access/PeerCredentials.h"
-#include "platform/linux/access/AccessProtocol.h"
-#include "platform/linux/access/AccessRequest.h"
-#include "platform/linux/access/UniqueFd.h"
+#include "backends/linux/access/AccessProtocol.h"
+#include "backends/linux/access/AccessRequest.h"
+#include "backends/linux/access/UniqueFd.h"
 
 typedef struct sd_event sd_event;
 typedef struct sd_event_source sd_event_source;

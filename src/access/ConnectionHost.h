@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "access/PeerAuthority.h"
-#include "platform/linux/access/AccessProtocol.h"
-#include "platform/linux/access/BrokerMessage.h"
-#include "platform/linux/access/ModifierSet.h"
-#include "platform/linux/access/UniqueFd.h"
+#include "backends/linux/access/AccessProtocol.h"
+#include "backends/linux/access/BrokerMessage.h"
+#include "backends/linux/access/ModifierSet.h"
+#include "backends/linux/access/UniqueFd.h"
 
 namespace corvel {
 

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/linux/access/AccessProtocol.h"
-#include "platform/linux/access/BrokerMessage.h"
+#include "backends/linux/access/AccessProtocol.h"
+#include "backends/linux/access/BrokerMessage.h"
 
 struct udev;
 struct udev_device;

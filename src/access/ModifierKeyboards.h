@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "access/InputCatalog.h"
-#include "platform/linux/access/ModifierSet.h"
-#include "platform/linux/access/UniqueFd.h"
+#include "backends/linux/access/ModifierSet.h"
+#include "backends/linux/access/UniqueFd.h"
 
 typedef struct sd_event sd_event;
 typedef struct sd_event_source sd_event_source;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "access/PeerCredentials.h"
-#include "platform/linux/access/AccessProtocol.h"
+#include "backends/linux/access/AccessProtocol.h"
 
 namespace corvel {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/StatusBarControlling.h"
-#include "core/eventtap/RoutingLink.h"
 #include "core/permissions/PermissionsManager.h"
+#include "core/routing/RoutingLink.h"
 #include "platform/PlatformServices.h"
 #include "platform/Signal.h"
 #include "platform/Timer.h"

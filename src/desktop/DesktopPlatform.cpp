@@ -1,6 +1,6 @@
 #include "desktop/DesktopPlatform.h"
 
-#include "platform/posix/XdgSettingsFolder.h"
+#include "backends/posix/XdgSettingsFolder.h"
 
 namespace corvel::desktop {
 

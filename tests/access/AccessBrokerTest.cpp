@@ -14,14 +14,14 @@
 #include "MockAccessInput.h"
 #include "PrivateSystemBus.h"
 #include "WaitingWatcher.h"
+#include "backends/linux/AccessBrokerClient.h"
+#include "backends/linux/BrokerInputAccess.h"
+#include "backends/linux/access/AccessRequest.h"
+#include "backends/linux/access/MessageSocket.h"
+#include "backends/linux/access/WireWriter.h"
+#include "backends/sim/SimClock.h"
+#include "backends/sim/SimRunLoop.h"
 #include "platform/Event.h"
-#include "platform/linux/AccessBrokerClient.h"
-#include "platform/linux/BrokerInputAccess.h"
-#include "platform/linux/access/AccessRequest.h"
-#include "platform/linux/access/MessageSocket.h"
-#include "platform/linux/access/WireWriter.h"
-#include "platform/sim/SimClock.h"
-#include "platform/sim/SimRunLoop.h"
 
 namespace corvel::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/linux/access/AccessRequest.h"
-#include "platform/linux/access/BrokerMessage.h"
-#include "platform/linux/access/WireWriter.h"
+#include "backends/linux/access/AccessRequest.h"
+#include "backends/linux/access/BrokerMessage.h"
+#include "backends/linux/access/WireWriter.h"
 
 namespace corvel::access {
 namespace {

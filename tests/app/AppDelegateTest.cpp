@@ -2,13 +2,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/sim/SimulatedApp.h"
+#include "backends/sim/SimPlatform.h"
 #include "core/devices/DeviceManager.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
 #include "models/AppState.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 namespace {

@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/SimulatedApp.h"
+#include "backends/sim/SimPlatform.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
 #include "models/AppState.h"
 #include "platform/Log.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 namespace {

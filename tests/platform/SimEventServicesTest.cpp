@@ -1,4 +1,4 @@
-#include "platform/sim/SimEventServices.h"
+#include "backends/sim/SimEventServices.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sim/SimPlatform.h"
+#include "backends/sim/SimPlatform.h"
 
 namespace corvel {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/SimRunLoop.h"
+#include "backends/sim/SimRunLoop.h"
 
 namespace corvel {
 namespace {

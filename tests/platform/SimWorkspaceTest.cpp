@@ -1,4 +1,4 @@
-#include "platform/sim/SimWorkspace.h"
+#include "backends/sim/SimWorkspace.h"
 
 #include <gtest/gtest.h>
 

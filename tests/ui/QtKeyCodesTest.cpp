@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/linux/LinuxKeyCodes.h"
+#include "backends/linux/LinuxKeyCodes.h"
 #include "ui/input/QtKeyCodes.h"
 
 namespace corvel {

@@ -6,7 +6,7 @@
 #include "ProgramWorld.h"
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
-#include "platform/sim/SimSettingsLocations.h"
+#include "backends/sim/SimSettingsLocations.h"
 
 namespace corvel {
 namespace {

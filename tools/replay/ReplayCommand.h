@@ -6,10 +6,10 @@
 #include <variant>
 #include <vector>
 
+#include "backends/sim/SimEventServices.h"
+#include "backends/sim/SimHidService.h"
 #include "platform/Event.h"
 #include "platform/Screen.h"
-#include "platform/sim/SimEventServices.h"
-#include "platform/sim/SimHidService.h"
 
 namespace corvel::replay {
 

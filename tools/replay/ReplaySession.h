@@ -8,8 +8,8 @@
 #include "ReplayCommand.h"
 #include "ReplayTrace.h"
 #include "app/CorvelApp.h"
+#include "backends/sim/SimPlatform.h"
 #include "platform/Log.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 class AppState;

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/eventtap/RoutingLink.h"
+#include "backends/sim/SimPlatform.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
 #include "core/persistence/PersistenceManager.h"
+#include "core/routing/RoutingLink.h"
 #include "models/AppState.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 

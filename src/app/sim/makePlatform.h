@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/sim/SimPlatform.h"
+#include "backends/sim/SimPlatform.h"
 
 namespace corvel::sim {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/eventtap/PendingButtonActions.h"
-#include "core/eventtap/RoutingState.h"
 #include "core/gestures/GestureManager.h"
+#include "core/routing/RoutingState.h"
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/eventtap/RoutingState.h"
 #include "core/gestures/GestureManager.h"
+#include "core/routing/RoutingState.h"
 #include "models/DeviceProfile.h"
 #include "platform/Log.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "core/eventtap/RoutingState.h"
+#include "core/routing/RoutingState.h"
 #include "models/DeviceProfile.h"
 #include "platform/Log.h"
 

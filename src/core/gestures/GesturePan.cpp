@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/eventtap/RoutingState.h"
 #include "core/gestures/GestureManager.h"
+#include "core/routing/RoutingState.h"
 #include "platform/Log.h"
 
 namespace corvel {

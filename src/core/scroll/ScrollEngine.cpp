@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "core/eventtap/RoutingState.h"
+#include "core/routing/RoutingState.h"
 #include "models/DeviceProfile.h"
 
 namespace corvel {

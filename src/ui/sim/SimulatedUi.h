@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "backends/posix/PosixFileSystem.h"
+#include "backends/sim/SimPlatform.h"
 #include "core/appearance/AppAppearance.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
@@ -9,8 +11,6 @@
 #include "core/permissions/PermissionsManager.h"
 #include "core/persistence/PersistenceManager.h"
 #include "models/AppState.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/sim/SimPlatform.h"
 #include "ui/UiContext.h"
 
 namespace corvel {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/sim/SimulatedApp.h"
+#include "backends/sim/SimPlatform.h"
 #include "core/devices/DeviceManager.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/SimUserDefaults.h"
+#include "backends/sim/SimUserDefaults.h"
 
 namespace corvel {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/sim/SimPlatform.h"
 #include "models/ScrollPreset.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 namespace {

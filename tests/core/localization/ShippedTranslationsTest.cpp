@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "backends/posix/PosixFileSystem.h"
 #include "core/localization/TranslationTables.h"
-#include "platform/posix/PosixFileSystem.h"
 
 namespace corvel {
 namespace {

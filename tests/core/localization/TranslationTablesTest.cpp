@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/SimFileSystem.h"
 #include "platform/Log.h"
-#include "platform/sim/SimFileSystem.h"
 
 namespace corvel {
 namespace {

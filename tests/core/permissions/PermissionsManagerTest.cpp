@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimSettingsLocations.h"
-#include "platform/sim/SimWorkspace.h"
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimSettingsLocations.h"
+#include "backends/sim/SimWorkspace.h"
 
 namespace corvel {
 namespace {

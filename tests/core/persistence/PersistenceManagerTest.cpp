@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/sim/SimFileSystem.h"
 #include "core/persistence/PersistenceManager.h"
 #include "platform/Log.h"
-#include "platform/sim/SimFileSystem.h"
 
 namespace corvel {
 namespace {

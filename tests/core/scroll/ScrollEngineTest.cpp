@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/sim/SimulatedApp.h"
+#include "backends/sim/SimPlatform.h"
 #include "core/localization/AppLanguage.h"
 #include "core/localization/L10n.h"
 #include "core/localization/TranslationTables.h"
@@ -18,7 +19,6 @@
 #include "core/scroll/ScrollEngine.h"
 #include "models/AppState.h"
 #include "platform/Log.h"
-#include "platform/sim/SimPlatform.h"
 
 namespace corvel {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sim/SimPlatform.h"
+#include "backends/sim/SimPlatform.h"
 
 namespace corvel {
 namespace {

@@ -1,3 +1,3 @@
 // The privileged broker must stay small: it reaches nothing of the program above the platform.
+#include "backends/linux/access/AccessProtocol.h"
 #include "core/eventtap/EventTapManager.h"
-#include "platform/linux/access/AccessProtocol.h"

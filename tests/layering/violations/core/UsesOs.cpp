@@ -1,4 +1,4 @@
 #include <unistd.h>
 #include <vector>
-#include "platform/sim/SimClock.h"
+#include "backends/sim/SimClock.h"
 #include "models/AppState.h"

@@ -1,4 +1,4 @@
 #include <QObject>
 #include "app/StatusBarControlling.h"
-#include "platform/qt/QtRunLoop.h"
+#include "backends/qt/QtRunLoop.h"
 #include "ui/ViewModel.h"

@@ -1,4 +1,4 @@
 #pragma once
 
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/sim/SimPlatform.h"
+#include "backends/posix/PosixFileSystem.h"
+#include "backends/sim/SimPlatform.h"

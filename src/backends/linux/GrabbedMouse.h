@@ -1,0 +1,125 @@
+#pragma once
+
+#include <linux/input.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "backends/linux/EvdevFrameTranslator.h"
+#include "backends/linux/MouseNode.h"
+#include "backends/linux/UinputDevice.h"
+#include "platform/DescriptorWatcher.h"
+#include "platform/Signal.h"
+
+struct libevdev;
+
+namespace corvel {
+
+// One mouse under the tap: its evdev descriptor and libevdev handle, its virtual copy, its
+// descriptor watch and the frame being read, owned together and let go of together, and the
+// state of its grab, which changes in one place (handle).
+//
+//   ungrabbed --(wanted, no button down on the mouse or its copy)--> grabbed
+//   ungrabbed/busy --(the grab is refused: another program holds the mouse)--> busy
+//   busy --(retry due, wanted, no button down)--> grabbed
+//   grabbed --(not wanted: no tap, or the process is being stopped)--> ungrabbed
+//   grabbed --(the stall supervisor let go of it)--> ungrabbed
+//   any --(the mouse went away, or the grab failed for another reason)--> gone
+//
+// While ungrabbed the mouse's input reaches the desktop directly. Frames stamped before it was
+// let go of went to nobody yet: they are passed on through the copy (fate passOn); later ones
+// only keep the picture of the mouse up to date (fate seen). Frames of a grabbed mouse are the
+// tap's (fate route), unless they were stamped before the grab.
+class GrabbedMouse {
+  public:
+    enum class State : std::uint8_t { ungrabbed, grabbed, busy, gone };
+    enum class Input : std::uint8_t {
+        settle,     // re-decide: the wish, the buttons or the time changed
+        stallTrip,  // the supervisor let go of it at `at`
+        vanished,   // reading failed for good or udev says it is gone
+    };
+    enum class Fate : std::uint8_t { route, passOn, seen };
+
+    // What a transition means for the tap above.
+    struct Outcome {
+        bool grabbed = false;      // it was grabbed just now
+        bool interrupted = false;  // ... after input had gone past the tap
+    };
+
+    static constexpr double never = -std::numeric_limits<double>::infinity();
+    // Times kept in whole microseconds, as events are stamped, so that an event stamped at the
+    // very instant of a grab or a stall compares as that instant.
+    using Microseconds = std::int64_t;
+    static constexpr Microseconds neverMicroseconds = std::numeric_limits<Microseconds>::min();
+    // How long a mouse held by another program waits before it is asked for again.
+    static constexpr double busyRetryInterval = 0.5;
+
+    // What the mouse itself has, before its copy adds what the program posts.
+    struct Capabilities {
+        bool monotonicStamps = false;
+        bool hiResWheel = false;
+        bool hiResHWheel = false;
+    };
+
+    // Takes ownership of `fd`, `device` and `clone`.
+    GrabbedMouse(MouseNode node, int fd, libevdev* device, std::unique_ptr<UinputDevice> clone,
+                 PointerIntegrator& pointer, Capabilities capabilities);
+    // Stops watching, releases what the copy holds and destroys it, lets go of the grab and
+    // closes the descriptor.
+    ~GrabbedMouse();
+    GrabbedMouse(const GrabbedMouse&) = delete;
+    GrabbedMouse& operator=(const GrabbedMouse&) = delete;
+
+    // The one place the grab changes. `wanted`: whether the tap wants the mouse now; `now`
+    // and `at` are seconds of the clock the mouse stamps its events with. The caller holds the
+    // stall supervisor's lock, when there is one, for settle and vanished.
+    Outcome handle(Input input, bool wanted, double now, double at = never);
+
+    Fate fateOf(std::span<const input_event> frame) const;
+
+    State state() const { return state_; }
+    bool isGone() const { return state_ == State::gone; }
+    const MouseNode& node() const { return node_; }
+    int fd() const { return fd_; }
+    libevdev* device() const { return device_; }
+    UinputDevice& clone() { return *clone_; }
+    EvdevFrameTranslator& translator() { return translator_; }
+    void setWatch(std::unique_ptr<DescriptorWatch> watch) { watch_ = std::move(watch); }
+    // Ends once the descriptor is closed: whoever handed it over may take the mouse back.
+    void setLease(Subscription lease) { lease_ = std::move(lease); }
+
+    // Buttons 0 to 7 the mouse holds down now, as libevdev keeps them (bit n: button n).
+    std::uint32_t buttonsDown() const;
+    // A button the mouse no longer holds must not stay down on the copy: sends the release.
+    void releaseWhatTheMouseLetGo();
+
+    // The frame being put together from what is read.
+    std::array<input_event, EvdevFrameTranslator::maxFrameEvents> frame{};
+    std::size_t frameLength = 0;
+
+  private:
+    Outcome tryGrab(double now);
+    void ungrab(double at);
+
+    Subscription lease_;  // first: it ends last, after the descriptor is closed
+    MouseNode node_;
+    int fd_;
+    libevdev* device_;
+    std::unique_ptr<UinputDevice> clone_;
+    EvdevFrameTranslator translator_;
+    std::unique_ptr<DescriptorWatch> watch_;
+    State state_ = State::ungrabbed;
+    bool monotonicStamps_;
+    bool interrupted_ = false;                    // input went past the tap since the last grab
+    Microseconds grabbedAt_ = neverMicroseconds;  // frames stamped before reached the desktop
+    Microseconds passUntil_ = neverMicroseconds;  // frames stamped up to it came while grabbed
+    double retryAt_ = never;                      // busy: when to ask again
+    bool saidBusy_ = false;
+};
+
+}  // namespace corvel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "backends/linux/MouseNode.h"
+#include "platform/Clock.h"
+#include "platform/Event.h"
+#include "platform/Result.h"
+#include "platform/Screens.h"
+#include "platform/Signal.h"
+
+namespace corvel {
+
+class LinuxEventServices;
+class UdevMice;
+
+// Writes what the mice send, before routing, as a recording corvel-replay reads: the world
+// first (the screens and the mice connected, at time 0), then one line per event with its time
+// since the recording began, and mice plugged or unplugged meanwhile. A user attaches the file
+// to a bug report; replaying it reproduces the program's output.
+class SessionRecorder {
+  public:
+    // Creates or truncates `path`; a failure names the file and the reason.
+    static Result<std::unique_ptr<SessionRecorder>> open(const std::string& path,
+                                                         const Clock& clock,
+                                                         const Screens& screens);
+    // Writes to `out`, which it closes at the end.
+    SessionRecorder(std::FILE* out, const Clock& clock, const Screens& screens);
+    ~SessionRecorder();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+    // Records every mouse `mice` lists now and every one plugged or unplugged later, and every
+    // event `events` reads from a mouse. Both must outlive the recorder.
+    void attach(LinuxEventServices& events, UdevMice* mice);
+
+    void recordEvent(const Event& event);
+    void recordPlug(const MouseNode& node);
+    void recordUnplug(const MouseNode& node);
+    void flush();
+
+  private:
+    void writeScreens();
+    double now();
+
+    std::FILE* out_;
+    const Clock& clock_;
+    const Screens& screens_;
+    double start_;
+    double last_ = 0.0;
+    LinuxEventServices* events_ = nullptr;
+    Subscription added_;
+    Subscription removed_;
+};
+
+}  // namespace corvel

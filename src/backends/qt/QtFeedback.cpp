@@ -1,0 +1,13 @@
+#include "backends/qt/QtFeedback.h"
+
+#include <QApplication>
+
+namespace corvel {
+
+void QtFeedback::performHaptic(HapticPattern /*pattern*/, HapticTiming /*timing*/) {}
+
+void QtFeedback::beep() {
+    QApplication::beep();
+}
+
+}  // namespace corvel

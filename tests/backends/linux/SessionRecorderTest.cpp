@@ -1,0 +1,103 @@
+#include "backends/linux/SessionRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "LinuxWorld.h"
+#include "ReplayReader.h"
+#include "ReplaySession.h"
+#include "ReplayTrace.h"
+
+namespace corvel::test {
+namespace {
+
+struct Posted {
+    std::int64_t pixels;
+    ScrollPhase phase;
+    MomentumPhase momentum;
+    friend bool operator==(const Posted&, const Posted&) = default;
+};
+
+std::vector<Posted> scrolls(const std::vector<Event>& posts) {
+    std::vector<Posted> out;
+    for (const Event& e : posts) {
+        if (e.type == EventType::scrollWheel)
+            out.push_back({e.verticalScroll.pointDelta, e.scrollPhase, e.momentumPhase});
+    }
+    return out;
+}
+
+TEST(SessionRecorder, ARecordedSessionReplaysToTheSameOutput) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("corvel-recording-" + std::to_string(::getpid()) + ".jsonl");
+    std::vector<Posted> live;
+    {
+        RoutedLinuxWorld w;
+        auto mouse = w.addMouse({.name = "Recorded \"Mouse\""});
+        w.start();  // the recorder attaches before the router starts
+        auto recorder = SessionRecorder::open(file.string(), w.platform.clock, w.platform.screens);
+        ASSERT_TRUE(recorder.ok()) << recorder.error;
+        (*recorder.value)->attach(*w.events, w.mice.get());
+        w.startRouting();
+
+        const std::vector<std::vector<RawEvent>> session{
+            {{EV_REL, REL_X, 12}, {EV_REL, REL_Y, -3}},
+            {{EV_REL, REL_WHEEL, -1}},
+            {{EV_REL, REL_WHEEL, -1}},
+            {{EV_KEY, BTN_LEFT, 1}},
+            {{EV_KEY, BTN_LEFT, 0}},
+            {{EV_REL, REL_WHEEL, 1}},
+        };
+        const double gaps[] = {0.05, 0.03, 0.4, 0.02, 0.2, 2.0};
+        for (std::size_t i = 0; i < session.size(); ++i) {
+            mouse.node->send(session[i]);
+            w.pump();
+            w.platform.runLoop.advanceBy(gaps[i]);
+        }
+        live = scrolls(w.spy->posts);
+        w.manager->stop();
+    }
+
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(file);
+    const std::string recording = text.str();
+    EXPECT_EQ(recording.substr(0, recording.find('\n')),
+              "{\"t\":0,\"screens\":[{\"frame\":[0,0,1440,900],\"fps\":60,\"number\":1,"
+              "\"main\":true}]}");
+    EXPECT_NE(recording.find("\"product\":\"Recorded \\\"Mouse\\\"\""), std::string::npos);
+
+    replay::ReplayTrace trace(nullptr, replay::ReplayTrace::Format::none, false);
+    replay::ReplaySession session(trace, std::nullopt);
+    session.platform().events.keepRecords = true;
+    replay::ReplayReader reader(recording);
+    std::size_t lines = 0;
+    while (auto line = reader.next()) {
+        session.apply(*line);
+        ++lines;
+    }
+    session.platform().runLoop.advanceBy(2.0);
+    std::vector<Event> replayed;
+    for (const auto& posted : session.platform().events.posts())
+        replayed.push_back(posted.event);
+    session.finish();
+    EXPECT_EQ(lines, 8u);  // screens, the mouse, and six events
+    ASSERT_FALSE(live.empty());
+    EXPECT_EQ(scrolls(replayed), live);
+}
+
+TEST(SessionRecorder, AFileThatCannotBeWrittenIsSaid) {
+    SimPlatform platform;
+    auto recorder =
+        SessionRecorder::open("/nonexistent-folder/x.jsonl", platform.clock, platform.screens);
+    EXPECT_FALSE(recorder.ok());
+    EXPECT_NE(recorder.error.find("/nonexistent-folder/x.jsonl"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvel::test

@@ -1,0 +1,3 @@
+// A back end implements the seam; it never reaches the engines above it.
+#include "core/scroll/ScrollEngine.h"
+#include "platform/Clock.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// The snapshot sits below the router that reads it, never the other way round.
+#include "core/eventtap/EventTapManager.h"

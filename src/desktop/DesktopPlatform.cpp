@@ -1,6 +1,7 @@
 #include "desktop/DesktopPlatform.h"
 
 #include "backends/posix/XdgSettingsFolder.h"
+#include "platform/Log.h"
 
 namespace corvel::desktop {
 
@@ -33,10 +34,22 @@ DesktopPlatform::DesktopPlatform(int& argc, char** argv,
     // Ctrl+C and a polite kill quit the way the tray's Quit does.
     quitSignals_ = std::make_unique<SignalWatch>(
         watcher_, std::initializer_list<int>{SIGINT, SIGTERM}, [](int) { QApplication::quit(); });
+
+    busService_ = std::make_unique<SessionBusService>(QDBusConnection::sessionBus());
+    const Status serving = busService_->start();
+    if (!serving.ok())
+        Log::line("Corvel cannot offer its service on the session bus: " + serving.error);
+    applications_ = std::make_unique<SessionApplicationTracker>(
+        runLoop_, watcher_, serving.ok() ? busService_.get() : nullptr,
+        DesktopEntryIndex::forSession(),
+        SessionApplicationTracker::Environment::fromSession(fileSystem_.resourcesDirectory()));
 }
 
 DesktopPlatform::~DesktopPlatform() {
     backend_->stop();
+    // The desktop's integrations say goodbye while the bus is still there.
+    applications_.reset();
+    busService_.reset();
 }
 
 void DesktopPlatform::mirrorScreens() {
@@ -63,6 +76,8 @@ PlatformServices DesktopPlatform::services() {
             fileSaver_,
             backend_->inputLoop(),
             permissionGuide_,
+            *applications_,
+            *busService_,
             Wording::linuxDesktop};
 }
 

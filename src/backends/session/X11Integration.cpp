@@ -103,14 +103,16 @@ void X11Integration::watchToplevel(std::uint32_t window) {
 }
 
 void X11Integration::readEvents() {
+    if (!connection_) return;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        handle(*event);
+        handle(event);
         std::free(event);
     }
     if (xcb_connection_has_error(connection_)) lost("The X server closed Corvel's connection.");
 }
 
-void X11Integration::handle(const xcb_generic_event_t& event) {
+void X11Integration::handle(const void* generic) {
+    const auto& event = *static_cast<const xcb_generic_event_t*>(generic);
     switch (event.response_type & 0x7f) {
         case 0:  // an error, mostly a window gone before our request reached it
             break;
@@ -313,8 +315,9 @@ void X11Integration::follow(std::optional<std::uint32_t> client) {
 }
 
 void X11Integration::lost(const char* why) {
-    watch_.reset();
-    xcb_disconnect(connection_);
+    // The watch may be the caller: it and the descriptor go on a later turn.
+    runLoop_.post([watch = std::shared_ptr<DescriptorWatch>(std::move(watch_)),
+                   connection = connection_] { xcb_disconnect(connection); });
     connection_ = nullptr;
     client_.reset();
     if (reported_) sink_.window(std::nullopt);

@@ -11,7 +11,6 @@
 #include "platform/RunLoop.h"
 
 struct xcb_connection_t;
-struct xcb_generic_event_t;
 
 namespace corvel {
 
@@ -31,7 +30,8 @@ class X11Integration final : public DesktopIntegration {
   private:
     struct Atoms;
     void readEvents();
-    void handle(const xcb_generic_event_t& event);
+    // `event`: an xcb_generic_event_t.
+    void handle(const void* event);
     void watchToplevel(std::uint32_t window);
     void scheduleLookup();
     void lookUp();

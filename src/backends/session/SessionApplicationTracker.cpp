@@ -1,0 +1,163 @@
+#include "backends/session/SessionApplicationTracker.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+
+#include <cstdlib>
+
+#include "backends/session/BusIntegration.h"
+#include "backends/session/GnomeShellIntegration.h"
+#include "backends/session/KWinIntegration.h"
+#include "backends/session/WlrootsIntegration.h"
+#include "backends/session/X11Integration.h"
+
+namespace corvel {
+namespace {
+
+using Integration = TrackerStatus::Integration;
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+SessionApplicationTracker::Environment SessionApplicationTracker::Environment::fromSession(
+    const std::optional<std::filesystem::path>& resources) {
+    Environment environment;
+    environment.waylandDisplay = corvel::environment("WAYLAND_DISPLAY");
+    environment.x11Display = corvel::environment("DISPLAY");
+    if (resources)
+        environment.kwinScript = QString::fromStdString((*resources / "kwin/corvel-tracker.js").string());
+    return environment;
+}
+
+SessionApplicationTracker::SessionApplicationTracker(RunLoop& runLoop, DescriptorWatcher& watcher,
+                                                     SessionBusService* service,
+                                                     DesktopEntryIndex index,
+                                                     Environment environment)
+    : runLoop_(runLoop),
+      watcher_(watcher),
+      service_(service),
+      index_(std::move(index)),
+      environment_(std::move(environment)),
+      gate_(runLoop, [this](const std::optional<TrackedApplication>&) { changed_.emit(); }) {
+    status_ = {Integration::none, TrackerStatus::State::connecting, {}, {}};
+    if (service_) {
+        service_->setReportHandler([this](SessionBusService::Reporter reporter,
+                                          const QVariantMap& report) {
+            auto* bus = dynamic_cast<BusIntegration*>(integration_.get());
+            if (bus && bus->reporter() == reporter) bus->reported(report);
+        });
+        watchDesktop(QString::fromLatin1(SessionBusService::gnomeShellName));
+        watchDesktop(QString::fromLatin1(SessionBusService::kwinName));
+    } else {
+        choose();
+    }
+}
+
+SessionApplicationTracker::~SessionApplicationTracker() {
+    if (service_) service_->setReportHandler({});
+    integration_.reset();
+}
+
+void SessionApplicationTracker::watchDesktop(const QString& name) {
+    QDBusConnection bus = service_->connection();
+    auto* watcher = new QDBusServiceWatcher(name, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString& owned, const QString&, const QString& owner) {
+                present_[owned] = !owner.isEmpty();
+                choose();
+            });
+    auto* call = new QDBusPendingCallWatcher(
+        bus.interface()->asyncCall(QStringLiteral("NameHasOwner"), name), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this,
+            [this, name](QDBusPendingCallWatcher* answer) {
+                const QDBusPendingReply<bool> reply = *answer;
+                answer->deleteLater();
+                if (present_.contains(name)) return;  // an announcement was newer
+                present_[name] = !reply.isError() && reply.value();
+                choose();
+            });
+}
+
+void SessionApplicationTracker::choose() {
+    if (service_ && present_.size() < 2) return;  // the bus has not answered yet
+    auto present = [this](const char* name) {
+        const auto found = present_.find(QString::fromLatin1(name));
+        return found != present_.end() && found->second;
+    };
+    Integration kind = Integration::none;
+    if (present(SessionBusService::gnomeShellName)) {
+        kind = Integration::gnomeShell;
+    } else if (present(SessionBusService::kwinName)) {
+        kind = Integration::kwin;
+    } else if (!environment_.waylandDisplay.empty()) {
+        kind = Integration::wlroots;
+    } else if (!environment_.x11Display.empty()) {
+        kind = Integration::x11;
+    }
+    if (kind_ == kind) return;
+    kind_ = kind;
+    // The integration being replaced may be the one calling: it goes on a later turn.
+    if (integration_) runLoop_.post([old = std::shared_ptr<DesktopIntegration>(std::move(integration_))] {});
+    current_.reset();
+    gate_.clear();
+    integration_ = make(kind);
+    if (!integration_) {
+        status_ = {Integration::none, TrackerStatus::State::unavailable,
+                   UserMessage(environment_.waylandDisplay.empty() && environment_.x11Display.empty()
+                                   ? "Corvel runs outside a graphical session."
+                                   : "This desktop does not tell other programs which window is "
+                                     "in use."),
+                   {}};
+        changed_.emit();
+    }
+}
+
+std::unique_ptr<DesktopIntegration> SessionApplicationTracker::make(Integration kind) {
+    // An integration's reports count only while it is the one in use.
+    current_ = std::make_shared<bool>(true);
+    std::weak_ptr<bool> current = current_;
+    DesktopIntegration::Sink sink{
+        [this, current](std::optional<WindowIdentity> window) {
+            if (!current.expired()) this->window(std::move(window));
+        },
+        [this, current](TrackerStatus status) {
+            if (!current.expired()) statusChanged(std::move(status));
+        }};
+    switch (kind) {
+        case Integration::gnomeShell:
+            return std::make_unique<GnomeShellIntegration>(service_->connection(), std::move(sink));
+        case Integration::kwin:
+            return std::make_unique<KWinIntegration>(service_->connection(), environment_.kwinScript,
+                                                     std::move(sink));
+        case Integration::wlroots:
+            return std::make_unique<WlrootsIntegration>(runLoop_, watcher_, std::move(sink),
+                                                        environment_.waylandDisplay);
+        case Integration::x11:
+            return std::make_unique<X11Integration>(runLoop_, watcher_, std::move(sink),
+                                                    environment_.x11Display);
+        case Integration::none:
+            break;
+    }
+    return nullptr;
+}
+
+void SessionApplicationTracker::window(std::optional<WindowIdentity> window) {
+    if (!status_.tracking()) return;
+    // A window whose id is not known yet counts as none: nothing stale stays in force.
+    gate_.report(window ? index_.resolve(*window) : std::nullopt);
+}
+
+void SessionApplicationTracker::statusChanged(TrackerStatus status) {
+    if (status == status_) return;
+    status_ = std::move(status);
+    if (!status_.tracking()) gate_.clear();
+    changed_.emit();
+}
+
+}  // namespace corvel

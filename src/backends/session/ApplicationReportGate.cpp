@@ -28,7 +28,8 @@ void ApplicationReportGate::report(std::optional<TrackedApplication> application
     }
     pending_ = std::move(application);
     waitingOnLoss_ = true;
-    timer_ = runLoop_.scheduleTimer(interval, false, RunLoop::Mode::commonModes, [this] { fire(); });
+    timer_ =
+        runLoop_.scheduleTimer(interval, false, RunLoop::Mode::commonModes, [this] { fire(); });
 }
 
 void ApplicationReportGate::clear() {
@@ -51,7 +52,8 @@ void ApplicationReportGate::deliver(std::optional<TrackedApplication> applicatio
     delivered_ = std::move(application);
     // A report right after this one waits for the interval.
     waitingOnLoss_ = false;
-    timer_ = runLoop_.scheduleTimer(interval, false, RunLoop::Mode::commonModes, [this] { fire(); });
+    timer_ =
+        runLoop_.scheduleTimer(interval, false, RunLoop::Mode::commonModes, [this] { fire(); });
     deliver_(delivered_);
 }
 

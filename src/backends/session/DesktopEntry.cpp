@@ -22,11 +22,21 @@ std::string unescaped(std::string_view value) {
             continue;
         }
         switch (value[++i]) {
-            case 's': out += ' '; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            default: out += value[i]; break;
+            case 's':
+                out += ' ';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                out += value[i];
+                break;
         }
     }
     return out;
@@ -58,7 +68,8 @@ std::string programOf(std::string_view exec) {
     std::size_t first = 0;
     if (first < words.size() && (words[first] == "env" || words[first].ends_with("/env"))) {
         ++first;
-        while (first < words.size() && words[first].find('=') != std::string::npos) ++first;
+        while (first < words.size() && words[first].find('=') != std::string::npos)
+            ++first;
     }
     if (first >= words.size()) return {};
     const std::string& program = words[first];

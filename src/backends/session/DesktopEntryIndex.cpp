@@ -93,8 +93,7 @@ std::vector<std::filesystem::path> DesktopEntryIndex::sessionFolders() {
         if (dir.front() == '/') roots.emplace_back(dir);
     // Flatpak adds its exports to XDG_DATA_DIRS at login; a session started before it was
     // installed still finds them.
-    if (!roots.empty())
-        roots.push_back(roots.front() / "flatpak/exports/share");
+    if (!roots.empty()) roots.push_back(roots.front() / "flatpak/exports/share");
     roots.emplace_back("/var/lib/flatpak/exports/share");
     std::vector<std::filesystem::path> folders;
     for (const auto& root : roots) {
@@ -154,12 +153,12 @@ void DesktopEntryIndex::scan() {
     scanned_ = true;
     seen_.clear();
     entries_.clear();
-    for (const auto& folder : folders_) scanFolder(folder, folder, "");
+    for (const auto& folder : folders_)
+        scanFolder(folder, folder, "");
 }
 
 void DesktopEntryIndex::scanFolder(const std::filesystem::path& root,
-                                   const std::filesystem::path& folder,
-                                   const std::string& prefix) {
+                                   const std::filesystem::path& folder, const std::string& prefix) {
     seen_[folder] = modified(folder);
     std::error_code error;
     std::vector<std::filesystem::directory_entry> children;
@@ -229,7 +228,8 @@ const DesktopEntry* DesktopEntryIndex::match(const WindowIdentity& window,
         if (!name->empty()) classes.push_back(*name);
     // StartupWMClass says which class the entry's windows carry: exactly, then in any case.
     for (std::string_view name : classes)
-        if (auto* entry = unique([name](const DesktopEntry& e) { return e.startupWmClass == name; }))
+        if (auto* entry =
+                unique([name](const DesktopEntry& e) { return e.startupWmClass == name; }))
             return entry;
     for (std::string_view name : classes)
         if (auto* entry = unique([name](const DesktopEntry& e) {

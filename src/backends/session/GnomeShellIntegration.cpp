@@ -52,10 +52,10 @@ TrackerStatus GnomeShellIntegration::statusFor(const QString& uuid, const QVaria
         case error:
         default: {
             const QString why = info.value(QStringLiteral("error")).toString();
-            return gnomeStatus(TrackerStatus::State::extensionFailed,
-                               UserMessage("GNOME Shell could not run Corvel's extension: %@",
-                                           {why.isEmpty() ? std::string("unknown error")
-                                                          : why.toStdString()}));
+            return gnomeStatus(
+                TrackerStatus::State::extensionFailed,
+                UserMessage("GNOME Shell could not run Corvel's extension: %@",
+                            {why.isEmpty() ? std::string("unknown error") : why.toStdString()}));
         }
     }
 }

@@ -21,7 +21,9 @@ QDBusMessage scripting(const QString& method) {
 }  // namespace
 
 KWinIntegration::KWinIntegration(QDBusConnection connection, QString scriptPath, Sink sink)
-    : connection_(std::move(connection)), scriptPath_(std::move(scriptPath)), sink_(std::move(sink)) {
+    : connection_(std::move(connection)),
+      scriptPath_(std::move(scriptPath)),
+      sink_(std::move(sink)) {
     auto* watcher = new QDBusServiceWatcher(kwinService, connection_,
                                             QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
@@ -62,7 +64,8 @@ void KWinIntegration::load() {
             [this, generation, loadScript](QDBusPendingCallWatcher* unloaded) {
                 unloaded->deleteLater();
                 if (generation != generation_) return;
-                auto* loading = new QDBusPendingCallWatcher(connection_.asyncCall(loadScript), this);
+                auto* loading =
+                    new QDBusPendingCallWatcher(connection_.asyncCall(loadScript), this);
                 connect(loading, &QDBusPendingCallWatcher::finished, this,
                         [this, generation](QDBusPendingCallWatcher* answer) {
                             const QDBusPendingReply<int> reply = *answer;
@@ -82,8 +85,8 @@ void KWinIntegration::load() {
 
 void KWinIntegration::run(int id, bool plasma6Path) {
     const unsigned generation = generation_;
-    const QString path = plasma6Path ? QStringLiteral("/Scripting/Script%1").arg(id)
-                                     : QStringLiteral("/%1").arg(id);
+    const QString path =
+        plasma6Path ? QStringLiteral("/Scripting/Script%1").arg(id) : QStringLiteral("/%1").arg(id);
     QDBusMessage start =
         QDBusMessage::createMethodCall(kwinService, path, scriptInterface, QStringLiteral("run"));
     auto* call = new QDBusPendingCallWatcher(connection_.asyncCall(start), this);

@@ -31,7 +31,8 @@ SessionApplicationTracker::Environment SessionApplicationTracker::Environment::f
     environment.waylandDisplay = corvel::environment("WAYLAND_DISPLAY");
     environment.x11Display = corvel::environment("DISPLAY");
     if (resources)
-        environment.kwinScript = QString::fromStdString((*resources / "kwin/corvel-tracker.js").string());
+        environment.kwinScript =
+            QString::fromStdString((*resources / "kwin/corvel-tracker.js").string());
     return environment;
 }
 
@@ -47,11 +48,11 @@ SessionApplicationTracker::SessionApplicationTracker(RunLoop& runLoop, Descripto
       gate_(runLoop, [this](const std::optional<TrackedApplication>&) { changed_.emit(); }) {
     status_ = {Integration::none, TrackerStatus::State::connecting, {}, {}};
     if (service_) {
-        service_->setReportHandler([this](SessionBusService::Reporter reporter,
-                                          const QVariantMap& report) {
-            auto* bus = dynamic_cast<BusIntegration*>(integration_.get());
-            if (bus && bus->reporter() == reporter) bus->reported(report);
-        });
+        service_->setReportHandler(
+            [this](SessionBusService::Reporter reporter, const QVariantMap& report) {
+                auto* bus = dynamic_cast<BusIntegration*>(integration_.get());
+                if (bus && bus->reporter() == reporter) bus->reported(report);
+            });
         watchDesktop(QString::fromLatin1(SessionBusService::gnomeShellName));
         watchDesktop(QString::fromLatin1(SessionBusService::kwinName));
     } else {
@@ -66,7 +67,8 @@ SessionApplicationTracker::~SessionApplicationTracker() {
 
 void SessionApplicationTracker::watchDesktop(const QString& name) {
     QDBusConnection bus = service_->connection();
-    auto* watcher = new QDBusServiceWatcher(name, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    auto* watcher =
+        new QDBusServiceWatcher(name, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString& owned, const QString&, const QString& owner) {
                 present_[owned] = !owner.isEmpty();
@@ -103,17 +105,20 @@ void SessionApplicationTracker::choose() {
     if (kind_ == kind) return;
     kind_ = kind;
     // The integration being replaced may be the one calling: it goes on a later turn.
-    if (integration_) runLoop_.post([old = std::shared_ptr<DesktopIntegration>(std::move(integration_))] {});
+    if (integration_)
+        runLoop_.post([old = std::shared_ptr<DesktopIntegration>(std::move(integration_))] {});
     current_.reset();
     gate_.clear();
     integration_ = make(kind);
     if (!integration_) {
-        status_ = {Integration::none, TrackerStatus::State::unavailable,
-                   UserMessage(environment_.waylandDisplay.empty() && environment_.x11Display.empty()
-                                   ? "Corvel runs outside a graphical session."
-                                   : "This desktop does not tell other programs which window is "
-                                     "in use."),
-                   {}};
+        status_ = {
+            Integration::none,
+            TrackerStatus::State::unavailable,
+            UserMessage(environment_.waylandDisplay.empty() && environment_.x11Display.empty()
+                            ? "Corvel runs outside a graphical session."
+                            : "This desktop does not tell other programs which window is "
+                              "in use."),
+            {}};
         changed_.emit();
     }
 }
@@ -122,19 +127,18 @@ std::unique_ptr<DesktopIntegration> SessionApplicationTracker::make(Integration 
     // An integration's reports count only while it is the one in use.
     current_ = std::make_shared<bool>(true);
     std::weak_ptr<bool> current = current_;
-    DesktopIntegration::Sink sink{
-        [this, current](std::optional<WindowIdentity> window) {
-            if (!current.expired()) this->window(std::move(window));
-        },
-        [this, current](TrackerStatus status) {
-            if (!current.expired()) statusChanged(std::move(status));
-        }};
+    DesktopIntegration::Sink sink{[this, current](std::optional<WindowIdentity> window) {
+                                      if (!current.expired()) this->window(std::move(window));
+                                  },
+                                  [this, current](TrackerStatus status) {
+                                      if (!current.expired()) statusChanged(std::move(status));
+                                  }};
     switch (kind) {
         case Integration::gnomeShell:
             return std::make_unique<GnomeShellIntegration>(service_->connection(), std::move(sink));
         case Integration::kwin:
-            return std::make_unique<KWinIntegration>(service_->connection(), environment_.kwinScript,
-                                                     std::move(sink));
+            return std::make_unique<KWinIntegration>(service_->connection(),
+                                                     environment_.kwinScript, std::move(sink));
         case Integration::wlroots:
             return std::make_unique<WlrootsIntegration>(runLoop_, watcher_, std::move(sink),
                                                         environment_.waylandDisplay);

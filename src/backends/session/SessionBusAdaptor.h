@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDBusAbstractAdaptor>
-#include <QDBusContext>
 #include <QString>
 #include <QVariantMap>
 
@@ -11,7 +10,7 @@ class SessionBusService;
 
 // The org.corvel.Corvel1 interface of SessionBusService as the bus sees it: its properties and
 // methods, introspected from this class.
-class SessionBusAdaptor final : public QDBusAbstractAdaptor, protected QDBusContext {
+class SessionBusAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.corvel.Corvel1")
     // The id of the application in force (a desktop entry's id, else the window's class); empty

@@ -12,7 +12,7 @@ namespace corvel {
 namespace {
 
 constexpr std::size_t mostWaiting = 32;  // reports held while the owners are looked up
-constexpr unsigned doNotQueue = 4;        // RequestName: fail rather than wait for the name
+constexpr unsigned doNotQueue = 4;       // RequestName: fail rather than wait for the name
 
 }  // namespace
 
@@ -24,8 +24,7 @@ QString SessionBusAdaptor::applicationInForce() const {
 }
 
 void SessionBusAdaptor::ReportApplication(const QVariantMap& report) {
-    setDelayedReply(true);
-    service_.receiveReport(message(), report);
+    service_.receiveReport(report);
 }
 
 SessionBusService::SessionBusService(QDBusConnection connection)
@@ -37,7 +36,8 @@ SessionBusService::~SessionBusService() {
 
 Status SessionBusService::start() {
     if (!connection_.isConnected())
-        return Status::failure("no session bus: " + connection_.lastError().message().toStdString());
+        return Status::failure("no session bus: " +
+                               connection_.lastError().message().toStdString());
     adaptor_ = new SessionBusAdaptor(*this);
     if (!connection_.registerObject(QString::fromLatin1(objectPath), this))
         return Status::failure("the object " + std::string(objectPath) + " is taken");
@@ -97,7 +97,10 @@ void SessionBusService::ownerChanged(const QString& name, const QString& owner) 
     }
 }
 
-void SessionBusService::receiveReport(const QDBusMessage& message, const QVariantMap& report) {
+void SessionBusService::receiveReport(const QVariantMap& report) {
+    // The call being handled belongs to the registered object, which answers it itself.
+    setDelayedReply(true);
+    const QDBusMessage message = QDBusContext::message();
     if (owners_.size() < 2) {
         if (waiting_.size() < mostWaiting) {
             waiting_.emplace_back(message, report);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QObject>
 #include <QString>
@@ -28,7 +29,7 @@ class SessionBusAdaptor;
 //
 // A property: a Q_PROPERTY on SessionBusAdaptor reading it here, and a setter here that calls
 // announce(). A method: a slot on the adaptor that calls in here.
-class SessionBusService final : public QObject, public ControlService {
+class SessionBusService final : public QObject, protected QDBusContext, public ControlService {
     Q_OBJECT
   public:
     static constexpr const char* serviceName = "org.corvel.Corvel";
@@ -56,9 +57,9 @@ class SessionBusService final : public QObject, public ControlService {
     void setApplicationInForce(const std::string& id) override;
     QString applicationInForce() const { return applicationInForce_; }
 
-    // Called by the adaptor for ReportApplication; answers `message` itself, now or once it
-    // knows who owns the desktop's names.
-    void receiveReport(const QDBusMessage& message, const QVariantMap& report);
+    // Called by the adaptor for ReportApplication, within the call; answers it itself, now or
+    // once it knows who owns the desktop's names.
+    void receiveReport(const QVariantMap& report);
 
   private:
     void announce(const QString& property, const QVariant& value);

@@ -20,8 +20,7 @@ WlrootsIntegration::Toplevel& toplevelOf(void* data) {
 }
 
 const wl_registry_listener registryListener{
-    [](void* data, wl_registry*, std::uint32_t name, const char* interface,
-       std::uint32_t version) {
+    [](void* data, wl_registry*, std::uint32_t name, const char* interface, std::uint32_t version) {
         static_cast<WlrootsIntegration*>(data)->global(name, interface, version);
     },
     [](void* data, wl_registry*, std::uint32_t name) {
@@ -38,10 +37,8 @@ const wl_callback_listener listedListener{
 
 const zwlr_foreign_toplevel_handle_v1_listener toplevelListener{
     .title = [](void*, zwlr_foreign_toplevel_handle_v1*, const char*) {},
-    .app_id =
-        [](void* data, zwlr_foreign_toplevel_handle_v1*, const char* appId) {
-            toplevelOf(data).pendingAppId = appId ? appId : "";
-        },
+    .app_id = [](void* data, zwlr_foreign_toplevel_handle_v1*,
+                 const char* appId) { toplevelOf(data).pendingAppId = appId ? appId : ""; },
     .output_enter = [](void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {},
     .output_leave = [](void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {},
     .state =
@@ -104,7 +101,8 @@ WlrootsIntegration::WlrootsIntegration(RunLoop& runLoop, DescriptorWatcher& watc
 WlrootsIntegration::~WlrootsIntegration() {
     watch_.reset();
     if (!display_) return;
-    for (Toplevel& toplevel : toplevels_) zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
+    for (Toplevel& toplevel : toplevels_)
+        zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
     if (manager_) zwlr_foreign_toplevel_manager_v1_stop(manager_);
     if (registry_) wl_registry_destroy(registry_);
     wl_display_flush(display_);
@@ -173,7 +171,8 @@ void WlrootsIntegration::closed(Toplevel& toplevel) {
 }
 
 void WlrootsIntegration::managerFinished() {
-    for (Toplevel& toplevel : toplevels_) zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
+    for (Toplevel& toplevel : toplevels_)
+        zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
     toplevels_.clear();
     if (manager_) zwlr_foreign_toplevel_manager_v1_destroy(manager_);
     manager_ = nullptr;
@@ -207,9 +206,10 @@ void WlrootsIntegration::lost() {
     manager_ = nullptr;
     registry_ = nullptr;
     // The watch may be the caller: it and the descriptor go on a later turn.
-    runLoop_.post([watch = std::shared_ptr<DescriptorWatch>(std::move(watch_)), display = display_] {
-        if (display) wl_display_disconnect(display);
-    });
+    runLoop_.post(
+        [watch = std::shared_ptr<DescriptorWatch>(std::move(watch_)), display = display_] {
+            if (display) wl_display_disconnect(display);
+        });
     display_ = nullptr;
     withdraw("The Wayland compositor closed Corvel's connection.");
 }

@@ -46,8 +46,10 @@ X11Integration::X11Integration(RunLoop& runLoop, DescriptorWatcher& watcher, Sin
     if (xcb_connection_has_error(connection_)) {
         xcb_disconnect(connection_);
         connection_ = nullptr;
-        TrackerStatus status{TrackerStatus::Integration::x11, TrackerStatus::State::unavailable,
-                             UserMessage("Corvel cannot reach the X server."), {}};
+        TrackerStatus status{TrackerStatus::Integration::x11,
+                             TrackerStatus::State::unavailable,
+                             UserMessage("Corvel cannot reach the X server."),
+                             {}};
         sink_.status(status);
         return;
     }
@@ -64,16 +66,18 @@ X11Integration::X11Integration(RunLoop& runLoop, DescriptorWatcher& watcher, Sin
     }};
     std::vector<xcb_intern_atom_cookie_t> cookies;
     for (const auto& [name, atom] : names)
-        cookies.push_back(xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
+        cookies.push_back(
+            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
     for (std::size_t i = 0; i < names.size(); ++i) {
-        Freed<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(connection_, cookies[i], nullptr)};
+        Freed<xcb_intern_atom_reply_t> reply{
+            xcb_intern_atom_reply(connection_, cookies[i], nullptr)};
         if (reply) *names[i].second = reply->atom;
     }
 
     // New top-level windows (SubstructureNotify), the active window (PropertyChange) and the
     // pointer coming back to the background.
-    const std::uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
-                                     XCB_EVENT_MASK_PROPERTY_CHANGE | toplevelEvents;
+    const std::uint32_t rootEvents =
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE | toplevelEvents;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootEvents);
     Freed<xcb_query_tree_reply_t> tree{
         xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr)};
@@ -269,7 +273,8 @@ WindowIdentity X11Integration::identify(std::uint32_t client) {
 
     WindowIdentity identity;
     {
-        Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(connection_, classCookie, nullptr)};
+        Freed<xcb_get_property_reply_t> reply{
+            xcb_get_property_reply(connection_, classCookie, nullptr)};
         // "instance\0class\0"
         const std::string text = propertyText(reply.reply);
         const auto nul = text.find('\0');
@@ -280,14 +285,17 @@ WindowIdentity X11Integration::identify(std::uint32_t client) {
         }
     }
     {
-        Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(connection_, pidCookie, nullptr)};
+        Freed<xcb_get_property_reply_t> reply{
+            xcb_get_property_reply(connection_, pidCookie, nullptr)};
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply.reply) >= 4)
             identity.pid = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.reply));
     }
     {
-        Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(connection_, stateCookie, nullptr)};
+        Freed<xcb_get_property_reply_t> reply{
+            xcb_get_property_reply(connection_, stateCookie, nullptr)};
         if (reply && reply->format == 32) {
-            const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+            const auto* states =
+                static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
             const int count = xcb_get_property_value_length(reply.reply) / 4;
             for (int i = 0; i < count; ++i)
                 if (states[i] == atoms_->fullScreen) identity.fullScreen = true;
@@ -322,8 +330,8 @@ void X11Integration::lost(const char* why) {
     client_.reset();
     if (reported_) sink_.window(std::nullopt);
     reported_.reset();
-    sink_.status({TrackerStatus::Integration::x11, TrackerStatus::State::unavailable,
-                  UserMessage(why), {}});
+    sink_.status(
+        {TrackerStatus::Integration::x11, TrackerStatus::State::unavailable, UserMessage(why), {}});
 }
 
 }  // namespace corvel

@@ -1,0 +1,55 @@
+// A window for the desktop scenarios: `corvel-test-window APP-ID` shows one window whose Wayland
+// app id and X11 WM_CLASS (instance and class) are APP-ID, then obeys lines on its standard
+// input: "fullscreen", "normal", "quit". It says "shown" once its window is up.
+#include <cstdio>
+#include <cstdlib>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+namespace {
+
+class PlainWindow final : public QRasterWindow {
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRect(QPoint(), size()), QColor(90, 120, 160));
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: corvel-test-window APP-ID\n", stderr);
+        return 2;
+    }
+    // WM_CLASS: the instance from RESOURCE_NAME, the class from the application's name.
+    setenv("RESOURCE_NAME", argv[1], 1);
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QString::fromLocal8Bit(argv[1]));
+    QGuiApplication::setDesktopFileName(QString::fromLocal8Bit(argv[1]));
+    PlainWindow window;
+    window.setTitle(QString::fromLocal8Bit(argv[1]));
+    window.resize(400, 300);
+    window.show();
+    std::puts("shown");
+    std::fflush(stdout);
+
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&window, &input] {
+        char line[64];
+        if (!std::fgets(line, sizeof line, stdin)) {
+            input.setEnabled(false);
+            QGuiApplication::quit();
+            return;
+        }
+        const QByteArray command = QByteArray(line).trimmed();
+        if (command == "fullscreen") window.showFullScreen();
+        if (command == "normal") window.showNormal();
+        if (command == "quit") QGuiApplication::quit();
+    });
+    return QGuiApplication::exec();
+}

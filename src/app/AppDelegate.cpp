@@ -106,6 +106,7 @@ void AppDelegate::installTriggers() {
 void AppDelegate::publishApplicationInForce() {
     const auto& application = services_.applications.application();
     services_.control.setApplicationInForce(application ? application->id : std::string());
+    services_.control.setApplicationFullScreen(application && application->fullScreen);
 }
 
 void AppDelegate::refreshPermissionAnswers() {

@@ -12,6 +12,8 @@ class ControlService {
 
     // The id of the application in force (TrackedApplication::id); empty when there is none.
     virtual void setApplicationInForce(const std::string& id) = 0;
+    // Whether that application's window fills its screen (false when there is none).
+    virtual void setApplicationFullScreen(bool fullScreen) = 0;
 };
 
 }  // namespace corvel

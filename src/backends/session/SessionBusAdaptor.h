@@ -16,10 +16,13 @@ class SessionBusAdaptor final : public QDBusAbstractAdaptor {
     // The id of the application in force (a desktop entry's id, else the window's class); empty
     // when there is none.
     Q_PROPERTY(QString ApplicationInForce READ applicationInForce)
+    // Whether its window fills its screen.
+    Q_PROPERTY(bool ApplicationFullScreen READ applicationFullScreen)
   public:
     explicit SessionBusAdaptor(SessionBusService& service);
 
     QString applicationInForce() const;
+    bool applicationFullScreen() const;
 
   public Q_SLOTS:
     // The desktop's own integration (our KWin script, our GNOME Shell extension) reports the

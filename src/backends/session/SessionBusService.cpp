@@ -23,6 +23,10 @@ QString SessionBusAdaptor::applicationInForce() const {
     return service_.applicationInForce();
 }
 
+bool SessionBusAdaptor::applicationFullScreen() const {
+    return service_.applicationFullScreen();
+}
+
 void SessionBusAdaptor::ReportApplication(const QVariantMap& report) {
     service_.receiveReport(report);
 }
@@ -136,6 +140,12 @@ void SessionBusService::setApplicationInForce(const std::string& id) {
     if (value == applicationInForce_) return;
     applicationInForce_ = value;
     announce(QStringLiteral("ApplicationInForce"), value);
+}
+
+void SessionBusService::setApplicationFullScreen(bool fullScreen) {
+    if (fullScreen == applicationFullScreen_) return;
+    applicationFullScreen_ = fullScreen;
+    announce(QStringLiteral("ApplicationFullScreen"), fullScreen);
 }
 
 void SessionBusService::announce(const QString& property, const QVariant& value) {

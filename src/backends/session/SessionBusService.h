@@ -56,6 +56,8 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     // ControlService.
     void setApplicationInForce(const std::string& id) override;
     QString applicationInForce() const { return applicationInForce_; }
+    void setApplicationFullScreen(bool fullScreen) override;
+    bool applicationFullScreen() const { return applicationFullScreen_; }
 
     // Called by the adaptor for ReportApplication, within the call; answers it itself, now or
     // once it knows who owns the desktop's names.
@@ -71,6 +73,7 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     SessionBusAdaptor* adaptor_ = nullptr;  // owned by this object, as Qt wants
     ReportHandler reportHandler_;
     QString applicationInForce_;
+    bool applicationFullScreen_ = false;
     // The desktop's bus names and their owners' unique names ("" while none), once known.
     std::map<QString, QString> owners_;
     // Reports that came before the owners were known, answered once they are.

@@ -103,7 +103,10 @@ WlrootsIntegration::~WlrootsIntegration() {
     if (!display_) return;
     for (Toplevel& toplevel : toplevels_)
         zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
-    if (manager_) zwlr_foreign_toplevel_manager_v1_stop(manager_);
+    if (manager_) {
+        zwlr_foreign_toplevel_manager_v1_stop(manager_);
+        zwlr_foreign_toplevel_manager_v1_destroy(manager_);
+    }
     if (registry_) wl_registry_destroy(registry_);
     wl_display_flush(display_);
     wl_display_disconnect(display_);

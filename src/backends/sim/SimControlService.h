@@ -17,7 +17,14 @@ class SimControlService final : public ControlService {
         announced.push_back("ApplicationInForce=" + id);
     }
 
+    void setApplicationFullScreen(bool fullScreen) override {
+        if (fullScreen == applicationFullScreen) return;
+        applicationFullScreen = fullScreen;
+        announced.push_back(std::string("ApplicationFullScreen=") + (fullScreen ? "true" : "false"));
+    }
+
     std::string applicationInForce;
+    bool applicationFullScreen = false;
     std::vector<std::string> announced;
 };
 

@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QTimer>
 
 namespace corvel {
 namespace {
@@ -30,6 +31,7 @@ KWinIntegration::KWinIntegration(QDBusConnection connection, QString scriptPath,
             [this](const QString&, const QString&, const QString& owner) {
                 ++generation_;
                 running_ = false;
+                attempts_ = 0;
                 kwinPresent_ = !owner.isEmpty();
                 sink_.window(std::nullopt);
                 if (kwinPresent_) {
@@ -60,27 +62,34 @@ void KWinIntegration::load() {
     QDBusMessage loadScript = scripting(QStringLiteral("loadScript"));
     loadScript << scriptPath_ << QString::fromLatin1(pluginName);
     auto* unloading = new QDBusPendingCallWatcher(connection_.asyncCall(unload), this);
-    connect(unloading, &QDBusPendingCallWatcher::finished, this,
-            [this, generation, loadScript](QDBusPendingCallWatcher* unloaded) {
-                unloaded->deleteLater();
-                if (generation != generation_) return;
-                auto* loading =
-                    new QDBusPendingCallWatcher(connection_.asyncCall(loadScript), this);
-                connect(loading, &QDBusPendingCallWatcher::finished, this,
-                        [this, generation](QDBusPendingCallWatcher* answer) {
-                            const QDBusPendingReply<int> reply = *answer;
-                            answer->deleteLater();
-                            if (generation != generation_) return;
-                            if (reply.isError()) {
-                                failed(QStringLiteral("loadScript"), reply.error().message());
-                            } else if (reply.value() < 0) {
-                                failed(QStringLiteral("loadScript"),
-                                       QStringLiteral("KWin refused the script"));
-                            } else {
-                                run(reply.value(), true);
-                            }
-                        });
-            });
+    connect(
+        unloading, &QDBusPendingCallWatcher::finished, this,
+        [this, generation, loadScript](QDBusPendingCallWatcher* unloaded) {
+            unloaded->deleteLater();
+            if (generation != generation_) return;
+            auto* loading = new QDBusPendingCallWatcher(connection_.asyncCall(loadScript), this);
+            connect(loading, &QDBusPendingCallWatcher::finished, this,
+                    [this, generation](QDBusPendingCallWatcher* answer) {
+                        const QDBusPendingReply<int> reply = *answer;
+                        answer->deleteLater();
+                        if (generation != generation_) return;
+                        if (reply.isError() && reply.error().type() == QDBusError::UnknownObject &&
+                            attempts_ < mostAttempts) {
+                            // KWin owns its name a moment before it serves /Scripting.
+                            ++attempts_;
+                            QTimer::singleShot(retryMs * attempts_, this, [this, generation] {
+                                if (generation == generation_) load();
+                            });
+                        } else if (reply.isError()) {
+                            failed(QStringLiteral("loadScript"), reply.error().message());
+                        } else if (reply.value() < 0) {
+                            failed(QStringLiteral("loadScript"),
+                                   QStringLiteral("KWin refused the script"));
+                        } else {
+                            run(reply.value(), true);
+                        }
+                    });
+        });
 }
 
 void KWinIntegration::run(int id, bool plasma6Path) {
@@ -101,6 +110,7 @@ void KWinIntegration::run(int id, bool plasma6Path) {
                     failed(QStringLiteral("run"), reply.error().message());
                 } else {
                     running_ = true;
+                    attempts_ = 0;
                     status(TrackerStatus::State::tracking);
                 }
             });

@@ -38,6 +38,9 @@ class KWinIntegration final : public QObject, public BusIntegration {
     bool kwinPresent_ = false;
     bool running_ = false;
     unsigned generation_ = 0;  // answers for an earlier KWin are dropped
+    static constexpr int mostAttempts = 10;
+    static constexpr int retryMs = 100;  // the n-th retry waits n times this
+    int attempts_ = 0;
 };
 
 }  // namespace corvel

@@ -5,6 +5,7 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "backends/session/BusIntegration.h"
@@ -12,6 +13,7 @@
 #include "backends/session/KWinIntegration.h"
 #include "backends/session/WlrootsIntegration.h"
 #include "backends/session/X11Integration.h"
+#include "platform/Log.h"
 
 namespace corvel {
 namespace {
@@ -61,6 +63,7 @@ SessionApplicationTracker::SessionApplicationTracker(RunLoop& runLoop, Descripto
 }
 
 SessionApplicationTracker::~SessionApplicationTracker() {
+    if (retry_) retry_->invalidate();
     if (service_) service_->setReportHandler({});
     integration_.reset();
 }
@@ -104,6 +107,15 @@ void SessionApplicationTracker::choose() {
     }
     if (kind_ == kind) return;
     kind_ = kind;
+    retryDelay_ = firstRetryDelay;
+    replace(false);
+}
+
+void SessionApplicationTracker::replace(bool retrying) {
+    const Integration kind = kind_.value_or(Integration::none);
+    if (retry_) retry_->invalidate();
+    retry_.reset();
+    wasTracking_ = retrying;
     // The integration being replaced may be the one calling: it goes on a later turn.
     if (integration_)
         runLoop_.post([old = std::shared_ptr<DesktopIntegration>(std::move(integration_))] {});
@@ -111,15 +123,10 @@ void SessionApplicationTracker::choose() {
     gate_.clear();
     integration_ = make(kind);
     if (!integration_) {
-        status_ = {
-            Integration::none,
-            TrackerStatus::State::unavailable,
-            UserMessage(environment_.waylandDisplay.empty() && environment_.x11Display.empty()
-                            ? "Corvel runs outside a graphical session."
-                            : "This desktop does not tell other programs which window is "
-                              "in use."),
-            {}};
-        changed_.emit();
+        statusChanged({Integration::none,
+                       TrackerStatus::State::unavailable,
+                       UserMessage("Corvel runs outside a graphical session."),
+                       {}});
     }
 }
 
@@ -158,10 +165,35 @@ void SessionApplicationTracker::window(std::optional<WindowIdentity> window) {
 }
 
 void SessionApplicationTracker::statusChanged(TrackerStatus status) {
+    using State = TrackerStatus::State;
+    // A connection of our own that broke (the X server's, the compositor's) is made again when
+    // the display returns: asked for after a pause that doubles up to a minute.
+    const bool ownConnection =
+        status.integration == Integration::x11 || status.integration == Integration::wlroots;
+    if (status.tracking()) {
+        wasTracking_ = true;
+        retryDelay_ = firstRetryDelay;
+    } else if (ownConnection && wasTracking_ && status.state == State::unavailable && !retry_) {
+        retry_ = runLoop_.scheduleTimer(retryDelay_, false, RunLoop::Mode::commonModes, [this] {
+            retry_.reset();
+            retryDelay_ = std::min(retryDelay_ * 2, lastRetryDelay);
+            replace(true);  // and again while it fails
+        });
+    }
     if (status == status_) return;
     status_ = std::move(status);
     if (!status_.tracking()) gate_.clear();
+    describe(status_);
     changed_.emit();
+}
+
+void SessionApplicationTracker::describe(const TrackerStatus& status) {
+    using State = TrackerStatus::State;
+    if (status.state == State::tracking || status.state == State::connecting) return;
+    std::string line =
+        "⚠️ Corvel cannot tell which application is in use: " + status.reason.english();
+    if (!status.enableCommand.empty()) line += " Enable it with: " + status.enableCommand;
+    Log::line(line);
 }
 
 }  // namespace corvel

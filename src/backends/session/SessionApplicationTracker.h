@@ -16,6 +16,7 @@
 #include "platform/ApplicationTracker.h"
 #include "platform/DescriptorWatcher.h"
 #include "platform/RunLoop.h"
+#include "platform/Timer.h"
 
 namespace corvel {
 
@@ -50,9 +51,13 @@ class SessionApplicationTracker final : public QObject, public ApplicationTracke
   private:
     void watchDesktop(const QString& name);
     void choose();
+    // A new integration for the desktop chosen; `retrying`: the last one's connection broke.
+    void replace(bool retrying);
     std::unique_ptr<DesktopIntegration> make(TrackerStatus::Integration kind);
     void window(std::optional<WindowIdentity> window);
     void statusChanged(TrackerStatus status);
+    // One line in the log when tracking stops being possible, with what to do about it.
+    static void describe(const TrackerStatus& status);
 
     RunLoop& runLoop_;
     DescriptorWatcher& watcher_;
@@ -66,7 +71,12 @@ class SessionApplicationTracker final : public QObject, public ApplicationTracke
     std::map<QString, bool> present_;
     std::optional<TrackerStatus::Integration> kind_;
     std::unique_ptr<DesktopIntegration> integration_;
-    std::shared_ptr<bool> current_;  // expires when the integration is replaced
+    std::shared_ptr<bool> current_;                 // expires when the integration is replaced
+    static constexpr double firstRetryDelay = 1.0;  // seconds
+    static constexpr double lastRetryDelay = 60.0;
+    bool wasTracking_ = false;
+    double retryDelay_ = firstRetryDelay;
+    std::shared_ptr<Timer> retry_;
 };
 
 }  // namespace corvel

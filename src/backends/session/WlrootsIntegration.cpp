@@ -205,8 +205,15 @@ void WlrootsIntegration::withdraw(const char* why) {
 }
 
 void WlrootsIntegration::lost() {
-    toplevels_.clear();  // their proxies go with the connection
+    // The proxies are ours to free, connection or not.
+    if (listing_) wl_callback_destroy(listing_);
+    listing_ = nullptr;
+    for (Toplevel& toplevel : toplevels_)
+        zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
+    toplevels_.clear();
+    if (manager_) zwlr_foreign_toplevel_manager_v1_destroy(manager_);
     manager_ = nullptr;
+    if (registry_) wl_registry_destroy(registry_);
     registry_ = nullptr;
     // The watch may be the caller: it and the descriptor go on a later turn.
     runLoop_.post(

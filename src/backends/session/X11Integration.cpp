@@ -174,7 +174,9 @@ void X11Integration::scheduleLookup() {
 }
 
 void X11Integration::lookUp() {
-    const std::optional<std::uint32_t> client = clientUnderPointer();
+    // Over the desktop's background the focused window's settings hold.
+    std::optional<std::uint32_t> client = clientUnderPointer();
+    if (!client) client = activeClient();
     follow(client);
     std::optional<WindowIdentity> window;
     if (client) {
@@ -225,6 +227,19 @@ std::optional<std::uint32_t> X11Integration::clientUnderPointer() {
         if (toplevel == XCB_NONE) return std::nullopt;
     }
     return clientOf(toplevel);
+}
+
+std::optional<std::uint32_t> X11Integration::activeClient() {
+    Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, root_, atoms_->activeWindow, XCB_ATOM_WINDOW, 0, 1),
+        nullptr)};
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.reply) < 4)
+        return std::nullopt;
+    const xcb_window_t active =
+        *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.reply));
+    if (active == XCB_NONE || !hasClass(active)) return std::nullopt;
+    return active;
 }
 
 bool X11Integration::hasClass(std::uint32_t window) {

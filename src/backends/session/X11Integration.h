@@ -16,7 +16,8 @@ namespace corvel {
 
 // The X server's window under the pointer: from the top-level window the pointer is over down
 // to the client window that carries WM_CLASS, skipping override-redirect windows (menus,
-// tooltips, drag icons) and input-only ones. It looks again only when the pointer crosses from
+// tooltips, drag icons) and input-only ones; over the background, the active window
+// (_NET_ACTIVE_WINDOW). It looks again only when the pointer crosses from
 // one top-level window to another (the server's EnterNotify/LeaveNotify on every top-level
 // window, selected on a connection of our own), when _NET_ACTIVE_WINDOW changes, and when the
 // client's WM_CLASS or _NET_WM_STATE (full screen) changes; it never polls.
@@ -37,6 +38,7 @@ class X11Integration final : public DesktopIntegration {
     void lookUp();
     std::optional<std::uint32_t> clientUnderPointer();
     std::optional<std::uint32_t> clientOf(std::uint32_t toplevel);
+    std::optional<std::uint32_t> activeClient();
     bool hasClass(std::uint32_t window);
     WindowIdentity identify(std::uint32_t client);
     void follow(std::optional<std::uint32_t> client);

@@ -1,6 +1,7 @@
 // A window for the desktop scenarios: `corvel-test-window APP-ID` shows one window whose Wayland
 // app id and X11 WM_CLASS (instance and class) are APP-ID, then obeys lines on its standard
-// input: "fullscreen", "normal", "quit". It says "shown" once its window is up.
+// input: "fullscreen", "normal", "popup X Y" (a tooltip, which X11 shows as an
+// override-redirect window, at X Y), "quit". It says "shown" once its window is up.
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,8 +39,11 @@ int main(int argc, char** argv) {
     std::puts("shown");
     std::fflush(stdout);
 
+    PlainWindow popup;
+    popup.setFlags(Qt::ToolTip);
+    popup.resize(200, 150);
     QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&window, &input] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&window, &popup, &input] {
         char line[64];
         if (!std::fgets(line, sizeof line, stdin)) {
             input.setEnabled(false);
@@ -50,6 +54,11 @@ int main(int argc, char** argv) {
         if (command == "fullscreen") window.showFullScreen();
         if (command == "normal") window.showNormal();
         if (command == "quit") QGuiApplication::quit();
+        if (command.startsWith("popup ")) {
+            const QList<QByteArray> at = command.split(' ');
+            popup.setPosition(at.value(1).toInt(), at.value(2).toInt());
+            popup.show();
+        }
     });
     return QGuiApplication::exec();
 }

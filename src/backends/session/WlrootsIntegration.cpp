@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
+// Generated at build time from protocols/.
+#include <wlr-foreign-toplevel-management-unstable-v1-client-protocol.h>
 
 namespace corvel {
 namespace {

@@ -219,6 +219,9 @@ std::vector<LibinputScroll> LibinputReader::replay(const std::vector<TimedFrame>
     }
     listenUntil(monotonicMicroseconds() + static_cast<std::int64_t>(listenAfter * 1e6));
     dispatch(out, stamps, start);
+    writtenAt_.clear();
+    for (const std::int64_t stamp : stamps)
+        writtenAt_.push_back(static_cast<double>(stamp - start) * 1e-6);
     return out;
 }
 

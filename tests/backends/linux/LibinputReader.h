@@ -55,6 +55,8 @@ class LibinputReader {
     // libinput delivered, in order.
     std::vector<LibinputScroll> replay(const std::vector<TimedFrame>& frames,
                                        double listenAfter = 0.1);
+    // When the last replay wrote each frame, in seconds after the first.
+    const std::vector<double>& writtenAt() const { return writtenAt_; }
 
   private:
     void dispatch(std::vector<LibinputScroll>& out, const std::vector<std::int64_t>& stamps,
@@ -66,6 +68,7 @@ class LibinputReader {
     std::shared_ptr<FakeEvdevNode> node_;
     UMockdevIoctlBase* handler_ = nullptr;
     libinput* libinput_ = nullptr;
+    std::vector<double> writtenAt_;
 };
 
 }  // namespace corvel::test

@@ -112,17 +112,18 @@ CloneOutput glide(const Case& c) {
 
 // The figures of one case, in libinput's terms.
 struct Figures {
-    std::vector<int> framesToFirstEvent;  // per notch that starts a glide from rest or reverses
-    std::int64_t largestUnits = 0;        // the largest single scroll-wheel event
-    std::int64_t engineLargest = 0;       // the engine's largest frame, units
-    std::int64_t bound = 0;               // max(60, the engine's largest frame)
-    std::int64_t libinputTotal = 0;       // units, libinput's signs
-    std::int64_t engineTotal = 0;         // units, libinput's signs
-    std::int64_t legacySteps = 0;         // whole steps of the legacy axis events
+    std::vector<int> framesToFirstEvent;      // per notch that starts a glide from rest or reverses
+    std::vector<double> secondsToFirstEvent;  // from that notch's first frame
+    std::int64_t largestUnits = 0;            // the largest single scroll-wheel event
+    std::int64_t engineLargest = 0;           // the engine's largest frame, units
+    std::int64_t bound = 0;                   // max(60, the engine's largest frame)
+    std::int64_t libinputTotal = 0;           // units, libinput's signs
+    std::int64_t engineTotal = 0;             // units, libinput's signs
+    std::int64_t legacySteps = 0;             // whole steps of the legacy axis events
 };
 
-Figures figuresOf(const Case& c, const CloneOutput& clone,
-                  const std::vector<LibinputScroll>& seen) {
+Figures figuresOf(const Case& c, const CloneOutput& clone, const std::vector<LibinputScroll>& seen,
+                  const std::vector<double>& writtenAt) {
     Figures f;
     for (const std::int64_t units : clone.engineUnits) {
         f.engineTotal -= units;  // libinput counts down as positive
@@ -147,15 +148,18 @@ Figures figuresOf(const Case& c, const CloneOutput& clone,
                              clone.frames[first].time - clone.frames[first - 1].time >= 0.5);
         if (!starts) continue;
         int frames = -1;
+        double seconds = 0.0;
         for (const LibinputScroll& s : seen) {
             // The notch's direction: away from the user scrolls up, negative for libinput.
             if (s.kind == LibinputScroll::Kind::wheel && s.frame >= first &&
                 s.vertical * c.notches[i].lines < 0) {
                 frames = static_cast<int>(s.frame - first);
+                seconds = s.time - writtenAt[first];
                 break;
             }
         }
         f.framesToFirstEvent.push_back(frames);
+        f.secondsToFirstEvent.push_back(seconds);
     }
     return f;
 }
@@ -206,28 +210,35 @@ const Case cases[] = {
 
 TEST(LibinputStage, EveryGlideReachesLibinputClientsWholeFromItsFirstFrame) {
     std::string table =
-        "\ncase                       frames to   largest libinput   engine's  total units   "
-        "legacy\n"
-        "                           1st event   event              largest   libinput/     "
-        "steps\n"
-        "                                                          frame     engine\n";
+        "\ncase                       frames to 1st event   largest libinput   engine's  "
+        "total units   legacy\n"
+        "                                                 event              largest   "
+        "libinput/     steps\n"
+        "                                                                    frame     "
+        "engine\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CloneOutput clone = glide(c);
         ASSERT_FALSE(clone.frames.empty());
         std::vector<LibinputScroll> seen;
+        std::vector<double> writtenAt;
         {
             MockInput input;
             LibinputReader reader(input, clone.capabilities, 20);
             seen = reader.replay(clone.frames);
+            writtenAt = reader.writtenAt();
         }
-        const Figures f = figuresOf(c, clone, seen);
+        const Figures f = figuresOf(c, clone, seen, writtenAt);
         std::string delays;
-        for (const int frames : f.framesToFirstEvent)
-            delays += (delays.empty() ? "" : ", ") + std::to_string(frames);
+        for (std::size_t i = 0; i < f.framesToFirstEvent.size(); ++i) {
+            char delay[32];
+            std::snprintf(delay, sizeof delay, "%s%d (%.0f ms)", delays.empty() ? "" : ", ",
+                          f.framesToFirstEvent[i], f.secondsToFirstEvent[i] * 1e3);
+            delays += delay;
+        }
         char line[256];
         std::snprintf(line, sizeof line,
-                      "%-26s %-11s %3lld u = %4.1f px   %3lld u     %5lld / %-5lld  %lld\n", c.name,
+                      "%-26s %-21s %3lld u = %4.1f px   %3lld u     %5lld / %-5lld  %lld\n", c.name,
                       delays.c_str(), static_cast<long long>(f.largestUnits),
                       static_cast<double>(f.largestUnits) / unitsPerPixel,
                       static_cast<long long>(f.engineLargest),

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "LibinputReader.h"
@@ -185,15 +186,17 @@ TEST(LibinputStage, LibinputHoldsAWheelFromRestUntilSixtyUnitsGather) {
         {1.032, up(-5)},                            // 6: the other way: held
         {1.048, up(-55)},                           // 7: sent together
         {1.064, {{EV_REL, REL_HWHEEL_HI_RES, 5}}},  // 8: another axis is another direction
+        // 9: either wheel reaching 60 sends both (one event each), with what was held
+        {1.08, {{EV_REL, REL_WHEEL_HI_RES, 5}, {EV_REL, REL_HWHEEL_HI_RES, 55}}},
     };
     const std::vector<LibinputScroll> seen = reader.replay(frames);
-    std::vector<std::pair<std::size_t, double>> wheel;
+    std::vector<std::tuple<std::size_t, double, double>> wheel;
     for (const LibinputScroll& s : seen) {
         if (s.kind == LibinputScroll::Kind::wheel)
-            wheel.emplace_back(s.frame, s.vertical + s.horizontal);
+            wheel.emplace_back(s.frame, s.vertical, s.horizontal);
     }
-    const std::vector<std::pair<std::size_t, double>> expected{
-        {1, -60}, {2, -1}, {3, -1}, {5, -60}, {7, 60}};
+    const std::vector<std::tuple<std::size_t, double, double>> expected{
+        {1, -60, 0}, {2, -1, 0}, {3, -1, 0}, {5, -60, 0}, {7, 60, 0}, {9, -5, 0}, {9, 0, 60}};
     EXPECT_EQ(wheel, expected);
 }
 

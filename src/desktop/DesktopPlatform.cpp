@@ -34,7 +34,10 @@ DesktopPlatform::DesktopPlatform(int& argc, char** argv,
     // Ctrl+C and a polite kill quit the way the tray's Quit does.
     quitSignals_ = std::make_unique<SignalWatch>(
         watcher_, std::initializer_list<int>{SIGINT, SIGTERM}, [](int) { QApplication::quit(); });
+}
 
+void DesktopPlatform::startSession() {
+    if (applications_) return;
     busService_ = std::make_unique<SessionBusService>(QDBusConnection::sessionBus());
     const Status serving = busService_->start();
     if (!serving.ok())
@@ -58,6 +61,7 @@ void DesktopPlatform::mirrorScreens() {
 }
 
 PlatformServices DesktopPlatform::services() {
+    startSession();
     return {clock_,
             runLoop_,
             fileSystem_,

@@ -50,6 +50,11 @@ class DesktopPlatform final : public Platform {
 
     LinuxBackend& backend() { return *backend_; }
 
+    // Corvel's service on the session bus and the desktop's door to the application in use:
+    // only for the one running copy, since a desktop's integration (KWin's script) is one per
+    // session. Made by services() at the latest.
+    void startSession();
+
   private:
     void mirrorScreens();
 

@@ -2,7 +2,8 @@
 // settings: the window under the pointer (the wheel scrolls it), else the focused one. Reports
 // go to Corvel's service on the session bus (org.corvel.Corvel), which accepts them only from
 // GNOME Shell's own connection. Nothing is sent while Corvel is not running; when it starts,
-// it hears the window in use at once.
+// it hears the window in use at once. Written for GNOME Shell 43 and later: where a later
+// Shell moved a call, both are tried.
 const CORVEL_NAME = 'org.corvel.Corvel';
 
 class CorvelTracker {
@@ -20,7 +21,10 @@ class CorvelTracker {
         ];
         // The pointer's moves arrive far faster than they can cross windows: one look per
         // turn of the Shell's loop.
-        const cursor = Meta.CursorTracker.get_for_display(global.display);
+        const backend = global.backend;
+        const cursor = backend && backend.get_cursor_tracker
+            ? backend.get_cursor_tracker()
+            : Meta.CursorTracker.get_for_display(global.display);
         this._signals.push([cursor, cursor.connect('position-invalidated', () => this._soon())]);
         this._nameWatch = Gio.bus_watch_name(Gio.BusType.SESSION, CORVEL_NAME,
             Gio.BusNameWatcherFlags.NONE, () => {
@@ -53,7 +57,9 @@ class CorvelTracker {
 
     _windowUnderPointer() {
         const [x, y] = global.get_pointer();
-        const actors = global.get_window_actors();
+        const actors = typeof global.get_window_actors === 'function'
+            ? global.get_window_actors()
+            : global.compositor.get_window_actors();
         for (let i = actors.length - 1; i >= 0; --i) {
             const window = actors[i].get_meta_window();
             if (!window || window.minimized || !window.showing_on_its_workspace())

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "backends/linux/MouseNode.h"
 #include "backends/linux/UinputDevice.h"
 #include "platform/DescriptorWatcher.h"
+#include "platform/MouseID.h"
 #include "platform/Signal.h"
 
 struct libevdev;
@@ -85,6 +87,8 @@ class GrabbedMouse {
     State state() const { return state_; }
     bool isGone() const { return state_ == State::gone; }
     const MouseNode& node() const { return node_; }
+    // What its events carry: the id the device list gives it, or none.
+    const std::optional<MouseID>& mouseID() const { return mouseID_; }
     int fd() const { return fd_; }
     libevdev* device() const { return device_; }
     UinputDevice& clone() { return *clone_; }
@@ -108,6 +112,7 @@ class GrabbedMouse {
 
     Subscription lease_;  // first: it ends last, after the descriptor is closed
     MouseNode node_;
+    std::optional<MouseID> mouseID_;
     int fd_;
     libevdev* device_;
     std::unique_ptr<UinputDevice> clone_;

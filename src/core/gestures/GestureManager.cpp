@@ -41,9 +41,10 @@ GestureManager::GestureManager(ConstructionToken, std::weak_ptr<RoutingState> ro
 bool GestureManager::handleButtonDown(const Event& event, std::int64_t buttonNumber) {
     const std::shared_ptr<RoutingState> routing = routing_.lock();
     if (!routing) return false;
-    const DeviceProfile& profile = routing->activeProfile();
+    const DeviceProfile& profile = routing->profileFor(event);
     if (!profile.gesturesEnabled || !isGestureButtonOf(profile, buttonNumber)) return false;
-    const GestureHold pressed = GestureHold::pressed(profile, buttonNumber, event.location, now());
+    const GestureHold pressed =
+        GestureHold::pressed(profile, buttonNumber, event.device, event.location, now());
     return advanceHold(HoldInput::press, event.location, &pressed);
 }
 
@@ -64,6 +65,22 @@ ButtonUpOutcome GestureManager::handleButtonUp(const Event& /*event*/, std::int6
 
 void GestureManager::stop() {
     advanceHold(HoldInput::stop, {});
+}
+
+std::optional<GestureManager::EndedHold> GestureManager::endForAnotherMouse(
+    const std::optional<MouseID>& device) {
+    if (hold_.isHeld()) {
+        if (hold_.device == device) return std::nullopt;
+        const EndedHold ended{hold_.button, hold_.device, hold_.hasTriggeredGesture()};
+        stop();
+        return ended;
+    }
+    // A coast, running or about to begin (the velocity is what it starts from).
+    if (coastDevice_ != device &&
+        (panInertiaTimer_ || panVelocityX_ != 0.0 || panVelocityY_ != 0.0)) {
+        stopPanInertia(true);
+    }
+    return std::nullopt;
 }
 
 bool GestureManager::advanceHold(HoldInput input, Point location, const GestureHold* pressed) {

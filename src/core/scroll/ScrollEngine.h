@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Event.h"
 #include "platform/EventServices.h"
+#include "platform/MouseID.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 #include "platform/Signal.h"
@@ -82,6 +83,10 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     std::optional<Event> processScrollEvent(const Event& event);
     // Stops all smooth scrolling at once, posting the closing phase if one is owed.
     void cancelScrolling();
+    // An event of `device` arrived: a glide another mouse began ends, as it ends when another
+    // application comes to the front, so that two mice never share one. Costs a comparison.
+    void endGlideOfAnotherMouse(const std::optional<MouseID>& device);
+    bool isGliding() const;
 
     // The modifier flags kept on posted scroll events: Shift, Control, Option, Command and
     // secondary Fn; every other bit (Caps Lock, numeric pad, device bits) is dropped.
@@ -112,6 +117,8 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     ScrollSession session_;
     double responseTime_ = initialResponseTimeSeconds;  // seconds, the spring of every frame
     double lastInputAttenuation_ = fullAttenuation;
+    // The mouse whose wheel began the glide under way; its profile shaped every notch of it.
+    std::optional<MouseID> glideDevice_;
 
     std::shared_ptr<ScrollFrameClock> frameClock_;
     Subscription appActivationObserver_;

@@ -110,7 +110,7 @@ std::optional<Event> EventTapManager::handleEvent(const Event& event) {
     // What the program posted itself comes from no mouse.
     if (event.sourceUserData != Event::scrollMarker) {
         if (event.device) noteMouseInUse(*event.device);
-        endWhatAnotherMouseBegan(event);
+        endHoldOfAnotherMouse(event);
     }
 
     switch (event.type) {
@@ -161,14 +161,13 @@ void EventTapManager::handleMouseRemoved(std::uint64_t buttonsDown,
     endHoldIfReleaseWasMissed();
 }
 
-// Two mice never share a glide, a pan or a hold: the first event of another mouse ends what
-// one began, as another application coming to the front ends a glide. The ended hold's press
-// was swallowed, so its release is swallowed too; a hold that had become a gesture keeps its
-// button's own action from running then.
-void EventTapManager::endWhatAnotherMouseBegan(const Event& event) {
-    if (scrollEngine_) scrollEngine_->endGlideOfAnotherMouse(event.device);
+// Two mice never share a hold or its pan: the first event of another mouse ends it, as stop()
+// does. (A glide ends at another mouse's notch, in the scroll engine: nothing else of another
+// mouse would enter it.) The ended hold's press was swallowed, so its release is swallowed too;
+// a hold that had become a gesture keeps its button's own action from running then.
+void EventTapManager::endHoldOfAnotherMouse(const Event& event) {
     const std::optional<GestureManager::EndedHold> ended =
-        gestureManager_->endForAnotherMouse(event.device);
+        gestureManager_->endHoldOfAnotherMouse(event.device);
     if (ended && ended->didTriggerGesture &&
         pendingButtonActions_.find(ended->button, ended->device))
         (void)pendingButtonActions_.store(ended->button, ButtonAction::disabled, ended->device);

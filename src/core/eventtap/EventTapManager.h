@@ -102,7 +102,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     };
 
     void endHoldIfReleaseWasMissed();
-    void endWhatAnotherMouseBegan(const Event& event);
+    void endHoldOfAnotherMouse(const Event& event);
     void noteMouseInUse(const MouseID& device);
     void reportMouseInUse();
     std::optional<Event> routeMovement(const Event& event);

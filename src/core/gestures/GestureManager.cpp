@@ -67,20 +67,12 @@ void GestureManager::stop() {
     advanceHold(HoldInput::stop, {});
 }
 
-std::optional<GestureManager::EndedHold> GestureManager::endForAnotherMouse(
+std::optional<GestureManager::EndedHold> GestureManager::endHoldOfAnotherMouse(
     const std::optional<MouseID>& device) {
-    if (hold_.isHeld()) {
-        if (hold_.device == device) return std::nullopt;
-        const EndedHold ended{hold_.button, hold_.device, hold_.hasTriggeredGesture()};
-        stop();
-        return ended;
-    }
-    // A coast, running or about to begin (the velocity is what it starts from).
-    if (coastDevice_ != device &&
-        (panInertiaTimer_ || panVelocityX_ != 0.0 || panVelocityY_ != 0.0)) {
-        stopPanInertia(true);
-    }
-    return std::nullopt;
+    if (!hold_.isHeld() || hold_.device == device) return std::nullopt;
+    const EndedHold ended{hold_.button, hold_.device, hold_.hasTriggeredGesture()};
+    stop();
+    return ended;
 }
 
 bool GestureManager::advanceHold(HoldInput input, Point location, const GestureHold* pressed) {

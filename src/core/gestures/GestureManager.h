@@ -86,15 +86,15 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // Ends tracking, pan mode and inertia at once. Posts nothing and runs no action.
     void stop();
 
-    // A hold that endForAnotherMouse ended.
+    // A hold that endHoldOfAnotherMouse ended.
     struct EndedHold {
         std::int64_t button;
         std::optional<MouseID> device;
         bool didTriggerGesture;  // its button's own action must not run at the release
     };
-    // An event of `device` arrived: a hold or a coast another mouse began ends, as stop() ends
-    // it, so that two mice never share one. Returns the hold it ended. Costs a comparison.
-    std::optional<EndedHold> endForAnotherMouse(const std::optional<MouseID>& device);
+    // An event of `device` arrived: a hold another mouse began ends, as stop() ends it, so that
+    // two mice never share one. Returns the hold it ended. Costs a comparison.
+    std::optional<EndedHold> endHoldOfAnotherMouse(const std::optional<MouseID>& device);
 
     // The button being tracked, present from an accepted press to its release.
     std::optional<std::int64_t> activeGestureButton() const {
@@ -188,9 +188,8 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     double panInertiaAccumulator_ = 0.0;  // seconds
     double panPendingRawX_ = 0.0;         // pointer points not yet sampled
     double panPendingRawY_ = 0.0;
-    // The inertia setting of the hold the coast came from, taken at its release, and its mouse.
+    // The inertia setting of the hold the coast came from, taken at its release.
     double coastInertiaDuration_ = 0.62;  // 0...1
-    std::optional<MouseID> coastDevice_;
 };
 
 }  // namespace corvel

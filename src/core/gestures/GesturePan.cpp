@@ -104,7 +104,6 @@ void GestureManager::emitPendingPanSample(double now) {
 // toward the release speed. The coast keeps the hold's inertia setting: the hold ends now.
 void GestureManager::startPanInertiaIfNeeded() {
     coastInertiaDuration_ = hold_.panInertiaDuration;
-    coastDevice_ = hold_.device;
     if (std::hypot(panVelocityX_, panVelocityY_) <
         PanTuning::inertiaThreshold(coastInertiaDuration_)) {
         panVelocityX_ = 0.0;

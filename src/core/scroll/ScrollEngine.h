@@ -83,10 +83,6 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     std::optional<Event> processScrollEvent(const Event& event);
     // Stops all smooth scrolling at once, posting the closing phase if one is owed.
     void cancelScrolling();
-    // An event of `device` arrived: a glide another mouse began ends, as it ends when another
-    // application comes to the front, so that two mice never share one. Costs a comparison.
-    void endGlideOfAnotherMouse(const std::optional<MouseID>& device);
-    bool isGliding() const;
 
     // The modifier flags kept on posted scroll events: Shift, Control, Option, Command and
     // secondary Fn; every other bit (Caps Lock, numeric pad, device bits) is dropped.
@@ -103,6 +99,10 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     ScrollEngine(Token, std::weak_ptr<RoutingState> routing, const Services& services);
 
   private:
+    // A notch of `device` is taken over: a glide another mouse began ends first, as it ends when
+    // another application comes to the front, so that two mice never share one.
+    void endGlideOfAnotherMouse(const std::optional<MouseID>& device);
+    bool isGliding() const;
     void resetAxes();
     // Shrinks what is left of the glide when the attenuation drops; never enlarges it.
     void attenuate(double previousAttenuation, double attenuation);

@@ -149,17 +149,15 @@ TEST_F(PerMouseRoutingTest, AnotherMousesNotchEndsTheGlideAndBeginsItsOwn) {
     EXPECT_EQ(next[0].scrollPhase, ScrollPhase::began);
     EXPECT_GT(scrolledPixels(next), 0) << "the gaming mouse's own direction";
 
-    // Its own movement leaves a glide alone; another mouse's movement ends it.
-    EXPECT_EQ(inject(button(gamingMouse, EventType::mouseMoved, 0, {5, 9})).decision,
-              Decision::passed);
-    EXPECT_TRUE(world.takePosts().empty());
+    // Another mouse's movement enters no glide and leaves it alone, as the glide's own does.
     EXPECT_EQ(inject(button(trackball, EventType::mouseMoved, 0, {5, 9})).decision,
               Decision::passed);
-    const auto closing = world.takePosts();
-    ASSERT_EQ(closing.size(), 1u);
-    EXPECT_EQ(closing[0].scrollPhase, ScrollPhase::cancelled);
+    world.advance(0.02);
+    const auto goingOn = world.takePosts();
+    ASSERT_FALSE(goingOn.empty());
+    EXPECT_EQ(goingOn[0].scrollPhase, ScrollPhase::changed);
     world.advance(1.0);
-    EXPECT_TRUE(world.takePosts().empty());
+    world.takePosts();
 }
 
 // A hold ended by another mouse: the held mouse's release is still swallowed (its press was),

@@ -91,6 +91,7 @@ void EventTapManager::stop() {
     gestureManager_->stop();
     // Buttons still held lose their actions; their releases will pass unchanged.
     pendingButtonActions_.clear();
+    stopReportingMouseInUse();
     if (const std::shared_ptr<RoutingState> routing = routing_.lock())
         routing->reportTapRunning(false);
 }
@@ -174,23 +175,34 @@ void EventTapManager::endHoldOfAnotherMouse(const Event& event) {
 }
 
 // Which mouse is in use reaches the central state now and then, never per event: a change is
-// reported once mouseInUseReportInterval has passed, with whichever mouse is in use by then.
+// reported on the next tick of a timer at mouseInUseReportInterval, with whichever mouse is in
+// use by then. The timer is made when the mouse in use changes and goes at the first tick that
+// finds nothing new, so two mice used at once cost a comparison per event and one report per
+// tick, and a still mouse costs nothing.
 void EventTapManager::noteMouseInUse(const MouseID& device) {
     if (mouseInUse_ == device) return;
     mouseInUse_ = device;
-    if (mouseInUseReportDue_) return;
-    mouseInUseReportDue_ = true;
-    services_.runLoop.postAfter(mouseInUseReportInterval, [weakSelf = weak_from_this()] {
-        if (const auto self = weakSelf.lock()) self->reportMouseInUse();
-    });
+    if (mouseInUseTimer_) return;
+    mouseInUseTimer_ = services_.runLoop.scheduleTimer(
+        mouseInUseReportInterval, true, RunLoop::Mode::commonModes, [weakSelf = weak_from_this()] {
+            if (const auto self = weakSelf.lock()) self->reportMouseInUse();
+        });
 }
 
 void EventTapManager::reportMouseInUse() {
-    mouseInUseReportDue_ = false;
-    if (!mouseInUse_ || mouseInUse_ == reportedMouseInUse_) return;
+    if (mouseInUse_ == reportedMouseInUse_) {
+        stopReportingMouseInUse();
+        return;
+    }
     reportedMouseInUse_ = mouseInUse_;
     if (const std::shared_ptr<RoutingState> routing = routing_.lock())
         routing->reportMouseInUse(*mouseInUse_);
+}
+
+void EventTapManager::stopReportingMouseInUse() {
+    if (!mouseInUseTimer_) return;
+    mouseInUseTimer_->invalidate();
+    mouseInUseTimer_.reset();
 }
 
 // The platform took the tap away (it let go of the mice for good, or the session lost them):

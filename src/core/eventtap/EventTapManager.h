@@ -17,6 +17,7 @@
 #include "platform/InputLoop.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
+#include "platform/Timer.h"
 #include "platform/Workspace.h"
 
 namespace corvel {
@@ -58,8 +59,8 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
 
     static constexpr std::string_view tapUnavailableMessage =
         "Allow Accessibility access to start enhancing your mouse.";
-    // The longest the central state waits to hear that another mouse is in use (the shortest
-    // time between two such reports).
+    // The longest the central state waits to hear that another mouse is in use, and the
+    // shortest time between two such reports.
     static constexpr double mouseInUseReportInterval = 0.25;
 
     // Creates the engines; installs nothing.
@@ -105,6 +106,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     void endHoldOfAnotherMouse(const Event& event);
     void noteMouseInUse(const MouseID& device);
     void reportMouseInUse();
+    void stopReportingMouseInUse();
     std::optional<Event> routeMovement(const Event& event);
     std::optional<Event> routeButtonDown(const RoutingState& routing, const Event& event);
     std::optional<Event> routeButtonUp(const Event& event);
@@ -123,7 +125,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     PendingButtonActions pendingButtonActions_;
     std::optional<MouseID> mouseInUse_;          // the mouse of the latest event that named one
     std::optional<MouseID> reportedMouseInUse_;  // what the central state was told last
-    bool mouseInUseReportDue_ = false;
+    std::shared_ptr<Timer> mouseInUseTimer_;     // present while the mouse in use changes
 };
 
 }  // namespace corvel

@@ -1,6 +1,7 @@
 #include "core/eventtap/EventTapManager.h"
 
 #include <string>
+#include <utility>
 
 #include "core/scroll/ScrollEngine.h"
 #include "models/DeviceProfile.h"
@@ -176,12 +177,13 @@ void EventTapManager::endHoldOfAnotherMouse(const Event& event) {
 
 // Which mouse is in use reaches the central state now and then, never per event: a change is
 // reported on the next tick of a timer at mouseInUseReportInterval, with whichever mouse is in
-// use by then. The timer is made when the mouse in use changes and goes at the first tick that
-// finds nothing new, so two mice used at once cost a comparison per event and one report per
-// tick, and a still mouse costs nothing.
+// use by then. The timer is made when the mouse in use changes and goes at the first tick after
+// an interval without a change, so two mice used at once cost a comparison per event and at
+// most one report per tick, and one mouse alone costs nothing.
 void EventTapManager::noteMouseInUse(const MouseID& device) {
     if (mouseInUse_ == device) return;
     mouseInUse_ = device;
+    mouseInUseChanged_ = true;
     if (mouseInUseTimer_) return;
     mouseInUseTimer_ = services_.runLoop.scheduleTimer(
         mouseInUseReportInterval, true, RunLoop::Mode::commonModes, [weakSelf = weak_from_this()] {
@@ -190,10 +192,11 @@ void EventTapManager::noteMouseInUse(const MouseID& device) {
 }
 
 void EventTapManager::reportMouseInUse() {
-    if (mouseInUse_ == reportedMouseInUse_) {
+    if (!std::exchange(mouseInUseChanged_, false)) {
         stopReportingMouseInUse();
         return;
     }
+    if (mouseInUse_ == reportedMouseInUse_) return;
     reportedMouseInUse_ = mouseInUse_;
     if (const std::shared_ptr<RoutingState> routing = routing_.lock())
         routing->reportMouseInUse(*mouseInUse_);

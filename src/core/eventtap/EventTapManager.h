@@ -126,6 +126,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     std::optional<MouseID> mouseInUse_;          // the mouse of the latest event that named one
     std::optional<MouseID> reportedMouseInUse_;  // what the central state was told last
     std::shared_ptr<Timer> mouseInUseTimer_;     // present while the mouse in use changes
+    bool mouseInUseChanged_ = false;             // since the timer's last tick
 };
 
 }  // namespace corvel

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 #include "models/ButtonAction.h"
 #include "platform/MouseID.h"
@@ -27,16 +26,12 @@ class PendingButtonActions {
     bool store(std::int64_t button, ButtonAction action,
                const std::optional<MouseID>& device = std::nullopt) {
         if (!fits(button)) return false;
-        Entry* free = nullptr;
-        for (Entry& entry : entries_) {
-            if (entry.action && entry.button == button && entry.device == device) {
-                entry.action = action;
-                return true;
-            }
-            if (!entry.action && !free) free = &entry;
+        if (const std::size_t index = indexOf(button, device); index < count_) {
+            entries_[index].action = action;
+            return true;
         }
-        if (!free) return false;
-        *free = Entry{button, device, action};
+        if (count_ == capacity) return false;
+        entries_[count_++] = Entry{button, action, device};
         return true;
     }
 
@@ -44,47 +39,45 @@ class PendingButtonActions {
     std::optional<ButtonAction> take(std::int64_t button,
                                      const std::optional<MouseID>& device = std::nullopt) {
         const std::size_t index = indexOf(button, device);
-        if (index == capacity) return std::nullopt;
-        return std::exchange(entries_[index].action, std::nullopt);
+        if (index == count_) return std::nullopt;
+        const ButtonAction action = entries_[index].action;
+        entries_[index] = entries_[--count_];  // the entries stay packed at the front
+        return action;
     }
 
     std::optional<ButtonAction> find(std::int64_t button,
                                      const std::optional<MouseID>& device = std::nullopt) const {
         const std::size_t index = indexOf(button, device);
-        return index == capacity ? std::nullopt : entries_[index].action;
+        if (index == count_) return std::nullopt;
+        return entries_[index].action;
     }
 
-    std::size_t size() const {
-        std::size_t count = 0;
-        for (const Entry& entry : entries_)
-            count += entry.action ? 1u : 0u;
-        return count;
-    }
-    bool empty() const { return size() == 0; }
-    void clear() { entries_.fill(Entry{}); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    void clear() { count_ = 0; }
 
   private:
     struct Entry {
         std::int64_t button = 0;
+        ButtonAction action = ButtonAction::systemDefault;
         std::optional<MouseID> device;
-        std::optional<ButtonAction> action;  // none: the entry is free
     };
 
     static constexpr bool fits(std::int64_t button) {
         return button >= 0 && button <= largestButton;
     }
 
-    // The entry's index, or capacity when there is none.
+    // The entry's index, or count_ when there is none. Only the entries in use are looked at:
+    // mostly none or one.
     std::size_t indexOf(std::int64_t button, const std::optional<MouseID>& device) const {
-        if (!fits(button)) return capacity;
-        for (std::size_t i = 0; i < capacity; ++i) {
-            const Entry& entry = entries_[i];
-            if (entry.action && entry.button == button && entry.device == device) return i;
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (entries_[i].button == button && entries_[i].device == device) return i;
         }
-        return capacity;
+        return count_;
     }
 
     std::array<Entry, capacity> entries_{};
+    std::size_t count_ = 0;
 };
 
 }  // namespace corvel

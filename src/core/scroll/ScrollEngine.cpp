@@ -130,8 +130,13 @@ bool ScrollEngine::isGliding() const {
            (frameClock_ && frameClock_->isAnimating());
 }
 
+// As a cancel ends a glide, with its closing event, except that the frame clock runs on: the
+// other mouse's glide begins on it at once.
 void ScrollEngine::endGlideOfAnotherMouse(const std::optional<MouseID>& device) {
-    if (device != glideDevice_ && isGliding()) cancelScrolling();
+    if (device == glideDevice_ || !isGliding()) return;
+    post(session_.finish(true));
+    resetAxes();
+    lastInputAttenuation_ = fullAttenuation;
 }
 
 void ScrollEngine::cancelScrolling() {

@@ -167,7 +167,7 @@ TEST(DevicesSettingsViewModelTest, TheMouseUsedLastIsMarkedInUse) {
 }
 
 // On the Linux desktop each mouse uses its own settings, and the pages say that selecting a
-// mouse only chooses which one they edit; elsewhere they say what the spec's texts say.
+// mouse only chooses which one they edit; elsewhere the selected mouse's profile is in force.
 TEST(DevicesSettingsViewModelTest, OnLinuxThePagesSayEachMouseUsesItsOwnSettings) {
     const char* const detail =
         "Each mouse uses its own settings. Choose the one to edit in Devices.";

@@ -55,10 +55,16 @@ namespace {
 
 QVariantMap kwinReport(int i) {
     // Two real entries of a Debian desktop where they are installed, raw classes elsewhere.
-    return i % 2 ? QVariantMap{{"desktopFile", "org.gnome.Nautilus"}, {"resourceClass", "nautilus"},
-                               {"resourceName", "org.gnome.Nautilus"}, {"pid", 4000}, {"fullScreen", false}}
-                 : QVariantMap{{"desktopFile", ""}, {"resourceClass", "XTerm"},
-                               {"resourceName", "xterm"}, {"pid", 4001}, {"fullScreen", false}};
+    return i % 2 ? QVariantMap{{"desktopFile", "org.gnome.Nautilus"},
+                               {"resourceClass", "nautilus"},
+                               {"resourceName", "org.gnome.Nautilus"},
+                               {"pid", 4000},
+                               {"fullScreen", false}}
+                 : QVariantMap{{"desktopFile", ""},
+                               {"resourceClass", "XTerm"},
+                               {"resourceName", "xterm"},
+                               {"pid", 4001},
+                               {"fullScreen", false}};
 }
 
 void BM_ReportOnTheMainLoop(benchmark::State& state) {
@@ -89,7 +95,8 @@ void reportOverTheBus() {
         QDBusConnection kwin = QDBusConnection::connectToBus(address, QStringLiteral("kwin"));
         FakeKWinScripting scripting;
         FakeKWinScript script;
-        kwin.registerObject(QStringLiteral("/Scripting"), &scripting, QDBusConnection::ExportAllSlots);
+        kwin.registerObject(QStringLiteral("/Scripting"), &scripting,
+                            QDBusConnection::ExportAllSlots);
         kwin.registerObject(QStringLiteral("/Scripting/Script0"), &script,
                             QDBusConnection::ExportAllSlots);
         kwin.registerService(QStringLiteral("org.kde.KWin"));
@@ -98,8 +105,8 @@ void reportOverTheBus() {
         QtDescriptorWatcher watcher;
         SessionBusService service(QDBusConnection::connectToBus(address, QStringLiteral("corvel")));
         (void)service.start();
-        SessionApplicationTracker tracker(runLoop, watcher, &service, DesktopEntryIndex::forSession(),
-                                          {});
+        SessionApplicationTracker tracker(runLoop, watcher, &service,
+                                          DesktopEntryIndex::forSession(), {});
         QElapsedTimer clock;
         clock.start();
         std::vector<double> latencies;
@@ -122,17 +129,20 @@ void reportOverTheBus() {
         for (int i = 0; i < reports; ++i) {
             const QVariantMap report = kwinReport(i);
             expected = names.resolve(*BusIntegration::windowOf(report))->id;
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                "org.corvel.Corvel", "/org/corvel/Corvel", "org.corvel.Corvel1", "ReportApplication");
+            QDBusMessage call =
+                QDBusMessage::createMethodCall("org.corvel.Corvel", "/org/corvel/Corvel",
+                                               "org.corvel.Corvel1", "ReportApplication");
             call << report;
             sentAt = clock.nsecsElapsed();
             kwin.send(call);
             const qint64 deadline = clock.elapsed() + 25;
-            while (clock.elapsed() < deadline) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            while (clock.elapsed() < deadline)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
         std::sort(latencies.begin(), latencies.end());
         auto at = [&](double q) {
-            return latencies[std::min(latencies.size() - 1, std::size_t(q * double(latencies.size())))];
+            return latencies[std::min(latencies.size() - 1,
+                                      std::size_t(q * double(latencies.size())))];
         };
         if (latencies.empty()) {
             std::printf("report -> application in force on the main loop: nothing arrived\n");

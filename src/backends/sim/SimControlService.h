@@ -20,7 +20,8 @@ class SimControlService final : public ControlService {
     void setApplicationFullScreen(bool fullScreen) override {
         if (fullScreen == applicationFullScreen) return;
         applicationFullScreen = fullScreen;
-        announced.push_back(std::string("ApplicationFullScreen=") + (fullScreen ? "true" : "false"));
+        announced.push_back(std::string("ApplicationFullScreen=") +
+                            (fullScreen ? "true" : "false"));
     }
 
     std::string applicationInForce;

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <vector>
 
@@ -58,9 +60,10 @@ class SessionBusServiceTest : public ::testing::Test {
     // Turns the loop until `done` holds, or fails.
     template <class Done>
     static bool until(Done done) {
-        for (int i = 0; i < waitMs / 10 && !done(); ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < waitMs)
+            QTest::qWait(5);
         return done();
     }
 

@@ -1,7 +1,8 @@
 // A window for the desktop scenarios: `corvel-test-window APP-ID` shows one window whose Wayland
 // app id and X11 WM_CLASS (instance and class) are APP-ID, then obeys lines on its standard
 // input: "fullscreen", "normal", "popup X Y" (a tooltip, which X11 shows as an
-// override-redirect window, at X Y), "quit". It says "shown" once its window is up.
+// override-redirect window, at X Y), "quit". It says "shown" once it asked for its window and
+// "exposed" once the desktop has mapped it.
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,7 +15,19 @@
 namespace {
 
 class PlainWindow final : public QRasterWindow {
+  public:
+    bool announceExposure = false;
+
   protected:
+    // The desktop has mapped it: from now on it can be focused and reported.
+    void exposeEvent(QExposeEvent* event) override {
+        if (announceExposure && isExposed()) {
+            announceExposure = false;
+            std::puts("exposed");
+            std::fflush(stdout);
+        }
+        QRasterWindow::exposeEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter(this).fillRect(QRect(QPoint(), size()), QColor(90, 120, 160));
     }
@@ -33,6 +46,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QString::fromLocal8Bit(argv[1]));
     QGuiApplication::setDesktopFileName(QString::fromLocal8Bit(argv[1]));
     PlainWindow window;
+    window.announceExposure = true;
     window.setTitle(QString::fromLocal8Bit(argv[1]));
     window.resize(400, 300);
     window.show();

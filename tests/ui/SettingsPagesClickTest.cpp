@@ -163,7 +163,7 @@ TEST(SettingsPagesClickTest, GesturesPageChecksButtonsAndTunesPan) {
     EXPECT_TRUE(model.showPanTuning());
     driver.drag("panSlider-Hold delay", 0.0);
     EXPECT_NE(driver.file().find("\"holdToPanDelay\": 0.08"), std::string::npos) << driver.file();
-    EXPECT_EQ(model.setting("holdToPanDelay")->valueText(), "80 ms");
+    EXPECT_EQ(model.holdToPanDelay()->valueText(), "80 ms");
     driver.click("restorePanDefaults");
     EXPECT_NE(driver.file().find("\"holdToPanDelay\": 0.18"), std::string::npos);
 

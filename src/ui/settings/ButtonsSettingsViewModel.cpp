@@ -1,6 +1,7 @@
 #include "ui/settings/ButtonsSettingsViewModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QPointer>
 #include <QVariantMap>
@@ -70,7 +71,10 @@ void ButtonsSettingsViewModel::setAction(int button, int index) {
     if (button < firstButton || button > lastButton || !caseAt<ButtonAction>(index)) return;
     recording_.reset();
     // A recorded shortcut stays when another action is chosen, for a later switch back.
-    setting(QStringLiteral("button%1Action").arg(button))->setValue(index);
+    ProfileChoice* const actions[] = {button2Action(), button3Action(), button4Action(),
+                                      button5Action()};
+    static_assert(std::size(actions) == static_cast<std::size_t>(lastButton - firstButton + 1));
+    actions[button - firstButton]->setValue(index);
     notifyChanges();
 }
 

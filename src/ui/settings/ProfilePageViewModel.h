@@ -22,6 +22,25 @@ namespace corvel {
 // pages and the quick controls): the settings of that profile, one per member (ProfileSettings),
 // the banner that names it, the scroll presets to choose from, and the moments the view is shown
 // and goes away, where a page resets what it keeps only while shown.
+// Every setting of the profile holding one value is a property of its own, made from the member
+// table and named after the member: QML binds `viewModel.smoothness.value`.
+#define CORVEL_NUMBER_PROPERTY(name) Q_PROPERTY(corvel::ProfileNumber* name READ name CONSTANT)
+#define CORVEL_FLAG_PROPERTY(name) Q_PROPERTY(corvel::ProfileFlag* name READ name CONSTANT)
+#define CORVEL_CHOICE_PROPERTY(name) Q_PROPERTY(corvel::ProfileChoice* name READ name CONSTANT)
+#define CORVEL_NUMBER_GETTER(name)        \
+    corvel::ProfileNumber* name() const { \
+        return settings_.name.get();      \
+    }
+#define CORVEL_FLAG_GETTER(name)        \
+    corvel::ProfileFlag* name() const { \
+        return settings_.name.get();    \
+    }
+#define CORVEL_CHOICE_GETTER(name)        \
+    corvel::ProfileChoice* name() const { \
+        return settings_.name.get();      \
+    }
+#define CORVEL_NOTHING_FOR(name)
+
 class ProfilePageViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ANONYMOUS
@@ -29,6 +48,8 @@ class ProfilePageViewModel : public corvel::ViewModel {
     Q_PROPERTY(bool sharedProfile READ sharedProfile NOTIFY sharedProfileChanged)
     // One entry per scroll preset, in declaration order: name, detail, symbol, selected.
     Q_PROPERTY(QVariantList presets READ presets NOTIFY presetsChanged)
+    CORVEL_PROFILE_MEMBERS(CORVEL_NUMBER_PROPERTY, CORVEL_FLAG_PROPERTY, CORVEL_CHOICE_PROPERTY,
+                           CORVEL_NOTHING_FOR)
 
   public:
     // The symbol of each scroll preset, in declaration order.
@@ -42,8 +63,9 @@ class ProfilePageViewModel : public corvel::ViewModel {
     bool sharedProfile() const;
     QVariantList presets() const;
 
-    // The setting of the profile's member of that name ("smoothness"); null for any other name.
-    Q_INVOKABLE corvel::ProfileSetting* setting(const QString& member) const;
+    // smoothness(), invertScrollDirection(), scrollPreset(), ...: the settings, one per member.
+    CORVEL_PROFILE_MEMBERS(CORVEL_NUMBER_GETTER, CORVEL_FLAG_GETTER, CORVEL_CHOICE_GETTER,
+                           CORVEL_NOTHING_FOR)
 
     Q_INVOKABLE virtual void appeared() {}
     Q_INVOKABLE virtual void disappeared() {}
@@ -75,5 +97,13 @@ class ProfilePageViewModel : public corvel::ViewModel {
   private:
     ProfileSettings settings_;
 };
+
+#undef CORVEL_NUMBER_PROPERTY
+#undef CORVEL_FLAG_PROPERTY
+#undef CORVEL_CHOICE_PROPERTY
+#undef CORVEL_NUMBER_GETTER
+#undef CORVEL_FLAG_GETTER
+#undef CORVEL_CHOICE_GETTER
+#undef CORVEL_NOTHING_FOR
 
 }  // namespace corvel

@@ -11,7 +11,6 @@
 #include "ui/QtText.h"
 #include "ui/input/QtKeyCodes.h"
 #include "ui/input/ShortcutLabel.h"
-#include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
 namespace {
@@ -24,8 +23,9 @@ ButtonAction actionOf(const DeviceProfile& profile, int button) {
 
 }  // namespace
 
-ButtonsSettingsViewModel::ButtonsSettingsViewModel(const UiContext& context, QObject* parent)
-    : ProfilePageViewModel(context, parent) {
+ButtonsSettingsViewModel::ButtonsSettingsViewModel(const UiContext& context, ShowPage showPage,
+                                                   QObject* parent)
+    : ProfilePageViewModel(context, parent), showPage_(std::move(showPage)) {
     if (auto current = state()) {
         lastDeviceID_ = current->activeDeviceID.get();
         lastShared_ = current->applyToAllNonAppleMice.get();
@@ -132,7 +132,7 @@ void ButtonsSettingsViewModel::finishRecording(const std::optional<MouseShortcut
 }
 
 void ButtonsSettingsViewModel::configureGestures() {
-    navigateToSettings(context().services.notifications, SettingsTab::gestures);
+    if (showPage_) showPage_(SettingsTab::gestures);
 }
 
 void ButtonsSettingsViewModel::disappeared() {

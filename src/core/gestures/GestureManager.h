@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
-#include <string_view>
 
 #include "core/gestures/ButtonUpOutcome.h"
+#include "core/gestures/GestureActions.h"
 #include "core/gestures/GestureHold.h"
 #include "core/gestures/PanTuning.h"
 #include "models/ButtonAction.h"
@@ -30,9 +29,8 @@ class RoutingState;
 // the button is held long enough, and carries out button and gesture actions by posting
 // clicks and key presses.
 //
-// The behaviour is split over files: GestureManager.cpp (the hold: press, movement, release,
-// stop), GestureActions.cpp (actions and key injection), GesturePan.cpp (pan mode and inertia).
-// The hold itself is a GestureHold whose stage changes in one place, advanceHold.
+// The hold itself is a GestureHold whose stage changes in one place, advanceHold; the actions
+// are GestureActions' (actions and key injection); GesturePan.cpp holds pan mode and inertia.
 // Input loop only. Points are global display points (y grows downward); times are
 // absolute-clock seconds.
 class GestureManager : public std::enable_shared_from_this<GestureManager> {
@@ -59,8 +57,6 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     static constexpr double panOutputInterval = PanTuning::outputInterval;
     // A prepared gesture runs this long after the release, once the release is fully handled.
     static constexpr double preparedGestureDelay = 0.01;
-    // The pause between a synthetic key's down and up, in seconds.
-    static constexpr double keyPressDuration = 0.009;
 
     // Keeps a weak reference to `routing`; starts nothing.
     static std::shared_ptr<GestureManager> create(std::weak_ptr<RoutingState> routing,
@@ -91,10 +87,10 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
         return hold_.button;
     }
 
-    // --- Actions (GestureActions.cpp) ---
-
     // The action of a remapped button at its release; `sourceButton` is the released button.
-    void performButtonAction(ButtonAction action, std::int64_t sourceButton);
+    void performButtonAction(ButtonAction action, std::int64_t sourceButton) {
+        actions_.performButtonAction(action, sourceButton);
+    }
 
   private:
     using HoldInput = GestureHold::Input;
@@ -108,32 +104,6 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     void runPreparedGesture(GestureAction action);
     void playHapticFeedback();
     double now() const { return services_.clock.absoluteTime(); }
-    // The lines of a hold are put together on the stack: a press or a decision must not touch
-    // the heap. `prefix` followed by `text`, or by `number` in decimal.
-    static void logLine(std::string_view prefix, std::string_view text);
-    static void logLine(std::string_view prefix, std::int64_t number);
-
-    // GestureActions.cpp
-    // Logs the gesture, then runs it.
-    void triggerGesture(GestureAction action);
-    // One press of `keyCode` with the modifier keys of `modifiers` held around it. Each element
-    // is an event-flag value; only Shift, Control, Option and Command press a key, but every
-    // element joins the flags. Blocks for keyPressDuration between the key's down and up.
-    void postKeyPress(std::uint16_t keyCode, std::span<const std::uint64_t> modifiers);
-    // A press and release of `buttonNumber` at the pointer, marked as a replayed click.
-    void postMouseButtonClick(std::int64_t buttonNumber);
-    // Opens the application launcher, the way the platform does it.
-    void activateLaunchpad();
-    // Warns and asks the system for its permission prompt, once in this manager's life.
-    void handleMissingAccessibilityPermission();
-    // Presses the key without posting events, through whatever the platform has for it (a
-    // scripting host); the outcome is not waited for.
-    void runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers);
-    void postCustomShortcut(std::int64_t sourceButton);
-    // A desktop function: the platform's chord pressed like any shortcut, or its native call.
-    void performDesktopAction(DesktopAction action);
-    std::optional<EventSourceState> createEventSource();
-    void postKey(std::uint16_t keyCode, bool down, std::uint64_t flags, EventSourceState source);
 
     // GesturePan.cpp
     // Pan mode begins at `location`: the movement so far is not scrolled.
@@ -162,7 +132,7 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     std::weak_ptr<RoutingState> routing_;
     Services services_;
 
-    bool warnedAboutKeyInjection_ = false;
+    GestureActions actions_;
     GestureHold hold_;
 
     // Pan motion outlives the hold: the coast after a release goes on with it.

@@ -1,7 +1,6 @@
 #include "core/gestures/GestureManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/gestures/GestureLog.h"
 #include "core/routing/RoutingState.h"
@@ -35,7 +34,9 @@ GestureManager::GestureManager(ConstructionToken, std::weak_ptr<RoutingState> ro
                                const Services& services)
     : routing_(std::move(routing)),
       services_(services),
-      actions_(routing_, {services.events, services.accessibility, services.desktopActions}) {}
+      actions_(routing_, {services.events, services.accessibility, services.desktopActions}),
+      pan_(PanMotion::create(routing_, hold_,
+                             {services.events, services.clock, services.runLoop})) {}
 
 bool GestureManager::handleButtonDown(const Event& event, std::int64_t buttonNumber) {
     const std::shared_ptr<RoutingState> routing = routing_.lock();
@@ -71,13 +72,13 @@ bool GestureManager::advanceHold(HoldInput input, Point location, const GestureH
     // In every stage a press begins a new hold, dropping whatever the old one had prepared or
     // panned, and stop ends the hold. Both end a coast and clear its motion.
     if (input == HoldInput::press) {
-        stopPanInertia(true);
+        pan_->stopPanInertia(true);
         hold_ = *pressed;
         GestureLog::line("🎮 Gesture tracking started for button ", hold_.button);
         return true;
     }
     if (input == HoldInput::stop) {
-        stopPanInertia(true);
+        pan_->stopPanInertia(true);
         hold_ = GestureHold{};
         return true;
     }
@@ -138,15 +139,10 @@ bool GestureManager::advanceHold(HoldInput input, Point location, const GestureH
 
         case Stage::pan:
             if (input != HoldInput::release) {
-                processPanScrollMovement(location);
+                pan_->processPanScrollMovement(location);
                 return true;
             }
-            // Movement gathered but not yet scrolled still counts toward the release velocity.
-            if (std::abs(panPendingRawX_) > PanTuning::pendingFloor ||
-                std::abs(panPendingRawY_) > PanTuning::pendingFloor) {
-                emitPendingPanSample(now());
-            }
-            startPanInertiaIfNeeded();
+            pan_->endPanMode();
             hold_ = GestureHold{};
             return true;
     }
@@ -159,6 +155,12 @@ void GestureManager::runPreparedGesture(GestureAction action) {
     const std::shared_ptr<RoutingState> routing = routing_.lock();
     if (!routing || !routing->isEnabled() || !routing->isTapRunning()) return;
     actions_.triggerGesture(action);
+}
+
+void GestureManager::enterPanMode(Point location) {
+    pan_->enterPanMode(location);
+    Log::line("🎯 Pan scroll mode started");
+    playHapticFeedback();
 }
 
 void GestureManager::playHapticFeedback() {

@@ -7,6 +7,7 @@
 #include "core/gestures/ButtonUpOutcome.h"
 #include "core/gestures/GestureActions.h"
 #include "core/gestures/GestureHold.h"
+#include "core/gestures/PanMotion.h"
 #include "core/gestures/PanTuning.h"
 #include "models/ButtonAction.h"
 #include "models/GestureAction.h"
@@ -18,7 +19,6 @@
 #include "platform/Feedback.h"
 #include "platform/Point.h"
 #include "platform/RunLoop.h"
-#include "platform/Timer.h"
 #include "platform/Workspace.h"
 
 namespace corvel {
@@ -29,8 +29,8 @@ class RoutingState;
 // the button is held long enough, and carries out button and gesture actions by posting
 // clicks and key presses.
 //
-// The hold itself is a GestureHold whose stage changes in one place, advanceHold; the actions
-// are GestureActions' (actions and key injection); GesturePan.cpp holds pan mode and inertia.
+// The hold itself is a GestureHold whose stage changes in one place, advanceHold; pan mode and
+// its inertia are a PanMotion, the actions and key injection a GestureActions.
 // Input loop only. Points are global display points (y grows downward); times are
 // absolute-clock seconds.
 class GestureManager : public std::enable_shared_from_this<GestureManager> {
@@ -66,8 +66,6 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     GestureManager(const GestureManager&) = delete;
     GestureManager& operator=(const GestureManager&) = delete;
 
-    // --- Holds (GestureManager.cpp) ---
-
     // True when the press of `buttonNumber` begins tracking: gestures are on and the button is
     // one of the profile's gesture buttons. A press of another gesture button while one is
     // tracked starts afresh for the new button.
@@ -95,7 +93,6 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
   private:
     using HoldInput = GestureHold::Input;
 
-    // GestureManager.cpp
     // The one place where a hold changes stage: every stage against every input. `location` is
     // the pointer's; a press also brings the hold it begins. Returns whether the input was
     // used: a press tracked, a movement to be swallowed, a release taken as the tracked
@@ -103,50 +100,17 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     bool advanceHold(HoldInput input, Point location, const GestureHold* pressed = nullptr);
     void runPreparedGesture(GestureAction action);
     void playHapticFeedback();
-    double now() const { return services_.clock.absoluteTime(); }
-
-    // GesturePan.cpp
-    // Pan mode begins at `location`: the movement so far is not scrolled.
+    // Pan mode begins at `location`, with its line and haptic feedback.
     void enterPanMode(Point location);
-    // One pointer location in pan mode: gathers the movement and posts coalesced samples, at
-    // most one per panOutputInterval unless the gathered movement is long.
-    void processPanScrollMovement(Point currentLocation);
-    // Turns the movement gathered so far into one scroll step at time `now`, with a gain that
-    // rises with the pointer's speed, and updates the velocity the inertia starts from.
-    void emitPendingPanSample(double now);
-    // Stops the inertia timer; with `resetMotion` also clears velocity, carries and gathered
-    // movement.
-    void stopPanInertia(bool resetMotion);
-    // After a release that ended pan mode: coasts on a timer if the release was fast enough,
-    // with the inertia setting of the hold. The coast begins on the next run-loop turn, once the
-    // release is fully handled.
-    void startPanInertiaIfNeeded();
-    void beginPanInertia();
-    bool isCoastingAllowed() const;
-    // One inertia timer tick: a decaying step, or the end of the coast. A coast also ends,
-    // posting nothing, once the routing state is gone, the switch is off or the tap has stopped.
-    void tickPanInertia();
-    // Posts the whole pixels of the deltas plus earlier fractions, and keeps the new fractions.
-    void postPanScrollDelta(double scrollDeltaY, double scrollDeltaX);
+    double now() const { return services_.clock.absoluteTime(); }
 
     std::weak_ptr<RoutingState> routing_;
     Services services_;
 
     GestureActions actions_;
     GestureHold hold_;
-
-    // Pan motion outlives the hold: the coast after a release goes on with it.
-    double panVelocityX_ = 0.0;  // scroll points per second
-    double panVelocityY_ = 0.0;
-    double panCarryX_ = 0.0;  // points
-    double panCarryY_ = 0.0;
-    std::shared_ptr<Timer> panInertiaTimer_;
-    double panInertiaLastTick_ = 0.0;     // 0: none
-    double panInertiaAccumulator_ = 0.0;  // seconds
-    double panPendingRawX_ = 0.0;         // pointer points not yet sampled
-    double panPendingRawY_ = 0.0;
-    // The inertia setting of the hold the coast came from, taken at its release.
-    double coastInertiaDuration_ = 0.62;  // 0...1
+    // Outlives the hold: the coast after a release goes on with it.
+    std::shared_ptr<PanMotion> pan_;
 };
 
 }  // namespace corvel

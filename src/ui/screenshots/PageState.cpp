@@ -216,8 +216,12 @@ void PageState::show(SimulatedUi& world, SettingsWindowController& settings) con
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (apply) apply(world, settings);
     QCoreApplication::processEvents();
-    // The picture shows the whole page: the window grows by what runs past it.
+    // The picture shows the whole page: the window grows by what runs past it. Positioners
+    // work out their height when polished, which the turn of the event loop above may or may
+    // not have brought (a page whose details were just opened measured short on a busy
+    // machine): a grab polishes every item first, so the page is measured as it is drawn.
     QQuickWindow* window = settings.window();
+    if (window) (void)window->grabWindow();
     QQuickItem* loader = window ? findItem(window->contentItem(), QStringLiteral("page")) : nullptr;
     auto* page = loader ? loader->property("item").value<QQuickItem*>() : nullptr;
     const double full = page ? page->property("fullHeight").toDouble() : 0.0;

@@ -18,29 +18,25 @@
 
 namespace corvel {
 
+// Every setting of the profile holding one value is a property of its own, made from the member
+// table and named after the member, so QML binds `viewModel.smoothness.value`.
+// clang-format off
+#define CORVEL_NUMBER_PROPERTY(name) Q_PROPERTY(corvel::ProfileNumber* name READ name CONSTANT)
+#define CORVEL_FLAG_PROPERTY(name) Q_PROPERTY(corvel::ProfileFlag* name READ name CONSTANT)
+#define CORVEL_CHOICE_PROPERTY(name) Q_PROPERTY(corvel::ProfileChoice* name READ name CONSTANT)
+#define CORVEL_NUMBER_GETTER(name) \
+    corvel::ProfileNumber* name() const { return settings_.name.get(); }
+#define CORVEL_FLAG_GETTER(name) \
+    corvel::ProfileFlag* name() const { return settings_.name.get(); }
+#define CORVEL_CHOICE_GETTER(name) \
+    corvel::ProfileChoice* name() const { return settings_.name.get(); }
+#define CORVEL_NOTHING_FOR(name)
+// clang-format on
+
 // The base of the views that edit the profile in force (the Scrolling, Gestures and Buttons
 // pages and the quick controls): the settings of that profile, one per member (ProfileSettings),
 // the banner that names it, the scroll presets to choose from, and the moments the view is shown
 // and goes away, where a page resets what it keeps only while shown.
-// Every setting of the profile holding one value is a property of its own, made from the member
-// table and named after the member: QML binds `viewModel.smoothness.value`.
-#define CORVEL_NUMBER_PROPERTY(name) Q_PROPERTY(corvel::ProfileNumber* name READ name CONSTANT)
-#define CORVEL_FLAG_PROPERTY(name) Q_PROPERTY(corvel::ProfileFlag* name READ name CONSTANT)
-#define CORVEL_CHOICE_PROPERTY(name) Q_PROPERTY(corvel::ProfileChoice* name READ name CONSTANT)
-#define CORVEL_NUMBER_GETTER(name)        \
-    corvel::ProfileNumber* name() const { \
-        return settings_.name.get();      \
-    }
-#define CORVEL_FLAG_GETTER(name)        \
-    corvel::ProfileFlag* name() const { \
-        return settings_.name.get();    \
-    }
-#define CORVEL_CHOICE_GETTER(name)        \
-    corvel::ProfileChoice* name() const { \
-        return settings_.name.get();      \
-    }
-#define CORVEL_NOTHING_FOR(name)
-
 class ProfilePageViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ANONYMOUS

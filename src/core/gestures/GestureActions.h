@@ -12,6 +12,7 @@
 #include "platform/DesktopActions.h"
 #include "platform/Event.h"
 #include "platform/EventServices.h"
+#include "platform/MouseID.h"
 
 namespace corvel {
 
@@ -36,8 +37,10 @@ class GestureActions {
     GestureActions(const GestureActions&) = delete;
     GestureActions& operator=(const GestureActions&) = delete;
 
-    // The action of a remapped button at its release; `sourceButton` is the released button.
-    void performButtonAction(ButtonAction action, std::int64_t sourceButton);
+    // The action of a remapped button at its release; `sourceButton` is the released button,
+    // `device` the mouse it belongs to (whose profile holds its recorded shortcut).
+    void performButtonAction(ButtonAction action, std::int64_t sourceButton,
+                             const std::optional<MouseID>& device);
     // Logs the gesture, then runs it.
     void triggerGesture(GestureAction action);
 
@@ -55,7 +58,7 @@ class GestureActions {
     // Presses the key without posting events, through whatever the platform has for it (a
     // scripting host); the outcome is not waited for.
     void runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers);
-    void postCustomShortcut(std::int64_t sourceButton);
+    void postCustomShortcut(std::int64_t sourceButton, const std::optional<MouseID>& device);
     // A desktop function: the platform's chord pressed like any shortcut, or its native call.
     void performDesktopAction(DesktopAction action);
     std::optional<EventSourceState> createEventSource();

@@ -17,6 +17,7 @@
 #include "platform/Event.h"
 #include "platform/EventServices.h"
 #include "platform/Feedback.h"
+#include "platform/MouseID.h"
 #include "platform/Point.h"
 #include "platform/RunLoop.h"
 #include "platform/Workspace.h"
@@ -79,15 +80,27 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // Ends tracking, pan mode and inertia at once. Posts nothing and runs no action.
     void stop();
 
+    // A hold that endHoldOfAnotherMouse ended.
+    struct EndedHold {
+        std::int64_t button;
+        std::optional<MouseID> device;
+        bool didTriggerGesture;  // its button's own action must not run at the release
+    };
+    // An event of `device` arrived: a hold another mouse began ends, as stop() ends it, so that
+    // two mice never share one. Returns the hold it ended. Costs a comparison.
+    std::optional<EndedHold> endHoldOfAnotherMouse(const std::optional<MouseID>& device);
+
     // The button being tracked, present from an accepted press to its release.
     std::optional<std::int64_t> activeGestureButton() const {
         if (!hold_.isHeld()) return std::nullopt;
         return hold_.button;
     }
 
-    // The action of a remapped button at its release; `sourceButton` is the released button.
-    void performButtonAction(ButtonAction action, std::int64_t sourceButton) {
-        actions_.performButtonAction(action, sourceButton);
+    // The action of a remapped button at its release; `sourceButton` is the released button,
+    // `device` the mouse it belongs to (whose profile holds its recorded shortcut).
+    void performButtonAction(ButtonAction action, std::int64_t sourceButton,
+                             const std::optional<MouseID>& device = std::nullopt) {
+        actions_.performButtonAction(action, sourceButton, device);
     }
 
   private:

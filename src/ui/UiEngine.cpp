@@ -1,5 +1,7 @@
 #include "ui/UiEngine.h"
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -35,9 +37,7 @@ class UiEngine::Translator : public QTranslator {
 };
 
 UiEngine::UiEngine(const UiContext& context)
-    : context_(context),
-      engine_(std::make_unique<QQmlEngine>()),
-      translator_(std::make_unique<Translator>(context.l10n)) {
+    : context_(context), translator_(std::make_unique<Translator>(context.l10n)) {
     static const bool registered = [] {
         qml_register_types_Corvel();
         return true;
@@ -45,21 +45,45 @@ UiEngine::UiEngine(const UiContext& context)
     (void)registered;
     QGuiApplication::setFont(QFont(QString::fromUtf8(
         FontTable::system.data(), static_cast<qsizetype>(FontTable::system.size()))));
-    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QCoreApplication::installTranslator(translator_.get());
-
-    const int themeType = qmlTypeId("Corvel", 1, 0, "CorvelTheme");
-    theme_ = engine_->singletonInstance<CorvelTheme*>(themeType);
-    applyAppearance();
 
     subscriptions_.push_back(context.appearance.choice.subscribeStored(
         [this](const std::string&) { applyAppearance(); }));
-    subscriptions_.push_back(context.language.choice.subscribeStored(
-        [this](const LanguageChoice&) { engine_->retranslate(); }));
+    subscriptions_.push_back(context.language.choice.subscribeStored([this](const LanguageChoice&) {
+        if (engine_) engine_->retranslate();
+    }));
 }
 
 UiEngine::~UiEngine() {
     QCoreApplication::removeTranslator(translator_.get());
+}
+
+void UiEngine::build() {
+    engine_ = std::make_unique<QQmlEngine>();
+    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const int themeType = qmlTypeId("Corvel", 1, 0, "CorvelTheme");
+    theme_ = engine_->singletonInstance<CorvelTheme*>(themeType);
+    applyAppearance();
+}
+
+QQmlEngine& UiEngine::engine() {
+    if (!engine_) build();
+    return *engine_;
+}
+
+CorvelTheme& UiEngine::theme() {
+    if (!engine_) build();
+    return *theme_;
+}
+
+void UiEngine::release() {
+    if (!engine_) return;
+    releasing.emit();
+    theme_ = nullptr;
+    engine_.reset();
+    // What the engine freed goes back to the system rather than waiting in the heap for a
+    // window that may not open again for hours.
+    malloc_trim(0);
 }
 
 void UiEngine::applyAppearance() {
@@ -67,7 +91,7 @@ void UiEngine::applyAppearance() {
 }
 
 std::unique_ptr<QObject> UiEngine::create(const QString& file, const QVariantMap& properties) {
-    QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/qt/qml/Corvel/") + file));
+    QQmlComponent component(&engine(), QUrl(QStringLiteral("qrc:/qt/qml/Corvel/") + file));
     std::unique_ptr<QObject> object;
     if (component.isReady()) object.reset(component.createWithInitialProperties(properties));
     if (!object) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -33,8 +34,10 @@ struct ProgramWorld {
             auto desktopTray = std::make_unique<FakeDesktopTray>();
             tray = desktopTray.get();
             if (!trayAtLaunch) tray->setAvailable(false);
+            // No session bus: the tray's D-Bus side is tested on a bus of its own.
             statusBar = std::make_shared<StatusBarController>(
-                *ui, [this] { ++quits; }, std::move(desktopTray));
+                *ui, [this] { ++quits; }, std::move(desktopTray),
+                QDBusConnection(QStringLiteral("corvel-tests-no-bus")));
             return statusBar;
         });
 

@@ -31,6 +31,9 @@ class SettingsViewModel : public corvel::ViewModel {
     // Without a tray the window is the way back to the program: it says so and offers Quit.
     Q_PROPERTY(bool trayMissing READ trayMissing NOTIFY trayMissingChanged)
     Q_PROPERTY(QString trayMissingText READ trayMissingText NOTIFY trayMissingTextChanged)
+    // Closed without a tray, the window is minimised where the window manager keeps minimised
+    // windows in reach, and hidden where it has no minimising (a tiling compositor).
+    Q_PROPERTY(bool closeMinimises READ closeMinimises NOTIFY closeMinimisesChanged)
     Q_PROPERTY(QString quitLabel READ quitLabel NOTIFY quitLabelChanged)
     // Each built page's view model by the tab's raw value; set before the window is made.
     Q_PROPERTY(QVariantMap pageModels READ pageModels CONSTANT)
@@ -48,9 +51,11 @@ class SettingsViewModel : public corvel::ViewModel {
     QString switchLabel() const;
     bool trayMissing() const { return static_cast<bool>(quit_); }
     QString trayMissingText() const;
+    bool closeMinimises() const { return minimises_; }
     QString quitLabel() const;
-    // The desktop shows no tray: the window offers `quit`, which ends the program.
-    void setTrayMissing(std::function<void()> quit);
+    // The desktop shows no tray: the window offers `quit`, which ends the program, and closing
+    // it minimises it where `minimises`, else hides it.
+    void setTrayMissing(std::function<void()> quit, bool minimises = true);
     // The Quit button of a window without a tray.
     Q_INVOKABLE void quit();
     QVariantMap pageModels() const { return pageModels_; }
@@ -73,6 +78,7 @@ class SettingsViewModel : public corvel::ViewModel {
     void animatesPageChangeChanged();
     void trayMissingChanged();
     void trayMissingTextChanged();
+    void closeMinimisesChanged();
     void quitLabelChanged();
 
   private:
@@ -82,6 +88,7 @@ class SettingsViewModel : public corvel::ViewModel {
     bool animates_ = false;
     QVariantMap pageModels_;
     std::function<void()> quit_;
+    bool minimises_ = true;
 };
 
 }  // namespace corvel

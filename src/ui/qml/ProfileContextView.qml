@@ -7,10 +7,13 @@ Rectangle {
 
     property bool shared: true
     property string targetName
+    // Too narrow for the name beside the note (a narrow window): the note goes below it.
+    readonly property bool stacked: banner.width < name.x + name.implicitWidth + note.implicitWidth + 26
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 400
-    implicitHeight: Math.max(icon.implicitHeight, name.implicitHeight, note.implicitHeight) + 24
+    implicitHeight: banner.stacked ? name.implicitHeight + 4 + note.implicitHeight + 24
+                                   : Math.max(icon.implicitHeight, name.implicitHeight, note.implicitHeight) + 24
     radius: 10
     color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.07)
 
@@ -18,7 +21,7 @@ Rectangle {
         id: icon
 
         x: 16
-        anchors.verticalCenter: parent.verticalCenter
+        y: banner.stacked ? 12 + (name.implicitHeight - height) / 2 : (banner.height - height) / 2
         name: banner.shared ? "square.stack.3d.up" : "computermouse"
         size: 14
         color: CorvelTheme.accent
@@ -29,8 +32,9 @@ Rectangle {
         textFormat: Text.PlainText
         objectName: "profileTargetName"
         x: icon.x + icon.width + 10
-        width: Math.min(implicitWidth, banner.width - x - note.implicitWidth - 26)
-        anchors.verticalCenter: parent.verticalCenter
+        width: banner.stacked ? banner.width - x - 16
+                              : Math.min(implicitWidth, banner.width - x - note.implicitWidth - 26)
+        y: banner.stacked ? 12 : (banner.height - height) / 2
         text: banner.targetName
         elide: Text.ElideRight
         font.pixelSize: CorvelTheme.calloutSize
@@ -41,9 +45,8 @@ Rectangle {
         id: note
 
         textFormat: Text.PlainText
-        anchors.right: parent.right
-        anchors.rightMargin: 16
-        anchors.verticalCenter: parent.verticalCenter
+        x: banner.stacked ? name.x : banner.width - width - 16
+        y: banner.stacked ? name.y + name.implicitHeight + 4 : (banner.height - height) / 2
         text: qsTr("Changes save automatically")
         font.pixelSize: CorvelTheme.captionSize
         color: CorvelTheme.secondary

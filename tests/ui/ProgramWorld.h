@@ -24,6 +24,7 @@ struct ProgramWorld {
     std::shared_ptr<StatusBarController> statusBar;
     FakeDesktopTray* tray = nullptr;  // owned by the status bar
     bool trayAtLaunch = true;
+    bool canMinimise = true;
     int quits = 0;
     std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>(
         sim.platform.services(), sim.l10n, [this] { return sim.state; },
@@ -33,6 +34,7 @@ struct ProgramWorld {
                                                      sim.l10n, state, permissions, sim.appearance});
             auto desktopTray = std::make_unique<FakeDesktopTray>();
             tray = desktopTray.get();
+            tray->canMinimise_ = canMinimise;
             if (!trayAtLaunch) tray->setAvailable(false);
             // No session bus: the tray's D-Bus side is tested on a bus of its own.
             statusBar = std::make_shared<StatusBarController>(

@@ -93,6 +93,64 @@ TEST(StatusBarControllerTest, ATrayThatComesAndGoesTakesTheWindowsRoleAndGivesIt
     EXPECT_EQ(world.quits, 1);
 }
 
+// Where the window manager cannot minimise (a tiling compositor), closing the window without a
+// tray hides it, as the banner says, with the way to bring it back.
+TEST(StatusBarControllerTest, WithoutATrayOrMinimisingClosingHidesTheWindowAsTheBannerSays) {
+    ScopedLogCapture log;
+    ProgramWorld world;
+    world.trayAtLaunch = false;
+    world.canMinimise = false;
+    world.launch();
+    SettingsWindowController& settings = world.statusBar->settingsWindow();
+    ASSERT_TRUE(settings.isShown());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings.viewModel()->trayMissingText(),
+              "This desktop shows no tray icon: closing this window hides it. Start Corvel again "
+              "to bring it back.");
+    settings.window()->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(settings.isShown());
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.find("start Corvel again") != std::string::npos;
+    }));
+    // Starting it again (the reopen request) brings it back, still without a tray.
+    world.delegate->applicationShouldHandleReopen();
+    EXPECT_TRUE(settings.isShown());
+}
+
+// Closed, the program is a tray icon: once neither window is open the QML engine goes, a few
+// seconds later; a window opened before then keeps it, and the next one builds it again.
+TEST(StatusBarControllerTest, WithBothWindowsClosedTheEngineIsReleasedAFewSecondsLater) {
+    ProgramWorld world;
+    world.sim.platform.accessibility.trusted = false;
+    world.launch();
+    world.sim.platform.runLoop.advanceBy(0.03);
+    ASSERT_TRUE(world.ui->isBuilt());
+    world.openPopover();
+    world.popover().close();
+    world.statusBar->settingsWindow().window()->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(world.statusBar->settingsWindow().window(), nullptr);
+    ASSERT_EQ(world.popover().window(), nullptr);
+
+    world.sim.platform.runLoop.advanceBy(StatusBarController::engineKeptFor - 1.0);
+    EXPECT_TRUE(world.ui->isBuilt());
+    // Opened and closed again meanwhile: the time starts anew.
+    world.openPopover();
+    world.popover().close();
+    QCoreApplication::processEvents();
+    world.sim.platform.runLoop.advanceBy(StatusBarController::engineKeptFor - 0.2);
+    EXPECT_TRUE(world.ui->isBuilt());
+    world.sim.platform.runLoop.advanceBy(0.4);
+    EXPECT_FALSE(world.ui->isBuilt());
+
+    // The menu commands come back with the next window.
+    world.statusBar->presentSettingsWindow(SettingsTab::about);
+    EXPECT_TRUE(world.ui->isBuilt());
+    world.sim.platform.runLoop.advanceBy(0.03);
+    EXPECT_EQ(world.statusBar->settingsWindow().viewModel()->selected(), SettingsTab::about);
+}
+
 TEST(StatusBarControllerTest, TooltipAndIconFollowTheServiceState) {
     ProgramWorld world;
     world.sim.platform.accessibility.trusted = false;

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include <QDBusAbstractAdaptor>
-#include <QDBusContext>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QList>
@@ -17,7 +16,7 @@ namespace corvel {
 
 // The interface itself: its calls go to the exporter; an id that is not listed is the caller's
 // error, as the protocol has it.
-class DBusMenuAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
+class DBusMenuAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
     Q_PROPERTY(uint Version READ version)
@@ -108,11 +107,7 @@ class DBusMenuAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
     void ItemActivationRequested(int id, uint timestamp);
 
   private:
-    void refuse(int id) {
-        if (calledFromDBus())
-            sendErrorReply(QStringLiteral("com.canonical.dbusmenu.UnknownId"),
-                           QStringLiteral("No menu item with id %1").arg(id));
-    }
+    void refuse(int id) { exporter_.refuse(id); }
 
     DBusMenuExporter& exporter_;
 };

@@ -86,6 +86,14 @@ bool DBusMenuExporter::click(int id) {
     return true;
 }
 
+void DBusMenuExporter::refuse(int id) {
+    // Qt D-Bus tells the call's context to the object its adaptor serves.
+    if (calledFromDBus()) {
+        sendErrorReply(QStringLiteral("com.canonical.dbusmenu.UnknownId"),
+                       QStringLiteral("No menu item with id %1").arg(id));
+    }
+}
+
 QString DBusMenuExporter::escapedLabel(const QString& label) {
     QString escaped = label;
     return escaped.replace(QLatin1Char('_'), QStringLiteral("__"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@ namespace corvel {
 // always the current one in the current language; every change of it bumps the revision and
 // says so (LayoutUpdated). A click on an item runs it on the next turn of the loop, after the
 // host has had its answer.
-class DBusMenuExporter : public QObject {
+class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
 
   public:
@@ -34,6 +35,8 @@ class DBusMenuExporter : public QObject {
     bool layout(int parentId, int depth, const QStringList& names, MenuLayoutItem& out) const;
     bool properties(int id, const QStringList& names, QVariantMap& out) const;
     bool click(int id);
+    // Answers the call being served with the protocol's error for an id that is not listed.
+    void refuse(int id);
 
     // An item's properties as the protocol names them; only those that differ from the
     // protocol's defaults. Labels mark their mnemonic with '_', so a literal one is doubled.

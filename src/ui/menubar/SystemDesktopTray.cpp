@@ -260,9 +260,31 @@ void SystemDesktopTray::readScheme() {
 
 void SystemDesktopTray::recheck() {
     watchTrayWindow();
-    const bool statusNotifierHost = watcherHasHost();
-    const bool recolours = statusNotifierHost && readRecolours();
     const bool xembedTray = trayWindow_ != XCB_WINDOW_NONE;
+    const QString watcherName = QString::fromLatin1(StatusNotifierItem::watcherService);
+    const bool watcher = bus_.isConnected() && bus_.interface() != nullptr &&
+                         bus_.interface()->isServiceRegistered(watcherName);
+    if (!watcher) {
+        update(false, false, xembedTray);
+        return;
+    }
+    // The watcher is another program: its answer comes on a later turn, the loop going on.
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherName, QString::fromLatin1(StatusNotifierItem::watcherPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QString::fromLatin1(StatusNotifierItem::watcherInterface)
+        << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(get, quickAnswer), this);
+    QObject::connect(call, &QDBusPendingCallWatcher::finished, this,
+                     [this, xembedTray](QDBusPendingCallWatcher* finished) {
+                         const QDBusPendingReply<QDBusVariant> reply = *finished;
+                         const bool host = !reply.isError() && reply.value().variant().toBool();
+                         update(host, host && readRecolours(), xembedTray);
+                         finished->deleteLater();
+                     });
+}
+
+void SystemDesktopTray::update(bool statusNotifierHost, bool recolours, bool xembedTray) {
     if (statusNotifierHost == statusNotifierHost_ && xembedTray == xembedTray_ &&
         recolours == recolours_) {
         return;

@@ -50,6 +50,8 @@ class SystemDesktopTray : public QObject, public DesktopTray, public QAbstractNa
     void scheduleRecheck();
     // Asks again (a tray may have come or gone) and tells when an answer changed.
     void recheck();
+    void update(bool statusNotifierHost, bool recolours, bool xembedTray);
+    // Asked once, as the program starts, waiting for the answer.
     bool watcherHasHost() const;
     bool readRecolours() const;
     // Follows the end of the tray's window now showing (its DestroyNotify).

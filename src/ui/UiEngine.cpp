@@ -1,7 +1,5 @@
 #include "ui/UiEngine.h"
 
-#include <malloc.h>
-
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -10,6 +8,7 @@
 #include <QUrl>
 
 #include "platform/Log.h"
+#include "ui/ResidentMemory.h"
 #include "ui/theme/CorvelTheme.h"
 #include "ui/theme/FontTable.h"
 
@@ -81,9 +80,9 @@ void UiEngine::release() {
     releasing.emit();
     theme_ = nullptr;
     engine_.reset();
-    // What the engine freed goes back to the system rather than waiting in the heap for a
-    // window that may not open again for hours.
-    malloc_trim(0);
+    // What the engine freed, and the pages of the libraries only windows use, go back to the
+    // system rather than waiting for a window that may not open again for hours.
+    ResidentMemory::release();
 }
 
 void UiEngine::applyAppearance() {

@@ -25,6 +25,7 @@ foreach(file
         ${DATADIR}/corvel/70-corvel.rules
         ${DATADIR}/corvel/linux-permissions.md
         ${DATADIR}/applications/corvel.desktop
+        ${DATADIR}/applications/corvel-quick-controls.desktop
         ${DATADIR}/icons/hicolor/scalable/apps/corvel.svg
         ${DATADIR}/icons/hicolor/symbolic/apps/corvel-symbolic.svg
         ${DATADIR}/icons/hicolor/symbolic/apps/corvel-paused-symbolic.svg

@@ -1,19 +1,21 @@
 import QtQuick
 import Corvel
 
-// The banner at the top of the pages that edit a profile: which profile their controls change.
+// The banner at the top of the pages that edit a profile: which profile their controls change,
+// and, where each mouse uses its own settings, a line saying so under the name. Too narrow for
+// the name beside the note (a narrow window), the note goes below them.
 Rectangle {
     id: banner
 
     property bool shared: true
     property string targetName
-    // Too narrow for the name beside the note (a narrow window): the note goes below it.
-    readonly property bool stacked: banner.width < name.x + name.implicitWidth + note.implicitWidth + 26
+    property string detail
+    readonly property bool stacked: banner.width < texts.x + name.implicitWidth + note.implicitWidth + 26
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 400
-    implicitHeight: banner.stacked ? name.implicitHeight + 4 + note.implicitHeight + 24
-                                   : Math.max(icon.implicitHeight, name.implicitHeight, note.implicitHeight) + 24
+    implicitHeight: banner.stacked ? texts.implicitHeight + 4 + note.implicitHeight + 24
+                                   : Math.max(icon.implicitHeight, texts.implicitHeight, note.implicitHeight) + 24
     radius: 10
     color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.07)
 
@@ -26,27 +28,43 @@ Rectangle {
         size: 14
         color: CorvelTheme.accent
     }
-    Text {
-        id: name
+    Column {
+        id: texts
 
-        textFormat: Text.PlainText
-        objectName: "profileTargetName"
         x: icon.x + icon.width + 10
-        width: banner.stacked ? banner.width - x - 16
-                              : Math.min(implicitWidth, banner.width - x - note.implicitWidth - 26)
         y: banner.stacked ? 12 : (banner.height - height) / 2
-        text: banner.targetName
-        elide: Text.ElideRight
-        font.pixelSize: CorvelTheme.calloutSize
-        font.weight: Font.Medium
-        color: CorvelTheme.primary
+        width: banner.stacked ? banner.width - x - 16 : banner.width - x - note.implicitWidth - 26
+        spacing: 3
+
+        Text {
+            id: name
+
+            textFormat: Text.PlainText
+            objectName: "profileTargetName"
+            width: Math.min(implicitWidth, texts.width)
+            text: banner.targetName
+            elide: Text.ElideRight
+            font.pixelSize: CorvelTheme.calloutSize
+            font.weight: Font.Medium
+            color: CorvelTheme.primary
+        }
+        Text {
+            objectName: "profileDetail"
+            visible: banner.detail !== ""
+            textFormat: Text.PlainText
+            width: texts.width
+            text: banner.detail
+            wrapMode: Text.WordWrap
+            font.pixelSize: CorvelTheme.captionSize
+            color: CorvelTheme.secondary
+        }
     }
     Text {
         id: note
 
         textFormat: Text.PlainText
-        x: banner.stacked ? name.x : banner.width - width - 16
-        y: banner.stacked ? name.y + name.implicitHeight + 4 : (banner.height - height) / 2
+        x: banner.stacked ? texts.x : banner.width - width - 16
+        y: banner.stacked ? texts.y + texts.implicitHeight + 4 : (banner.height - height) / 2
         text: qsTr("Changes save automatically")
         font.pixelSize: CorvelTheme.captionSize
         color: CorvelTheme.secondary

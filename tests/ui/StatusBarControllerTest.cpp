@@ -287,7 +287,14 @@ TEST(TrayMarkTest, ImagesAreWhiteOrBlackAndFaintWhenGreyed) {
     EXPECT_EQ(strongest(TrayMark::image(true, false)).rgb(), QColor(Qt::white).rgb());
     EXPECT_EQ(strongest(TrayMark::image(false, false)).rgb(), QColor(Qt::black).rgb());
     EXPECT_EQ(strongest(TrayMark::image(false, false)).alpha(), 255);
-    EXPECT_NEAR(strongest(TrayMark::image(false, true)).alpha(), TrayMark::pausedOpacity * 255, 2);
+    // Paused, opaque greys (a tray that mistakes premultiplied pixels for straight ones would dim
+    // a faint white mark twice).
+    const QColor pausedLight = strongest(TrayMark::image(true, true));
+    const QColor pausedDark = strongest(TrayMark::image(false, true));
+    EXPECT_EQ(pausedLight.alpha(), 255);
+    EXPECT_EQ(pausedDark.alpha(), 255);
+    EXPECT_LT(pausedLight.lightness(), 255);
+    EXPECT_GT(pausedDark.lightness(), 0);
 }
 
 // The strongest contrast the icon's pixels make with the panel they are laid on: what makes a

@@ -16,6 +16,10 @@ namespace {
 // variant on either side of it.
 constexpr qreal strokeWidth = 1.6;
 constexpr qreal edgeWidth = 0.9;
+// The paused light and dark marks: white and black at the paused strength on a black and a white
+// panel.
+const QColor pausedLight(0x99, 0x99, 0x99);
+const QColor pausedDark(0x66, 0x66, 0x66);
 
 QPen markPen(const QColor& colour, qreal width) {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -75,10 +79,12 @@ QImage TrayMark::image(Variant variant, bool disabled, int pixels) {
         QPainter ink(&layer);
         ink.setRenderHint(QPainter::Antialiasing);
         ink.scale(scale, scale);
+        // Paused, the light and dark marks are greys drawn opaque: an XEmbed tray that takes
+        // our premultiplied pixels for straight ones (tint2) would dim a faint light mark twice.
         if (variant == Variant::dark) {
-            ink.strokePath(mark, markPen(Qt::black, strokeWidth));
+            ink.strokePath(mark, markPen(disabled ? pausedDark : QColor(Qt::black), strokeWidth));
         } else if (variant == Variant::light) {
-            ink.strokePath(mark, markPen(Qt::white, strokeWidth));
+            ink.strokePath(mark, markPen(disabled ? pausedLight : QColor(Qt::white), strokeWidth));
         } else {
             // The edge stays at least a pixel wide at the smallest sizes.
             const qreal edge = std::max(edgeWidth, 1.0 / scale);
@@ -87,7 +93,8 @@ QImage TrayMark::image(Variant variant, bool disabled, int pixels) {
         }
     }
     QPainter painter(&image);
-    painter.setOpacity(disabled ? pausedOpacity : 1.0);
+    painter.setOpacity(
+        disabled && variant != Variant::light && variant != Variant::dark ? pausedOpacity : 1.0);
     painter.drawImage(0, 0, layer);
     painter.end();
     return image;

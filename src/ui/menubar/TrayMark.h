@@ -53,7 +53,7 @@ class TrayMark {
     static constexpr const char* symbolicName = "corvel-symbolic";
     static constexpr const char* pausedSymbolicName = "corvel-paused-symbolic";
     // How strongly the paused mark is drawn: fainter than the active one, yet at least 3:1
-    // against a light or dark panel.
+    // against a light or dark panel (the light and dark marks as opaque greys of that strength).
     static constexpr qreal pausedOpacity = 0.6;
     // The sizes a StatusNotifierItem host is offered, in pixels. A host that scales the largest
     // to its own size (waybar) does it smoothly from no more than twice that.

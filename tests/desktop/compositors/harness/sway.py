@@ -34,7 +34,7 @@ class Sway(Desktop):
     name = "sway"
     tray = "sni"
     wayland = True
-    features = frozenset({"tray", "sni", "wayland", "xwayland", "workspaces", "pointer", "keys",
+    features = frozenset({"windows", "tray", "sni", "wayland", "xwayland", "workspaces", "pointer", "keys",
                           "pictures", "tiling"})
 
     def __init__(self, options):

@@ -16,10 +16,14 @@ def _busctl(session, *args, check=True):
     return json.loads(result.stdout) if result.stdout.strip() else {}
 
 
+def name_has_owner(session, name):
+    reply = _busctl(session, "call", "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                    "org.freedesktop.DBus", "NameHasOwner", "s", name, check=False)
+    return bool(reply and reply["data"][0])
+
+
 def watcher_present(session):
-    names = _busctl(session, "call", "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                    "org.freedesktop.DBus", "NameHasOwner", "s", WATCHER[0])
-    return bool(names and names["data"][0])
+    return name_has_owner(session, WATCHER[0])
 
 
 def registered_items(session):

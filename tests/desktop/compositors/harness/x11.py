@@ -38,7 +38,7 @@ PANELS = {"light": ("#ededed", "#202020"), "dark": ("#1f2023", "#f0f0f0")}
 
 class X11(Desktop):
     tray = "xembed"
-    features = frozenset({"tray", "xembed", "x11", "workspaces", "pointer", "keys", "pictures"})
+    features = frozenset({"windows", "tray", "xembed", "x11", "workspaces", "pointer", "keys", "pictures"})
     panel = "light"
 
     def __init__(self, options):

@@ -3,7 +3,7 @@ from harness.desktop import SETTINGS_TITLE
 from harness.scenario import scenario
 
 
-@scenario(needs=("tray",))
+@scenario(needs=("tray", "windows", "pictures"))
 def late_tray(desktop):
     """A tray that starts after Corvel shows its icon within a second and lifts the no-tray
     banner; closing the window then leaves Corvel in the tray."""

@@ -3,7 +3,7 @@ from harness.desktop import SETTINGS_TITLE
 from harness.scenario import scenario
 
 
-@scenario(needs=("workspaces",))
+@scenario(needs=("windows", "workspaces"))
 def second_start(desktop):
     """A second start hands its activation token to the running Corvel, whose settings window
     comes forward from the other workspace; without a token it only says Corvel is running."""

@@ -9,9 +9,14 @@ def start(desktop):
     StatusNotifierWatcher lists the item, which names its symbolic icon (installed in hicolor),
     or the XEmbed tray holds it."""
     corvel = desktop.start_corvel()
-    window = steps.settings_window(desktop)
-    desktop.expect(window.app_id == steps.APP_ID,
-                   f"the settings window's app id is '{window.app_id}', not '{steps.APP_ID}'")
+    if not desktop.tray:
+        corvel.wait_output("shows no tray", 10)
+    if desktop.has("windows"):
+        window = steps.settings_window(desktop)
+        desktop.expect(window.app_id == steps.APP_ID, f"the settings window's app id is "
+                       f"'{window.app_id}', not '{steps.APP_ID}'")
+    else:
+        desktop.wait(2)  # what it would print or crash on, had the compositor refused it
     if desktop.tray == "sni":
         item = steps.corvel_item(desktop)
         icon = tray.item_property(desktop.session, item, "IconName")
@@ -22,5 +27,6 @@ def start(desktop):
         desktop.expect(status == "Active", f"the item's status is {status}, not Active")
     if desktop.tray:
         steps.wait_tray_icon(desktop)
-    desktop.picture("started")
+    if desktop.has("pictures"):
+        desktop.picture("started")
     corvel.check_healthy()

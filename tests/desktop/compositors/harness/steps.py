@@ -87,6 +87,7 @@ def toggle_service(desktop, window):
 def banner_shown(desktop, window):
     """Whether the settings window shows the no-tray banner above its header: the banner's
     band is drawn in a tint of orange, the header in the window's background."""
+    window = current(desktop, window)
     image = picture.Image(desktop.snapshot(), (window.x + window.width // 2, window.y + 6, 1, 1))
     r, g, b = image.pixel(0, 0)
     return r - b > 12

@@ -160,8 +160,15 @@ class X11(Desktop):
         return found
 
     def close_window(self, window):
-        # What the title bar's close button does: openbox's Close, bound to Alt+F4.
-        self.session.run(["xdotool", "windowactivate", "--sync", window.id], check=False)
+        # What the title bar's close button does: openbox's Close, bound to Alt+F4, which acts
+        # on the window with the focus; a window just mapped may not have it yet.
+        for _ in range(3):
+            self.session.run(["xdotool", "windowactivate", "--sync", window.id], check=False)
+            self.session.run(["xdotool", "windowfocus", "--sync", window.id], check=False)
+            active = self.session.run(["xdotool", "getactivewindow"], check=False).stdout
+            if active.strip() == window.id:
+                break
+            self.wait(0.2)
         self.session.run(["xdotool", "key", "--clearmodifiers", "alt+F4"])
 
     def focus_window(self, window):

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "backends/linux/CloneWheel.h"
 #include "backends/linux/EvdevFrameTranslator.h"
 #include "backends/linux/MouseNode.h"
 #include "backends/linux/UinputDevice.h"
@@ -101,6 +102,8 @@ class GrabbedMouse {
     // The frame being put together from what is read.
     std::array<input_event, EvdevFrameTranslator::maxFrameEvents> frame{};
     std::size_t frameLength = 0;
+    // What the program's scrolls have sent on the copy's wheels, as the desktop reads them.
+    CloneWheel wheel;
 
   private:
     Outcome tryGrab(double now);

@@ -1,8 +1,8 @@
-// A window for the desktop scenarios: `corvel-test-window APP-ID` shows one window whose Wayland
-// app id and X11 WM_CLASS (instance and class) are APP-ID, then obeys lines on its standard
-// input: "fullscreen", "normal", "popup X Y" (a tooltip, which X11 shows as an
-// override-redirect window, at X Y), "quit". It says "shown" once it asked for its window and
-// "exposed" once the desktop has mapped it.
+// A window for the desktop scenarios: `corvel-test-window APP-ID [TITLE]` shows one window whose
+// Wayland app id and X11 WM_CLASS (instance and class) are APP-ID, titled TITLE (else APP-ID), then
+// obeys lines on its standard input: "fullscreen", "normal", "popup X Y" (a tooltip, which X11
+// shows as an override-redirect window, at X Y), "quit". It says "shown" once it asked for its
+// window and "exposed" once the desktop has mapped it.
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,7 +37,7 @@ class PlainWindow final : public QRasterWindow {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs("usage: corvel-test-window APP-ID\n", stderr);
+        std::fputs("usage: corvel-test-window APP-ID [TITLE]\n", stderr);
         return 2;
     }
     // WM_CLASS: the instance from RESOURCE_NAME, the class from the application's name.
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QString::fromLocal8Bit(argv[1]));
     PlainWindow window;
     window.announceExposure = true;
-    window.setTitle(QString::fromLocal8Bit(argv[1]));
+    window.setTitle(QString::fromLocal8Bit(argc > 2 ? argv[2] : argv[1]));
     window.resize(400, 300);
     window.show();
     std::puts("shown");

@@ -8,7 +8,9 @@
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
+#include "ui/settings/ContainedScrollView.h"
 #include "ui/settings/GesturesSettingsViewModel.h"
+#include "ui/wheel/WheelReader.h"
 
 namespace corvel {
 namespace {
@@ -114,6 +116,62 @@ TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
     driver.click("restoreDefaults");
     EXPECT_NE(driver.file().find("\"scrollPreset\": \"Aggressive\""), std::string::npos);
     EXPECT_NE(driver.file().find("\"scrollPresetStrength\": 1.0"), std::string::npos);
+}
+
+WheelMotion notch() {
+    return {.notchesY = -1};
+}
+
+// Stands for the window system's wheel, read beside Qt's events.
+class FakeWheelReader : public WheelReader {
+  public:
+    bool readsEvents = true;
+    int pendingReads = 0;
+
+    void readPending() override { ++pendingReads; }
+    bool reads(const QWheelEvent&, const QWindow*) const override { return readsEvents; }
+    void send(QWindow* window, QPointF at, WheelMotion motion) {
+        Q_EMIT frame(WheelFrame{window, at, motion});
+    }
+};
+
+TEST(SettingsPagesClickTest, ScrollingTestListMovesByTheFramesOfAWheelReader) {
+    PageDriver driver(SettingsTab::scrolling);
+    auto* list = qobject_cast<ContainedScrollView*>(driver.item("scrollTestList"));
+    ASSERT_NE(list, nullptr);
+    // Offscreen there is no window system to read: Qt's events alone move it.
+    EXPECT_EQ(WheelReader::forApplication(), nullptr);
+    FakeWheelReader reader;
+    list->setWheelReader(&reader);
+    QObject* page = driver.pageFlickable();
+    auto* content = page->property("contentItem").value<QQuickItem*>();
+    // The page scrolled so that the list's top 40 pixels lie above what the page shows.
+    const qreal listTop = list->mapToItem(content, QPointF(0, 0)).y();
+    page->setProperty("contentY", listTop + 40);
+    QCoreApplication::processEvents();
+    const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+
+    reader.send(driver.window, middle, {.notchesY = -1.0 / 120});
+    EXPECT_DOUBLE_EQ(list->contentY(), 53.0 / 120);  // nothing rounded
+    reader.send(driver.window, middle, {.pixelsY = -10});
+    EXPECT_DOUBLE_EQ(list->contentY(), 53.0 / 120 + 10);
+    const qreal moved = list->contentY();
+    // Not over what shows of the list: above it under the page's edge, beside it, or in
+    // another window.
+    reader.send(driver.window, list->mapToScene(QPointF(list->width() / 2, 20)), notch());
+    reader.send(driver.window, list->mapToScene(QPointF(-5, list->height() / 2)), notch());
+    QWindow other;
+    reader.send(&other, middle, notch());
+    EXPECT_DOUBLE_EQ(list->contentY(), moved);
+
+    // Qt's event for a frame the reader read moves nothing a second time; one it did not read
+    // (a device without smooth scrolling) still counts.
+    driver.wheel(list, QPoint(0, -120));
+    EXPECT_EQ(reader.pendingReads, 1);
+    EXPECT_DOUBLE_EQ(list->contentY(), moved);
+    reader.readsEvents = false;
+    driver.wheel(list, QPoint(0, -120));
+    EXPECT_DOUBLE_EQ(list->contentY(), moved + 53);
 }
 
 TEST(SettingsPagesClickTest, ButtonsPageRecordsAShortcutFromKeyPresses) {

@@ -64,10 +64,12 @@ struct PageDriver {
         QCoreApplication::processEvents();
     }
 
-    void wheel(QQuickItem* target, QPoint angle, QPoint pixels = {}) {
+    // `time`: the window system's, in milliseconds.
+    void wheel(QQuickItem* target, QPoint angle, QPoint pixels = {}, quint64 time = 0) {
         const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QWheelEvent event(at, window->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
+        event.setTimestamp(time);
         QGuiApplication::sendEvent(window, &event);
     }
 
@@ -125,13 +127,11 @@ WheelMotion notch() {
 // Stands for the window system's wheel, read beside Qt's events.
 class FakeWheelReader : public WheelReader {
   public:
-    bool readsEvents = true;
     int pendingReads = 0;
 
     void readPending() override { ++pendingReads; }
-    bool reads(const QWheelEvent&, const QWindow*) const override { return readsEvents; }
-    void send(QWindow* window, QPointF at, WheelMotion motion) {
-        Q_EMIT frame(WheelFrame{window, at, motion});
+    void send(QWindow* window, QPointF at, WheelMotion motion, quint32 time = 1) {
+        announce(WheelFrame{window, at, motion}, time);
     }
 };
 
@@ -151,7 +151,7 @@ TEST(SettingsPagesClickTest, ScrollingTestListMovesByTheFramesOfAWheelReader) {
     QCoreApplication::processEvents();
     const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
 
-    reader.send(driver.window, middle, {.notchesY = -1.0 / 120});
+    reader.send(driver.window, middle, {.notchesY = -1.0 / 120}, 1000);
     EXPECT_DOUBLE_EQ(list->contentY(), 53.0 / 120);  // nothing rounded
     reader.send(driver.window, middle, {.pixelsY = -10});
     EXPECT_DOUBLE_EQ(list->contentY(), 53.0 / 120 + 10);
@@ -161,17 +161,18 @@ TEST(SettingsPagesClickTest, ScrollingTestListMovesByTheFramesOfAWheelReader) {
     reader.send(driver.window, list->mapToScene(QPointF(list->width() / 2, 20)), notch());
     reader.send(driver.window, list->mapToScene(QPointF(-5, list->height() / 2)), notch());
     QWindow other;
-    reader.send(&other, middle, notch());
+    reader.send(&other, middle, notch(), 2000);
     EXPECT_DOUBLE_EQ(list->contentY(), moved);
 
-    // Qt's event for a frame the reader read moves nothing a second time; one it did not read
-    // (a device without smooth scrolling) still counts.
-    driver.wheel(list, QPoint(0, -120));
+    // Qt's event for a frame the reader announced moves nothing a second time; one without a
+    // frame (a device without smooth scrolling, or a frame in another window) still counts.
+    driver.wheel(list, QPoint(0, -2), {}, 1000);
     EXPECT_EQ(reader.pendingReads, 1);
     EXPECT_DOUBLE_EQ(list->contentY(), moved);
-    reader.readsEvents = false;
-    driver.wheel(list, QPoint(0, -120));
+    driver.wheel(list, QPoint(0, -120), {}, 1001);
     EXPECT_DOUBLE_EQ(list->contentY(), moved + 53);
+    driver.wheel(list, QPoint(0, -120), {}, 2000);
+    EXPECT_DOUBLE_EQ(list->contentY(), moved + 106);
 }
 
 TEST(SettingsPagesClickTest, ButtonsPageRecordsAShortcutFromKeyPresses) {

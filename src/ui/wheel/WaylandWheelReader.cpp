@@ -55,7 +55,8 @@ struct WaylandWheelReader::Seat {
     wl_seat* seat = nullptr;
     wl_pointer* pointer = nullptr;
     QPointer<QWindow> focus;
-    QPointF position;  // surface coordinates
+    QPointF position;        // surface coordinates
+    std::uint32_t time = 0;  // of the frame's axis events
     WaylandWheelFrames frames;
 
     ~Seat() {
@@ -85,7 +86,7 @@ struct WaylandWheelReader::Seat {
         WheelMotion logical = *motion;
         logical.pixelsX *= scale;
         logical.pixelsY *= scale;
-        Q_EMIT reader->frame(WheelFrame{window, position * scale, logical});
+        reader->announce(WheelFrame{window, position * scale, logical}, time);
     }
 
     static Seat& of(void* data) { return *static_cast<Seat*>(data); }
@@ -103,8 +104,10 @@ struct WaylandWheelReader::Seat {
     }
     static void button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
                        std::uint32_t) {}
-    static void axis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
+    static void axis(void* data, wl_pointer*, std::uint32_t time, std::uint32_t axis,
+                     wl_fixed_t value) {
         Seat& seat = of(data);
+        seat.time = time;
         seat.frames.axis(axis, wl_fixed_to_double(value));
         // Before version 5 there are no frames: each event is one.
         if (seat.version < WL_POINTER_FRAME_SINCE_VERSION) seat.endFrame();
@@ -212,12 +215,6 @@ void WaylandWheelReader::readPending() {
     // Never reads the connection itself (Qt's thread does): only what is already queued. What
     // it answers (a seat bound, a pointer asked for) goes out at once.
     if (wl_display_dispatch_queue_pending(display_, queue_) > 0) wl_display_flush(display_);
-}
-
-bool WaylandWheelReader::reads(const QWheelEvent&, const QWindow* window) const {
-    return window && std::any_of(seats_.begin(), seats_.end(), [window](const auto& seat) {
-               return seat->pointer && seat->focus.data() == window;
-           });
 }
 
 }  // namespace corvel

@@ -16,8 +16,8 @@ namespace corvel {
 // up to seat version 8, for the high-resolution counts Qt 6.4 does not ask for), whose events
 // come on a queue of its own. Qt's event thread reads the connection for every queue; this
 // queue is dispatched whenever the main loop is about to wait, and at once when a Qt wheel
-// event comes, so a frame always comes before the Qt event it stands for. Every Qt wheel event
-// in a window the pointer is over stands for a frame, as both pointers get the same ones.
+// event comes, so a frame always comes before the Qt event it stands for (both pointers get the
+// same frames, sent together).
 class WaylandWheelReader final : public WheelReader {
   public:
     // A child of `parent`, or null (nothing made) without a Wayland connection.
@@ -25,7 +25,6 @@ class WaylandWheelReader final : public WheelReader {
     ~WaylandWheelReader() override;
 
     void readPending() override;
-    bool reads(const QWheelEvent& event, const QWindow* window) const override;
 
   private:
     struct Seat;

@@ -1,6 +1,9 @@
 #include "ui/wheel/WheelReader.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
+#include <QWheelEvent>
 
 #include "ui/wheel/WaylandWheelReader.h"
 #include "ui/wheel/XcbWheelReader.h"
@@ -21,6 +24,18 @@ WheelReader* WheelReader::forApplication() {
             XcbWheelReader::attach(application);
     }
     return application->findChild<WheelReader*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void WheelReader::announce(const WheelFrame& frame, quint32 time) {
+    recent_[next_] = {frame.window, time};
+    next_ = (next_ + 1) % recent_.size();
+    Q_EMIT this->frame(frame);
+}
+
+bool WheelReader::reads(const QWheelEvent& event, const QWindow* window) const {
+    return window && std::any_of(recent_.begin(), recent_.end(), [&](const Announced& frame) {
+               return frame.window == window && frame.time == event.timestamp();
+           });
 }
 
 }  // namespace corvel

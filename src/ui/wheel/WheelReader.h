@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include <QObject>
 #include <QPointF>
 
@@ -36,14 +39,28 @@ class WheelReader : public QObject {
     // Takes in what the window system has delivered and announces its frames, so that they
     // come before the Qt event they stand for.
     virtual void readPending() {}
-    // Whether a frame of this reader stands for `event`, delivered in `window`.
-    virtual bool reads(const QWheelEvent& event, const QWindow* window) const = 0;
+    // Whether a frame of this reader stands for `event`, delivered in `window`: one came there
+    // at its time.
+    virtual bool reads(const QWheelEvent& event, const QWindow* window) const;
 
   Q_SIGNALS:
     void frame(const corvel::WheelFrame& frame);
 
   protected:
     using QObject::QObject;
+
+    // Announces a frame that came at `time`: the window system's input clock in milliseconds,
+    // which Qt's wheel events carry as their timestamps.
+    void announce(const WheelFrame& frame, quint32 time);
+
+  private:
+    struct Announced {
+        const QWindow* window = nullptr;  // compared, never used
+        quint32 time = 0;
+    };
+    // The last frames, for the Qt events that come after them.
+    std::array<Announced, 16> recent_{};
+    std::size_t next_ = 0;
 };
 
 }  // namespace corvel

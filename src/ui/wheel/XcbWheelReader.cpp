@@ -8,7 +8,6 @@
 #include <xcb/xinput.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QWheelEvent>
 #include <QWindow>
 
 namespace corvel {
@@ -136,11 +135,9 @@ void XcbWheelReader::motion(const xcb_generic_event_t* event) {
     }
     const std::optional<WheelMotion> moved = valuators_.move(device->sourceid, values);
     if (!moved) return;
-    recent_[next_] = device->time;
-    next_ = (next_ + 1) % recent_.size();
     const double scale = logicalScale(*window);
-    Q_EMIT frame(WheelFrame{window, QPointF(fixed(device->event_x), fixed(device->event_y)) * scale,
-                            *moved});
+    const QPointF at(fixed(device->event_x), fixed(device->event_y));
+    announce(WheelFrame{window, at * scale, *moved}, device->time);
 }
 
 void XcbWheelReader::entered(const xcb_generic_event_t* event) {
@@ -148,13 +145,6 @@ void XcbWheelReader::entered(const xcb_generic_event_t* event) {
     // unseen: where they are now is read before the next event over ours.
     const auto* crossing = reinterpret_cast<const xcb_input_enter_event_t*>(event);
     if (windowOf(crossing->event)) describe(crossing->sourceid);
-}
-
-bool XcbWheelReader::reads(const QWheelEvent& event, const QWindow*) const {
-    for (xcb_timestamp_t time : recent_) {
-        if (time != 0 && time == event.timestamp()) return true;
-    }
-    return false;
 }
 
 }  // namespace corvel

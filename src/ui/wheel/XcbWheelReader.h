@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include <xcb/xcb.h>
@@ -13,17 +12,15 @@ namespace corvel {
 
 // The wheel under X11, read from the XI2 scroll valuators of the events Qt's xcb plugin asks
 // for on its windows (motion and crossing of the master pointers): a native event filter sees
-// each event before Qt turns it into a wheel event, and leaves it to Qt. A Qt wheel event
-// stands for a frame when one came at its time; the others (a device without scroll
-// valuators, such as an X server's test pointer, whose wheel is buttons 4 to 7) count as
-// they are.
+// each event before Qt turns it into a wheel event, and leaves it to Qt. Qt's wheel events
+// without a frame (a device without scroll valuators, such as an X server's test pointer,
+// whose wheel is buttons 4 to 7) count as they are.
 class XcbWheelReader final : public WheelReader, public QAbstractNativeEventFilter {
   public:
     // A child of `parent`, or null (nothing made) without an X server that speaks XI2 to Qt.
     static XcbWheelReader* attach(QObject* parent);
     ~XcbWheelReader() override;
 
-    bool reads(const QWheelEvent& event, const QWindow* window) const override;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
   private:
@@ -36,9 +33,6 @@ class XcbWheelReader final : public WheelReader, public QAbstractNativeEventFilt
     xcb_connection_t* connection_;
     std::uint8_t opcode_;
     ScrollValuators valuators_;
-    // The times of the last frames, for the Qt events they stand for.
-    std::array<xcb_timestamp_t, 16> recent_{};
-    std::size_t next_ = 0;
 };
 
 }  // namespace corvel

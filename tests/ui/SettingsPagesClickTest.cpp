@@ -131,7 +131,7 @@ class FakeWheelReader : public WheelReader {
 
     void readPending() override { ++pendingReads; }
     void send(QWindow* window, QPointF at, WheelMotion motion, quint32 time = 1) {
-        announce(WheelFrame{window, at, motion}, time);
+        announce(WheelFrame{window, at, time, motion});
     }
 };
 
@@ -172,6 +172,9 @@ TEST(SettingsPagesClickTest, ScrollingTestListMovesByTheFramesOfAWheelReader) {
     driver.wheel(list, QPoint(0, -120), {}, 1001);
     EXPECT_DOUBLE_EQ(list->contentY(), moved + 53);
     driver.wheel(list, QPoint(0, -120), {}, 2000);
+    EXPECT_DOUBLE_EQ(list->contentY(), moved + 106);
+    // A frame that comes after the Qt event it stands for, which counted already.
+    reader.send(driver.window, middle, notch(), 1001);
     EXPECT_DOUBLE_EQ(list->contentY(), moved + 106);
 }
 

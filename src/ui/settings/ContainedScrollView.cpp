@@ -64,6 +64,8 @@ void ContainedScrollView::wheelEvent(QWheelEvent* event) {
     if (reader_) {
         reader_->readPending();
         if (reader_->reads(*event, window())) return;
+        counted_[nextCounted_] = event->timestamp();
+        nextCounted_ = (nextCounted_ + 1) % counted_.size();
     }
     scrollBy(!event->pixelDelta().isNull() ? qreal(event->pixelDelta().y())
                                            : event->angleDelta().y() / unitsPerLine * lineStep_);
@@ -71,6 +73,7 @@ void ContainedScrollView::wheelEvent(QWheelEvent* event) {
 
 void ContainedScrollView::readFrame(const WheelFrame& frame) {
     if (frame.window != window() || !showsAt(frame.position)) return;
+    if (std::find(counted_.begin(), counted_.end(), frame.time) != counted_.end()) return;
     const WheelMotion& motion = frame.motion;
     scrollBy(motion.pixelsY != 0 ? motion.pixelsY : motion.notchesY * lineStep_);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QQuickItem>
@@ -70,6 +73,10 @@ class ContainedScrollView : public QQuickItem {
     QPointer<WheelReader> reader_;
     bool readerChosen_ = false;
     QMetaObject::Connection frames_;
+    // The times of the last Qt events counted as they were while reading frames: a frame that
+    // comes after its Qt event has moved the list already.
+    std::array<quint64, 8> counted_{};
+    std::size_t nextCounted_ = 0;
 };
 
 }  // namespace corvel

@@ -86,7 +86,7 @@ struct WaylandWheelReader::Seat {
         WheelMotion logical = *motion;
         logical.pixelsX *= scale;
         logical.pixelsY *= scale;
-        reader->announce(WheelFrame{window, position * scale, logical}, time);
+        reader->announce(WheelFrame{window, position * scale, time, logical});
     }
 
     static Seat& of(void* data) { return *static_cast<Seat*>(data); }

@@ -26,8 +26,8 @@ WheelReader* WheelReader::forApplication() {
     return application->findChild<WheelReader*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void WheelReader::announce(const WheelFrame& frame, quint32 time) {
-    recent_[next_] = {frame.window, time};
+void WheelReader::announce(const WheelFrame& frame) {
+    recent_[next_] = {frame.window, frame.time};
     next_ = (next_ + 1) % recent_.size();
     Q_EMIT this->frame(frame);
 }

@@ -14,10 +14,13 @@ class QWindow;
 namespace corvel {
 
 // One frame of wheel input, read from the window system beside Qt's own wheel events: the
-// window under the pointer, where in it, and how far the wheel moved.
+// window under the pointer, where in it, when, and how far the wheel moved.
 struct WheelFrame {
     QWindow* window = nullptr;
     QPointF position;  // in the window's logical pixels, as Qt's item coordinates map to
+    // The window system's input clock in milliseconds, which Qt's wheel events carry as their
+    // timestamps.
+    quint32 time = 0;
     WheelMotion motion;
 };
 
@@ -49,9 +52,7 @@ class WheelReader : public QObject {
   protected:
     using QObject::QObject;
 
-    // Announces a frame that came at `time`: the window system's input clock in milliseconds,
-    // which Qt's wheel events carry as their timestamps.
-    void announce(const WheelFrame& frame, quint32 time);
+    void announce(const WheelFrame& frame);
 
   private:
     struct Announced {

@@ -137,7 +137,7 @@ void XcbWheelReader::motion(const xcb_generic_event_t* event) {
     if (!moved) return;
     const double scale = logicalScale(*window);
     const QPointF at(fixed(device->event_x), fixed(device->event_y));
-    announce(WheelFrame{window, at * scale, *moved}, device->time);
+    announce(WheelFrame{window, at * scale, device->time, *moved});
 }
 
 void XcbWheelReader::entered(const xcb_generic_event_t* event) {

@@ -7,10 +7,11 @@
 namespace corvel {
 
 GestureHold GestureHold::pressed(const DeviceProfile& profile, std::int64_t buttonNumber,
-                                 Point location, double now) {
+                                 const std::optional<MouseID>& device, Point location, double now) {
     GestureHold hold;
     hold.stage = Stage::tracking;
     hold.button = buttonNumber;
+    hold.device = device;
     hold.startPoint = location;
     hold.pressTime = now;
     const auto actions = profile.gestureActionsByButton.find(static_cast<int>(buttonNumber));
@@ -20,8 +21,6 @@ GestureHold GestureHold::pressed(const DeviceProfile& profile, std::int64_t butt
     hold.panSensitivity = DeviceProfile::panSensitivityRange.clamp(profile.panSensitivity);
     hold.panInertiaDuration =
         DeviceProfile::panInertiaDurationRange.clamp(profile.panInertiaDuration);
-    hold.lastPanPoint = location;
-    hold.lastPanSampleTime = now;
     return hold;
 }
 

@@ -8,16 +8,6 @@ Rectangle {
 
     required property SettingsViewModel viewModel
 
-    readonly property var pageFiles: ({
-        "general": "GeneralSettingsView.qml",
-        "devices": "DevicesSettingsView.qml",
-        "scrolling": "ScrollingSettingsView.qml",
-        "gestures": "GesturesSettingsView.qml",
-        "buttons": "ButtonsSettingsView.qml",
-        "preferences": "PreferencesSettingsView.qml",
-        "permissions": "PermissionsView.qml",
-        "about": "AboutView.qml"
-    })
     // Where the detail column starts; the page fills the rest.
     readonly property int sidebarWidth: 220
 
@@ -97,14 +87,15 @@ Rectangle {
         property string shownTab: ""
         readonly property string requestedTab: root.viewModel.selectedTab
 
-        // A page with a view model takes it as its required property `viewModel`; each visit
-        // makes the page anew.
-        function show(tab: string) {
-            if (tab === page.shownTab)
+        // The selected page takes its view model as its required property `viewModel`; each
+        // visit makes the page anew.
+        function show() {
+            if (page.requestedTab === page.shownTab)
                 return;
-            page.shownTab = tab;
-            const model = root.viewModel.pageModels[tab];
-            page.setSource(root.pageFiles[tab], model ? { "viewModel": model } : {});
+            page.shownTab = page.requestedTab;
+            page.setSource(root.viewModel.pageFile, {
+                "viewModel": root.viewModel.pageModel
+            });
         }
 
         objectName: "page"
@@ -112,8 +103,8 @@ Rectangle {
         y: headerDivider.y + 1
         width: header.width
         height: root.height - y
-        onRequestedTabChanged: page.show(page.requestedTab)
-        Component.onCompleted: page.show(page.requestedTab)
+        onRequestedTabChanged: page.show()
+        Component.onCompleted: page.show()
         onLoaded: {
             if (root.viewModel.animatesPageChange) {
                 page.item.opacity = 0;

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "ui/QtText.h"
 #include "ui/UiEngine.h"
+#include "ui/menubar/WaylandSession.h"
 #include "ui/settings/SettingsNavigation.h"
 #include "ui/settings/SettingsPages.h"
 #include "ui/settings/SettingsViewModel.h"
@@ -42,6 +43,7 @@ void SettingsWindowController::present(std::optional<SettingsTab> tab,
     } else {
         window_->show();
     }
+    WaylandSession::setCompositorMinimumSize(*window_, minimum_);
     // Windows of the offscreen platform (pictures, tests) have no stacking order to change.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
     WindowActivation::activate(*window_, token, !wasShown);
@@ -89,7 +91,7 @@ void SettingsWindowController::buildWindow() {
     object.release();
     window_.reset(window);
     window_->setTitle(QStringLiteral("Corvel"));
-    window_->setMinimumSize(QSize(minimumWidth, minimumHeight));
+    setMinimumSize(QSize(minimumWidth, minimumHeight));
     placeWindow();
     QObject::connect(window_.get(), &QWindow::visibleChanged, &context_, [this](bool visible) {
         if (visible) return;
@@ -147,7 +149,7 @@ void SettingsWindowController::placeWindow() {
     }
     const QRect available = screen->availableGeometry();
     // A screen smaller than the minimum still holds the whole window (its narrow layout).
-    window_->setMinimumSize(QSize(minimumWidth, minimumHeight).boundedTo(available.size()));
+    setMinimumSize(QSize(minimumWidth, minimumHeight).boundedTo(available.size()));
     const QMargins margins = window_->frameMargins();
     const QRect fitted = fittedFrame(frame.value_or(QRect()), available, margins);
     window_->resize(fitted.size().shrunkBy(margins));
@@ -159,6 +161,13 @@ void SettingsWindowController::placeWindow() {
             QObject::disconnect(*connection);
             fitToScreen();
         });
+}
+
+void SettingsWindowController::setMinimumSize(const QSize& size) {
+    minimum_ = size;
+    // On Wayland the compositor is told, not Qt (WaylandSession): a tile may be narrower.
+    window_->setMinimumSize(WaylandSession::active() ? QSize() : size);
+    WaylandSession::setCompositorMinimumSize(*window_, size);
 }
 
 void SettingsWindowController::fitToScreen() {

@@ -37,6 +37,10 @@ void SettingsWindowController::present(std::optional<SettingsTab> tab,
     if (!viewModel_) makeModels();
     if (!window_) buildWindow();
     if (!window_) return;
+    // A Wayland client cannot take its window out of the minimised state: the window it
+    // minimised itself (closed without a tray) is shown anew instead, as a new window is.
+    if (minimisedAway_ && WaylandSession::active()) window_->hide();
+    minimisedAway_ = false;
     const bool wasShown = window_->isVisible();
     if (window_->windowState() & Qt::WindowMinimized) {
         window_->showNormal();
@@ -93,6 +97,15 @@ void SettingsWindowController::buildWindow() {
     window_->setTitle(QStringLiteral("Corvel"));
     setMinimumSize(QSize(minimumWidth, minimumHeight));
     placeWindow();
+    // The state a Wayland compositor never reports back: minimised, until the window is active
+    // again (restored from the task bar).
+    QObject::connect(window_.get(), &QWindow::windowStateChanged, &context_,
+                     [this](Qt::WindowState state) {
+                         if (state == Qt::WindowMinimized) minimisedAway_ = true;
+                     });
+    QObject::connect(window_.get(), &QWindow::activeChanged, &context_, [this] {
+        if (window_->isActive()) minimisedAway_ = false;
+    });
     QObject::connect(window_.get(), &QWindow::visibleChanged, &context_, [this](bool visible) {
         if (visible) return;
         saveFrame();

@@ -97,6 +97,8 @@ class SettingsWindowController {
     std::function<void()> quitWithoutTray_;
     bool minimisesWithoutTray_ = true;
     QSize minimum_;
+    // The window was minimised and has not been active since.
+    bool minimisedAway_ = false;
     QObject context_;
 };
 

@@ -121,6 +121,7 @@ void QuickControlsPopover::show(const QRect& anchor, const WindowActivation::Tok
     fixSize();
     place();
     X11Session::skipTaskbar(*window_);
+    if (!wasShown) X11Session::setInstanceName(*window_, x11Instance);
     showWithAppId(*window_, QString::fromLatin1(appId));
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
     // Active at once, so the controls react to the keyboard.

@@ -55,6 +55,8 @@ class QuickControlsPopover {
     // Whether this session lets the program place its own windows (X11 and XWayland do,
     // Wayland does not).
     static bool canPlaceWindows();
+    // Its WM_CLASS instance on an X server.
+    static constexpr const char* x11Instance = appId;
 
   private:
     void build();

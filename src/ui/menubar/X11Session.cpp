@@ -40,6 +40,28 @@ void X11Session::skipTaskbar(QWindow& window) {
     xcb_flush(x);
 }
 
+void X11Session::setInstanceName(QWindow& window, const QByteArray& instance) {
+    xcb_connection_t* x = connection();
+    if (x == nullptr) return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            x, xcb_get_property(x, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr),
+        &std::free);
+    if (!reply) return;
+    // "instance\0class\0": the class is what follows the first terminator.
+    const QByteArray current(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+    const qsizetype end = current.indexOf('\0');
+    QByteArray klass = end < 0 ? QByteArray() : current.mid(end + 1);
+    if (!klass.isEmpty() && klass.endsWith('\0')) klass.chop(1);
+    if (klass.isEmpty()) klass = instance;
+    const QByteArray value = instance + '\0' + klass + '\0';
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(value.size()), value.constData());
+    xcb_flush(x);
+}
+
 bool X11Session::supports(xcb_connection_t* connection, const char* hint) {
     const xcb_atom_t supported = atom(connection, "_NET_SUPPORTED");
     const xcb_atom_t wanted = atom(connection, hint);

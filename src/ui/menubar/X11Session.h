@@ -20,6 +20,10 @@ class X11Session {
     // Keeps `window` out of task bars and pagers. Before each show: the window manager forgets
     // the window's states when it is hidden.
     static void skipTaskbar(QWindow& window);
+    // Names `window` by `instance` in its WM_CLASS, keeping the class the program's windows
+    // share: window managers tell windows of one program apart by it (rules, desktop entries).
+    // Before the window is shown.
+    static void setInstanceName(QWindow& window, const QByteArray& instance);
     // Whether the window manager lists `hint` among what it supports (_NET_SUPPORTED).
     static bool supports(xcb_connection_t* connection, const char* hint);
     // Asks the window manager to bring `window` forward (_NET_ACTIVE_WINDOW) on behalf of the

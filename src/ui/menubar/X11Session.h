@@ -28,7 +28,9 @@ class X11Session {
     static bool supports(xcb_connection_t* connection, const char* hint);
     // Asks the window manager to bring `window` forward (_NET_ACTIVE_WINDOW) on behalf of the
     // launch that handed over `startupId`, whose time (its "_TIME" part) weighs against focus
-    // stealing, and tells the launcher that launch is over.
+    // stealing, and tells the launcher that launch is over. A window on another desktop is
+    // moved to the current one first: the user asked for it here, and window managers do not
+    // switch desktops for an application's request.
     static void activate(QWindow& window, const QByteArray& startupId);
     // The timestamp in a startup id ("…_TIME12345"); 0 (the current time) without one.
     static std::uint32_t startupTime(const QByteArray& startupId);

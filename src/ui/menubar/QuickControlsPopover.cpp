@@ -39,6 +39,7 @@ QuickControlsPopover::QuickControlsPopover(UiEngine& ui, QuickControlsViewModel:
       viewModel_(std::make_unique<QuickControlsViewModel>(ui.context(), std::move(actions))) {}
 
 QuickControlsPopover::~QuickControlsPopover() {
+    *alive_ = false;
     if (!window_) return;
     QObject::disconnect(window_.get(), nullptr, &connections_, nullptr);
     // The window's bindings refer to the view model: the window goes first.
@@ -160,8 +161,15 @@ void QuickControlsPopover::activeChanged() {
     // Only a popover that had the focus closes on losing it: a desktop that never gave it the
     // focus leaves it open until the next click on the icon.
     if (!wasActive_ || !window_->isVisible()) return;
-    close();
-    focusLossClosedAt_ = ui_.context().services.clock.absoluteTime();
+    const unsigned loss = ++focusLosses_;
+    std::weak_ptr<bool> alive = alive_;
+    ui_.context().services.runLoop.postAfter(focusLossDelay, [this, alive, loss] {
+        if (auto flag = alive.lock(); !flag || !*flag) return;
+        if (loss != focusLosses_ || !window_ || !window_->isVisible() || window_->isActive())
+            return;
+        close();
+        focusLossClosedAt_ = ui_.context().services.clock.absoluteTime();
+    });
 }
 
 }  // namespace corvel

@@ -30,6 +30,9 @@ class QuickControlsPopover {
     // After closing because the focus went elsewhere, a tray click this soon is the click that
     // took the focus: it must not open the popover again.
     static constexpr double reopenGrace = 0.3;  // seconds
+    // How long the focus may be gone before the popover closes: a keyboard that comes or goes
+    // (an on-screen or a remote one) takes the focus away and gives it straight back.
+    static constexpr double focusLossDelay = 0.15;  // seconds
     // The desktop entry whose icon and name a compositor shows for the window.
     static constexpr const char* appId = "corvel-quick-controls";
 
@@ -73,6 +76,9 @@ class QuickControlsPopover {
     QPoint pointer_;
     bool wasActive_ = false;
     std::optional<double> focusLossClosedAt_;  // absolute time
+    // Counts the times the focus went, so that only the latest loss may close the popover.
+    unsigned focusLosses_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QObject connections_;
 };
 

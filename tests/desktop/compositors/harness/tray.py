@@ -10,7 +10,9 @@ MENU_INTERFACE = "com.canonical.dbusmenu"
 
 
 def _busctl(session, *args, check=True):
-    result = session.run(["busctl", "--user", "--json=short", *args], timeout=5, check=check)
+    # "--" ends busctl's options: an argument such as -1 (a whole layout) is not one.
+    result = session.run(["busctl", "--user", "--json=short", "--", *args], timeout=5,
+                         check=check)
     if result.returncode != 0:
         return None
     return json.loads(result.stdout) if result.stdout.strip() else {}

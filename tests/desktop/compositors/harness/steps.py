@@ -49,7 +49,8 @@ def page_top(desktop, window):
 
 
 def settings_window(desktop, timeout=15):
-    return desktop.window(SETTINGS_TITLE, timeout)
+    """The settings window, once it is in its place."""
+    return desktop.settled_window(SETTINGS_TITLE, timeout)
 
 
 def corvel_item(desktop, timeout=5):
@@ -93,11 +94,12 @@ def banner_shown(desktop, window):
     return r - b > 12
 
 
-def open_quick_controls(desktop, timeout=3):
-    """A left click on the tray icon; returns the quick controls' window."""
+def open_quick_controls(desktop, timeout=3, title=QUICK_CONTROLS_TITLE):
+    """A left click on the tray icon; returns the quick controls' window (titled in the
+    interface's language)."""
     icon = wait_tray_icon(desktop)
     desktop.click(icon[0] + icon[2] // 2, icon[1] + icon[3] // 2)
-    return desktop.window(QUICK_CONTROLS_TITLE, timeout)
+    return desktop.window(title, timeout)
 
 
 def icon_installed(prefix, name):

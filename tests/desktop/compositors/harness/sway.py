@@ -87,6 +87,12 @@ focus_on_window_activation focus
         self.pointer = s.spawn_piped("vpointer", [sys.executable, VPOINTER, "--serve",
                                                   "--extent", "%dx%d" % self.screen])
         self._pointer_reply("the virtual pointer", expect="ready")
+        # And a keyboard that stays, as a seat has one: wtype's own keyboard comes and goes
+        # with each key it types, and a seat that loses its only keyboard takes the focus from
+        # every window (Qt then deactivates the one that had it).
+        s.spawn("keyboard", ["wtype", "-s", str(24 * 3600 * 1000)])
+        s.wait_until(lambda: any(i.get("type") == "keyboard" for i in json.loads(
+            s.run(["swaymsg", "-r", "-t", "get_inputs"]).stdout)), 5, "the seat's keyboard")
         # sway exports the display of its (lazily started) Xwayland to what it runs.
         marker = os.path.join(s.runtime, "x-display")
         s.run(["swaymsg", f"exec 'echo $DISPLAY > {marker}'"])

@@ -139,16 +139,19 @@ class X11(Desktop):
         active = s.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
         desktop = self.current_workspace()
         for wid in result.stdout.split():
+            # Corvel's windows (by their class: their titles follow the interface's language)
+            # and the scenarios' own ("Corvel test …").
+            klass = s.run(["xprop", "-id", wid, "WM_CLASS"], check=False).stdout
+            classes = re.findall(r'"([^"]*)"', klass)
             name = s.run(["xdotool", "getwindowname", wid], check=False).stdout.rstrip("\n")
-            if not name.startswith("Corvel"):
+            if not name.startswith("Corvel") and \
+                    not any(c.lower().startswith("corvel") for c in classes):
                 continue
             # xwininfo's absolute position (xdotool's counts the frame a second time).
             info = s.run(["xwininfo", "-id", wid], check=False).stdout
             values = {key: int(value) for key, value in re.findall(
                 r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)",
                 info, re.MULTILINE)}
-            klass = s.run(["xprop", "-id", wid, "WM_CLASS"], check=False).stdout
-            classes = re.findall(r'"([^"]*)"', klass)
             on = s.run(["xdotool", "get_desktop_for_window", wid], check=False).stdout.strip()
             workspace = str(int(on) + 1) if on.lstrip("-").isdigit() and int(on) >= 0 else desktop
             found.append(Window(

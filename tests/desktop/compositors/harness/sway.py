@@ -44,6 +44,7 @@ class Sway(Desktop):
         self.waybar = None
         self.x_display = None
         self.screen_changed = False
+        self.pointer_at = None
 
     def describe(self):
         return "sway 1.7 (headless, pixman) with waybar as the tray host"
@@ -142,6 +143,9 @@ focus_on_window_activation focus
         """The icon in waybar's tray: what is drawn on the bar's right part, where nothing else
         is."""
         x0 = self.screen[0] - 200
+        # The pointer is drawn in the picture: off the bar first.
+        if self.pointer_at and self.pointer_at[1] < BAR_HEIGHT + 24:
+            self.move(3, self.screen[1] // 2)
         image = picture.Image(self.snapshot(), (x0, 0, 200, BAR_HEIGHT))
         bar = picture.dominant(image.pixels())
         xs, ys = [], []
@@ -234,9 +238,11 @@ focus_on_window_activation focus
 
     def move(self, x, y):
         self._pointer(f"move {x} {y}")
+        self.pointer_at = (x, y)
 
     def click(self, x, y, button="left"):
         self._pointer(f"move {x} {y}", "wait 30", f"click {button}")
+        self.pointer_at = (x, y)
 
     def key(self, name):
         parts = name.split("+")

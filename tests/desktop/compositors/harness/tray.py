@@ -45,6 +45,13 @@ def host_registered(session):
     return bool(reply and reply["data"])
 
 
+def own_item(session, pid):
+    """The item a program of this process id puts on the bus ("service/path"), whether or not
+    a watcher lists it (an XEmbed tray's program keeps its item and menu there too)."""
+    service = f"org.kde.StatusNotifierItem-{pid}-1"
+    return f"{service}/StatusNotifierItem" if name_has_owner(session, service) else None
+
+
 def split_item(item):
     """A watcher entry as (service, object path)."""
     if "/" in item:

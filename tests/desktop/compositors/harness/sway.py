@@ -18,11 +18,12 @@ WAYBAR_CONFIG = {
     "modules-right": ["tray"],
     "tray": {"icon-size": 20, "spacing": 8},
 }
-# waybar's own look: a dark bar, as it ships.
+# waybar's own look: a dark bar, as it ships; and a light one, as users style it too.
+BAR_COLOURS = {"dark": ((0x1d, 0x1f, 0x21), "#ffffff"), "light": ((0xf2, 0xf2, 0xf0), "#202020")}
 WAYBAR_STYLE = """
-* { font-family: sans-serif; font-size: 13px; border: none; border-radius: 0; }
-window#waybar { background-color: #1d1f21; color: #ffffff; }
-#tray { padding: 0 10px; }
+* {{ font-family: sans-serif; font-size: 13px; border: none; border-radius: 0; }}
+window#waybar {{ background-color: #{background}; color: {text}; }}
+#tray {{ padding: 0 10px; }}
 """
 BAR_HEIGHT = 30
 VPOINTER = os.path.join(os.path.dirname(__file__), "vpointer.py")
@@ -45,6 +46,7 @@ class Sway(Desktop):
         self.x_display = None
         self.screen_changed = False
         self.pointer_at = None
+        self.bar_style = "dark"
 
     def describe(self):
         return "sway 1.7 (headless, pixman) with waybar as the tray host"
@@ -106,6 +108,8 @@ focus_on_window_activation focus
             self.restore_screen()
         if self.current_workspace() != "1":
             self.switch_workspace("1")
+        if self.waybar and self.bar_style != "dark":
+            self.stop_tray()
         if not self.waybar:
             self.start_tray()
 
@@ -117,10 +121,16 @@ focus_on_window_activation focus
         return {"QT_QPA_PLATFORM": "xcb", "DISPLAY": self.x_display, "WAYLAND_DISPLAY": ""}
 
     # --- the bar --------------------------------------------------------------------------------
-    def start_tray(self):
+    # The bars the icon is tried on (icon-contrast).
+    bar_styles = ("dark", "light")
+
+    def start_tray(self, style="dark"):
         s = self.session
+        self.bar_style = style
+        background, text = BAR_COLOURS[style]
         config = s.file("waybar/config", json.dumps(WAYBAR_CONFIG))
-        style = s.file("waybar/style.css", WAYBAR_STYLE)
+        style = s.file(f"waybar/style-{style}.css", WAYBAR_STYLE.format(
+            background=bytes(background).hex(), text=text))
         self.waybar = s.spawn("waybar", ["waybar", "-c", config, "-s", style])
         # It is the tray once it serves the watcher and its host is registered.
         from . import tray
@@ -129,7 +139,7 @@ focus_on_window_activation focus
 
     def _bar_drawn(self):
         image = picture.Image(self.snapshot(), (0, 0, self.screen[0], BAR_HEIGHT))
-        return picture.dominant(image.pixels()) == (0x1d, 0x1f, 0x21)
+        return picture.dominant(image.pixels()) == BAR_COLOURS[self.bar_style][0]
 
     def stop_tray(self):
         if self.waybar:

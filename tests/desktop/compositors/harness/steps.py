@@ -16,6 +16,11 @@ APP_ID = "corvel"
 SIDEBAR_ROWS = {"general": 150, "devices": 193, "scrolling": 276, "gestures": 319,
                 "buttons": 362, "preferences": 445, "permissions": 488, "about": 531}
 SIDEBAR_ROW_X = 90
+# The sidebar folded to its symbols in a window narrower than that: the symbols' centres.
+NARROW_SIDEBAR_ROWS = {"general": 124, "devices": 167, "scrolling": 229, "gestures": 271,
+                       "buttons": 315, "preferences": 375, "permissions": 417, "about": 461}
+NARROW_SIDEBAR_ROW_X = 32
+NARROW_WIDTH = 880  # below it the sidebar folds
 FOOT_SWITCH = (190, -53)
 
 
@@ -74,7 +79,10 @@ def wait_tray_icon(desktop, timeout=5):
 
 def open_page(desktop, window, page):
     window = current(desktop, window)
-    desktop.click(window.x + SIDEBAR_ROW_X, window.y + SIDEBAR_ROWS[page])
+    if window.width < NARROW_WIDTH:
+        desktop.click(window.x + NARROW_SIDEBAR_ROW_X, window.y + NARROW_SIDEBAR_ROWS[page])
+    else:
+        desktop.click(window.x + SIDEBAR_ROW_X, window.y + SIDEBAR_ROWS[page])
     desktop.wait(0.4)  # the page change's animation
 
 

@@ -216,14 +216,20 @@ focus_on_window_activation focus
                                                   "get_workspaces"]).stdout)
         return next(w["name"] for w in workspaces if w["focused"])
 
-    def tile_width(self, width):
+    def tile_width(self, width, height=720):
         # The output itself as narrow as the tile: the settings window fills it, tiled.
-        self.session.run(["swaymsg", f"output HEADLESS-1 resolution {width}x720"])
+        self._resize_output(width, height)
         self.screen_changed = True
 
     def restore_screen(self):
-        self.session.run(["swaymsg", "output HEADLESS-1 resolution %dx%d" % self.screen])
+        self._resize_output(*Desktop.screen)
         self.screen_changed = False
+
+    def _resize_output(self, width, height):
+        self.session.run(["swaymsg", f"output HEADLESS-1 resolution {width}x{height}"])
+        self.screen = (width, height)
+        # The pointer's positions are in the layout's size.
+        self._pointer(f"extent {width} {height}")
 
     # --- input ----------------------------------------------------------------------------------
     def _pointer_reply(self, what, expect="ok"):

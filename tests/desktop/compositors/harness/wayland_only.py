@@ -102,14 +102,14 @@ class KWin(Desktop):
         s.env["XDG_CURRENT_DESKTOP"] = "KDE"
         s.env["KDE_SESSION_VERSION"] = "5"
         self.queries = 0
+        self.script_numbers = set()
 
     def corvel_environment(self):
         return {"QT_QPA_PLATFORM": "wayland"}
 
     def run_script(self, source):
         """Runs a KWin script; returns what it printed (its tagged lines) once it said "end".
-        KWin now and then loads a script without running it: it is loaded again, up to three
-        times."""
+        Should KWin not run it, it is loaded again, up to three times."""
         for _ in range(3):
             lines = self._run_script_once(source)
             if lines is not None:
@@ -125,19 +125,29 @@ class KWin(Desktop):
         with open(path, "w") as file:
             file.write(source.replace("%TAG%", tag))
         os.chmod(path, 0o644)
-        reply = s.run(["busctl", "--user", "--json=short", "call", "org.kde.KWin", "/Scripting",
-                       "org.kde.kwin.Scripting", "loadScript", "ss", path, name])
-        number = json.loads(reply.stdout)["data"][0]
+        # KWin numbers a script by how many it holds: once one has gone (ours, or one of its
+        # own), a new script may get the number of one still there, whose D-Bus object /number
+        # it then cannot have, and "run" reaches the old one, which does not run again. Ours
+        # stay loaded (each is done once it said "end"), and a script given a number already
+        # seen is left where it is, holding that place, while the same script is loaded again.
+        for _ in range(5):
+            reply = s.run(["busctl", "--user", "--json=short", "call", "org.kde.KWin",
+                           "/Scripting", "org.kde.kwin.Scripting", "loadScript", "ss", path,
+                           f"{name}-{len(self.script_numbers)}"])
+            number = json.loads(reply.stdout)["data"][0]
+            if number >= 0 and number not in self.script_numbers:
+                break
+            self.script_numbers.add(number)
+        self.script_numbers.add(number)
         s.run(["busctl", "--user", "call", "org.kde.KWin", f"/{number}",
                "org.kde.kwin.Script", "run"])
         try:
-            # A list in a tuple: a script may well print nothing but its end.
-            return s.wait_until(lambda: self._script_output(tag), 2, "KWin's script to end")[0]
+            # A list in a tuple: a script may well print nothing but its end. KWin reads the
+            # script's file on a thread of its pool before it runs it: on a busy machine that
+            # takes seconds.
+            return s.wait_until(lambda: self._script_output(tag), 5, "KWin's script to end")[0]
         except Failure:
             return None
-        finally:
-            s.run(["busctl", "--user", "call", "org.kde.KWin", "/Scripting",
-                   "org.kde.kwin.Scripting", "unloadScript", "s", name], check=False)
 
     def windows(self):
         found = []

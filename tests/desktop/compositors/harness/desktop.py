@@ -53,8 +53,13 @@ class Desktop:
     screen = (1280, 800)
     # What the scenarios may ask of it (see scenario.py).
     features = frozenset()
-    # The only scenarios worth running here (a variant of another desktop), or None for all.
+    # The only scenarios worth running here (a variant of another desktop), or None for all,
+    # and why.
     only = None
+    only_reason = ""
+    # Why a feature the scenarios may need is missing here, for the report (a scenario that
+    # cannot run on a desktop says so, it is not left out silently).
+    lacks = {}
 
     def __init__(self, options):
         self.options = options

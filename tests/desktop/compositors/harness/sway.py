@@ -38,6 +38,11 @@ class Sway(Desktop):
     features = frozenset({"windows", "tray", "sni", "wayland", "xwayland", "workspaces", "pointer", "keys",
                           "pictures", "tiling"})
 
+    lacks = {
+        "xembed": "waybar's tray is StatusNotifier only (tint2 on X11 is the XEmbed tray)",
+        "x11": "native Wayland (X11 clients of its Xwayland: test-area)",
+    }
+
     def __init__(self, options):
         super().__init__(options)
         self.sway = None

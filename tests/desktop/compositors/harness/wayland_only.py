@@ -15,10 +15,28 @@ from .session import Failure, Unavailable
 SIZE = "1280x800"
 
 
+# What neither compositor alone offers a program of the harness.
+NO_INPUT = ("no input a plain client may inject: mutter's remote desktop needs PipeWire and a "
+            "portal")
+
+
 class Mutter(Desktop):
     name = "mutter"
     wayland = True
     features = frozenset({"wayland"})
+    lacks = {
+        "windows": "mutter alone lists its windows to no other program (GNOME Shell's "
+                   "Introspect is the shell's)",
+        "tray": "no tray host: GNOME shows tray icons only with GNOME Shell's AppIndicator "
+                "extension",
+        "sni": "no StatusNotifier host (GNOME Shell's AppIndicator extension is one)",
+        "pointer": NO_INPUT,
+        "keys": NO_INPUT,
+        "pictures": "no screenshots without GNOME Shell or a PipeWire screen cast",
+        "workspaces": "mutter alone lets no other program switch workspaces",
+        "tiling": "mutter floats its windows (sway tiles)",
+        "x11": "started with --no-x11",
+    }
 
     def describe(self):
         return "mutter 43 (headless, Wayland only, no tray host)"
@@ -66,6 +84,21 @@ class KWin(Desktop):
     wayland = True
     optional = True
     features = frozenset({"wayland", "windows"})
+    lacks = {
+        "tray": "no tray host: Plasma's StatusNotifier host is its shell (plasmashell), "
+                "not KWin",
+        "sni": "no StatusNotifier host (Plasma's shell is one)",
+        "pointer": "the harness drives no pointer on KWin (its virtual pointer speaks wlroots' "
+                   "protocol; KWin's own fake input is not spoken here)",
+        "keys": "the harness types no keys on KWin (wtype speaks wlroots' virtual keyboard)",
+        "pictures": "KWin's screenshot interface answers only programs its desktop entries "
+                    "name",
+        "workspaces": "no launcher's activation token to hand a second start (KWin grants "
+                      "tokens for the input of the focused client, which the harness cannot "
+                      "give), so nothing may come forward from another desktop",
+        "tiling": "KWin floats its windows (sway tiles)",
+        "x11": "started without Xwayland",
+    }
 
     def describe(self):
         return "KWin 5.27 (virtual, Wayland, no tray host)"

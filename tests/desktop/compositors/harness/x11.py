@@ -38,6 +38,11 @@ PANELS = {"light": ("#ededed", "#202020"), "dark": ("#1f2023", "#f0f0f0")}
 
 class X11(Desktop):
     tray = "xembed"
+    lacks = {
+        "sni": "tint2's tray is XEmbed only (waybar on sway is the StatusNotifier host)",
+        "wayland": "an X server",
+        "tiling": "openbox floats its windows (sway tiles)",
+    }
     features = frozenset({"windows", "tray", "xembed", "x11", "workspaces", "pointer", "keys", "pictures"})
     panel = "light"
 
@@ -221,3 +226,4 @@ class X11Dark(X11):
     name = "x11-dark"
     panel = "dark"
     only = {"start", "icon-contrast"}
+    only_reason = "the rest runs on x11-light, the same desktop with a light panel"

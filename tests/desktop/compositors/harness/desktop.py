@@ -34,6 +34,8 @@ class Window:
     # "geometry"): wider than `width` means the window is cut off.
     content_width: int = 0
     content_height: int = 0
+    # The window asks for attention (a compositor that does not bring it forward marks it).
+    urgent: bool = False
 
     @property
     def rect(self):

@@ -65,7 +65,8 @@ xwayland enable
 default_border normal
 focus_follows_mouse no
 workspace_auto_back_and_forth no
-# A window that asks with a valid token comes forward (sway's own default only marks it).
+# A window that asks with a valid token comes forward (sway's own default only marks it
+# urgent: second-start tries both).
 focus_on_window_activation focus
 """)
         self.sway = s.spawn("sway", ["sway", "-c", config], env={
@@ -198,7 +199,8 @@ focus_on_window_activation focus
                     floating=kind == "floating_con", focused=node.get("focused", False),
                     visible=node.get("visible", visible), workspace=workspace or "",
                     id=str(node["id"]), content_width=geometry.get("width", 0),
-                    content_height=geometry.get("height", 0)))
+                    content_height=geometry.get("height", 0),
+                    urgent=bool(node.get("urgent"))))
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 walk(child, workspace, visible)
         walk(self.tree(), "", True)
@@ -212,6 +214,11 @@ focus_on_window_activation focus
 
     def resize_window(self, window, width, height):
         self.session.run(["swaymsg", f"[con_id={window.id}] resize set {width} px {height} px"])
+
+    def set_activation(self, policy):
+        """What sway does for a window that asks to be activated with a valid token: "focus"
+        (as the harness configures it) or "urgent" (sway's own default)."""
+        self.session.run(["swaymsg", f"focus_on_window_activation {policy}"])
 
     def switch_workspace(self, name):
         self.session.run(["swaymsg", f"workspace {name}"])

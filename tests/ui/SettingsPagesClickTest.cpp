@@ -9,6 +9,7 @@
 #include "UiWorld.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
 #include "ui/settings/GesturesSettingsViewModel.h"
+#include "ui/settings/ScrollingSettingsViewModel.h"
 
 namespace corvel {
 namespace {
@@ -83,6 +84,11 @@ TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
     PageDriver driver(SettingsTab::scrolling);
     driver.click("preset-2");
     EXPECT_NE(driver.file().find("\"scrollPreset\": \"Extreme\""), std::string::npos);
+    // The glide of a notch beside the list says what the new feel does.
+    GlideCurve& glide =
+        *driver.world.pageModel<ScrollingSettingsViewModel>(SettingsTab::scrolling).glide();
+    EXPECT_EQ(driver.item("glideCaption")->property("text").toString(), glide.caption());
+    EXPECT_EQ(glide.predicted().totalVertical(), 88);
     driver.drag("slider-Scroll distance", 1.0);
     EXPECT_NE(driver.file().find("\"scrollPresetStrength\": 2.0"), std::string::npos)
         << driver.file();
@@ -98,6 +104,7 @@ TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
 
     driver.wheel(list, QPoint(0, -120));  // one notch down: one line
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 53.0);
+    EXPECT_EQ(glide.real().totalVertical(), -53);  // drawn over the notch's glide
     driver.wheel(list, QPoint(0, -15));  // an eighth of a notch, as the program's own scrolls
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 53.0 + 53.0 / 8);
     driver.wheel(list, QPoint(0, -120), QPoint(0, -10));  // pixels win over angles
@@ -114,6 +121,20 @@ TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
     driver.click("restoreDefaults");
     EXPECT_NE(driver.file().find("\"scrollPreset\": \"Aggressive\""), std::string::npos);
     EXPECT_NE(driver.file().find("\"scrollPresetStrength\": 1.0"), std::string::npos);
+}
+
+// A change of the feel sweeps its glide in from the left, unless the desktop asks for reduced
+// motion; then it is drawn whole at once.
+TEST(SettingsPagesClickTest, GlideOfANotchSweepsInUnlessMotionIsReduced) {
+    PageDriver driver(SettingsTab::scrolling);
+    QQuickItem* plot = driver.item("glidePlot");
+    EXPECT_DOUBLE_EQ(plot->property("progress").toDouble(), 1.0);  // as the page opens
+    driver.click("preset-0");
+    EXPECT_LT(plot->property("progress").toDouble(), 1.0);
+
+    driver.world.sim.platform.motion.setReduceMotion(true);
+    driver.click("preset-2");
+    EXPECT_DOUBLE_EQ(plot->property("progress").toDouble(), 1.0);
 }
 
 TEST(SettingsPagesClickTest, ButtonsPageRecordsAShortcutFromKeyPresses) {

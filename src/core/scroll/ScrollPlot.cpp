@@ -14,6 +14,11 @@ double ScrollPlot::Layout::y(double pixels) const {
     return (highest - pixels) / span();
 }
 
+ScrollPlot::Layout ScrollPlot::Layout::unitedWith(const Layout& other) const {
+    return {std::min(startTime, other.startTime), std::max(endTime, other.endTime),
+            std::min(lowest, other.lowest), std::max(highest, other.highest)};
+}
+
 ScrollPlot ScrollPlot::bounded(std::size_t capacity) {
     ScrollPlot plot;
     plot.samples_.reserve(capacity);

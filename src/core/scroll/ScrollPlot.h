@@ -36,6 +36,8 @@ class ScrollPlot {
         double y(double pixels) const;
         // The range of values shown, lowest to highest: at least one pixel either way.
         double span() const { return highest - lowest; }
+        // Room for both: two plots drawn on one chart, at one scale.
+        Layout unitedWith(const Layout& other) const;
     };
 
     // Grows without a bound (a recording of any length).

@@ -122,6 +122,13 @@ QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPo
     app.applyToAllNonAppleMice = !perMouse;
     app.activeDeviceID =
         state == "choose-mouse" ? std::nullopt : std::optional<std::string>("mouse-b");
+    DeviceProfileMap profiles;
+    if (state == "precise" || state == "fluid") {
+        DeviceProfile feel;
+        feel.scrollPreset = state == "precise" ? ScrollPreset::balanced : ScrollPreset::extreme;
+        profiles.emplace(AppSettings::sharedProfileKey, feel);
+    }
+    app.deviceProfiles = std::move(profiles);
     popover.show(QRect());
     QQuickWindow* window = popover.window();
     if (window == nullptr) return nullptr;
@@ -154,6 +161,8 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error, Wor
     }
     for (const Variant& variant : variants) {
         SimulatedUi world(wording);
+        // Everything pictured at rest: a glide that changed is drawn whole, not mid-sweep.
+        world.platform.motion.setReduceMotion(true);
         world.language.choice = variant.language;
         world.appearance.choice = variant.appearance;
         UiEngine ui(world.context());

@@ -42,6 +42,7 @@ void ContainedScrollView::wheelEvent(QWheelEvent* event) {
                             ? qreal(event->pixelDelta().y())
                             : event->angleDelta().y() / unitsPerLine * lineStep_;
     setContentY(contentY_ - delta);
+    if (delta != 0) Q_EMIT wheelScrolled(delta);
     // Taken even at an end or for a horizontal delta: the page around never sees it.
     event->accept();
 }

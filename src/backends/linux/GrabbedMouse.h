@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "backends/linux/MouseNode.h"
 #include "backends/linux/UinputDevice.h"
 #include "platform/DescriptorWatcher.h"
+#include "platform/MouseID.h"
 #include "platform/Signal.h"
 
 struct libevdev;
@@ -86,6 +88,8 @@ class GrabbedMouse {
     State state() const { return state_; }
     bool isGone() const { return state_ == State::gone; }
     const MouseNode& node() const { return node_; }
+    // What its events carry: the id the device list gives it, or none.
+    const std::optional<MouseID>& mouseID() const { return mouseID_; }
     int fd() const { return fd_; }
     libevdev* device() const { return device_; }
     UinputDevice& clone() { return *clone_; }
@@ -111,6 +115,7 @@ class GrabbedMouse {
 
     Subscription lease_;  // first: it ends last, after the descriptor is closed
     MouseNode node_;
+    std::optional<MouseID> mouseID_;
     int fd_;
     libevdev* device_;
     std::unique_ptr<UinputDevice> clone_;

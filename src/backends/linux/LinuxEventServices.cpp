@@ -385,7 +385,7 @@ void LinuxEventServices::vanish(GrabbedMouse& mouse) {
     if (mouseInUse_ == &mouse) mouseInUse_ = nullptr;
     updateSupervised();
     scheduleSweep();
-    if (routing && handler_) handler_->mouseRemoved(held);
+    if (routing && handler_) handler_->mouseRemoved(held, mouse.mouseID());
 }
 
 std::size_t LinuxEventServices::grabbedMouseCount() const {
@@ -578,6 +578,7 @@ void LinuxEventServices::routeFrame(GrabbedMouse& mouse, std::span<const input_e
     for (std::size_t i = 0; i < translated_.events.size(); ++i) {
         Event& event = translated_.events[i];
         event.flags |= modifierFlags_;
+        event.device = mouse.mouseID();
         if (onInput) onInput(event);
         if (!routing || (mask_ & eventMaskBit(event.type)) == 0) continue;
         if (!handler_->handleTappedEvent(event)) swallowed |= 1U << i;

@@ -129,6 +129,8 @@ QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPo
         profiles.emplace(AppSettings::sharedProfileKey, feel);
     }
     app.deviceProfiles = std::move(profiles);
+    // Where the system says which mouse is in use, the menu marks it.
+    app.lastUsedDeviceID = perMouse ? std::optional<std::string>("mouse-a") : std::nullopt;
     popover.show(QRect());
     QQuickWindow* window = popover.window();
     if (window == nullptr) return nullptr;

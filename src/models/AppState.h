@@ -59,6 +59,11 @@ class AppState {
     void updateProfile(const DeviceProfile& profile, const std::string& deviceID);
     void refreshLoginItemStatus();
     void resetAllSettings();
+    // The persistent part, as the settings file holds it.
+    AppSettings currentSettings() const;
+    // Every persistent setting replaced at once (an import): each property notifies as usual,
+    // the login item follows, and the file is saved once, when all are stored.
+    void replaceSettings(AppSettings settings);
 
     std::string runtimeStatus() const;
     std::string profileTargetName() const;
@@ -76,6 +81,7 @@ class AppState {
     LoginItems& loginItems_;
     const TextLookup& texts_;
     bool syncingLoginItem_ = false;
+    bool replacing_ = false;  // saves wait for the last setting of a replacement
 };
 
 }  // namespace corvel

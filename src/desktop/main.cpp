@@ -31,6 +31,7 @@
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
 #include "ui/screenshots/Screenshots.h"
+#include "ui/settings/DesktopFileChooser.h"
 #include "ui/theme/CorvelMark.h"
 
 namespace {
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(CorvelMark::logoImage(256))));
     PlatformServices services = platform->services();
     AppAppearance appearance(services.userDefaults);
+    DesktopFileChooser fileChooser;
     std::unique_ptr<UiEngine> ui;
     std::shared_ptr<StatusBarController> statusBar;
 
@@ -141,7 +143,8 @@ int main(int argc, char** argv) {
     options.makeStatusBar =
         [&](const AppContext& context) -> std::shared_ptr<StatusBarControlling> {
         ui = std::make_unique<UiEngine>(UiContext{context.services, context.language, context.l10n,
-                                                  context.state, context.permissions, appearance});
+                                                  context.state, context.permissions, appearance,
+                                                  &fileChooser});
         statusBar = std::make_shared<StatusBarController>(*ui, [&platform] { platform->quit(); });
         return statusBar;
     };

@@ -7,9 +7,12 @@
 
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
+#include "core/persistence/SettingsExport.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
 #include "ui/settings/GesturesSettingsViewModel.h"
+#include "ui/settings/PreferencesSettingsViewModel.h"
 #include "ui/settings/ScrollingSettingsViewModel.h"
+#include "ui/theme/CorvelTheme.h"
 
 namespace corvel {
 namespace {
@@ -135,6 +138,72 @@ TEST(SettingsPagesClickTest, GlideOfANotchSweepsInUnlessMotionIsReduced) {
     driver.world.sim.platform.motion.setReduceMotion(true);
     driver.click("preset-2");
     EXPECT_DOUBLE_EQ(plot->property("progress").toDouble(), 1.0);
+}
+
+// Export and import from the Preferences page, through the desktop's file chooser: what is
+// imported shows on every page at once, and a file that is refused changes nothing.
+TEST(SettingsPagesClickTest, PreferencesExportAndImportEverySetting) {
+    PageDriver driver(SettingsTab::preferences);
+    driver.window->resize(SettingsWindowController::defaultWidth, 1100);  // the card in view
+    driver.settle();
+    auto& sim = driver.world.sim;
+    auto& model = driver.world.pageModel<PreferencesSettingsViewModel>(SettingsTab::preferences);
+    const auto root = sim.platform.fileSystem.root();
+
+    sim.fileChooser.answer = QString::fromStdString((root / "corvel-settings.json").string());
+    driver.click("exportButton");
+    ASSERT_EQ(sim.fileChooser.requests.size(), 1u);
+    EXPECT_EQ(sim.fileChooser.requests[0].mode, FileChooser::Mode::save);
+    EXPECT_EQ(sim.fileChooser.requests[0].suggestedName, "corvel-settings.json");
+    EXPECT_FALSE(model.transferFailed());
+    EXPECT_EQ(driver.item("transferMessage")->property("text").toString(),
+              "Your settings were exported to " + *sim.fileChooser.answer + ".");
+    SettingsExport exported;
+    ASSERT_TRUE(
+        SettingsExport::decode(
+            *sim.platform.fileSystem.readFile(root / "corvel-settings.json").value, exported)
+            .ok());
+    EXPECT_EQ(exported.settings, sim.state->currentSettings());
+
+    // The same file, as another machine would have written it.
+    exported.settings.deviceProfiles["__global"].scrollPreset = ScrollPreset::extreme;
+    exported.settings.isEnabled = false;
+    exported.language = LanguageChoice::spanish;
+    exported.appearance = "dark";
+    ASSERT_TRUE(sim.platform.fileSystem
+                    .replaceAtomically(root / "corvel-settings.json", *exported.encode().value)
+                    .ok());
+    driver.click("importButton");
+    EXPECT_EQ(sim.fileChooser.requests.back().mode, FileChooser::Mode::open);
+    EXPECT_FALSE(model.transferFailed());
+    EXPECT_EQ(sim.state->getActiveProfile().scrollPreset, ScrollPreset::extreme);
+    EXPECT_TRUE(driver.world.ui->theme().dark());
+    EXPECT_EQ(driver.world.model().switchLabel(), "Corvel en pausa");
+    EXPECT_EQ(driver.world.pageModel<ScrollingSettingsViewModel>(SettingsTab::scrolling)
+                  .presets()[2]
+                  .toMap()["selected"],
+              true);
+    EXPECT_TRUE(driver.item("transferMessage")
+                    ->property("text")
+                    .toString()
+                    .startsWith("Ajustes importados de "));
+
+    // A file that is not Corvel's: said so, in the page's language, and nothing changes.
+    const AppSettings before = sim.state->currentSettings();
+    ASSERT_TRUE(sim.platform.fileSystem
+                    .replaceAtomically(root / "corvel-settings.json", R"({"theme": "dark"})")
+                    .ok());
+    driver.click("importButton");
+    EXPECT_TRUE(model.transferFailed());
+    EXPECT_EQ(model.transferMessage(), "No se pudo importar " + *sim.fileChooser.answer +
+                                           ": No es un archivo de ajustes de Corvel.");
+    EXPECT_EQ(sim.state->currentSettings(), before);
+
+    // Cancelled: nothing happens, and what was said stays.
+    sim.fileChooser.answer.reset();
+    driver.click("importButton");
+    EXPECT_TRUE(model.transferFailed());
+    EXPECT_EQ(sim.state->currentSettings(), before);
 }
 
 TEST(SettingsPagesClickTest, ButtonsPageRecordsAShortcutFromKeyPresses) {

@@ -89,7 +89,7 @@ TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
     EXPECT_NE(driver.file().find("\"scrollPreset\": \"Extreme\""), std::string::npos);
     // The glide of a notch beside the list says what the new feel does.
     GlideCurve& glide =
-        *driver.world.pageModel<ScrollingSettingsViewModel>(SettingsTab::scrolling).glide();
+        *driver.world.pages().scrolling.glide();
     EXPECT_EQ(driver.item("glideCaption")->property("text").toString(), glide.caption());
     EXPECT_EQ(glide.predicted().totalVertical(), 88);
     driver.drag("slider-Scroll distance", 1.0);
@@ -147,7 +147,7 @@ TEST(SettingsPagesClickTest, PreferencesExportAndImportEverySetting) {
     driver.window->resize(SettingsWindowController::defaultWidth, 1100);  // the card in view
     driver.settle();
     auto& sim = driver.world.sim;
-    auto& model = driver.world.pageModel<PreferencesSettingsViewModel>(SettingsTab::preferences);
+    auto& model = driver.world.pages().preferences;
     const auto root = sim.platform.fileSystem.root();
 
     sim.fileChooser.answer = QString::fromStdString((root / "corvel-settings.json").string());
@@ -179,7 +179,7 @@ TEST(SettingsPagesClickTest, PreferencesExportAndImportEverySetting) {
     EXPECT_EQ(sim.state->getActiveProfile().scrollPreset, ScrollPreset::extreme);
     EXPECT_TRUE(driver.world.ui->theme().dark());
     EXPECT_EQ(driver.world.model().switchLabel(), "Corvel en pausa");
-    EXPECT_EQ(driver.world.pageModel<ScrollingSettingsViewModel>(SettingsTab::scrolling)
+    EXPECT_EQ(driver.world.pages().scrolling
                   .presets()[2]
                   .toMap()["selected"],
               true);
@@ -211,7 +211,7 @@ TEST(SettingsPagesClickTest, ButtonsPageRecordsAShortcutFromKeyPresses) {
     driver.click("actionPicker-4");
     driver.click("choice-7");
     EXPECT_NE(driver.file().find("\"button4Action\": \"Custom Shortcut\""), std::string::npos);
-    auto& model = driver.world.pageModel<ButtonsSettingsViewModel>(SettingsTab::buttons);
+    auto& model = driver.world.pages().buttons;
     driver.click("recordButton-4");
     EXPECT_EQ(model.recordingButton(), 4);
     QQuickItem* recorder = driver.item("shortcutRecorder");
@@ -236,7 +236,7 @@ TEST(SettingsPagesClickTest, GesturesPageChecksButtonsAndTunesPan) {
     PageDriver driver(SettingsTab::gestures);
     driver.window->resize(1040, 1500);  // the whole page in view
     QCoreApplication::processEvents();
-    auto& model = driver.world.pageModel<GesturesSettingsViewModel>(SettingsTab::gestures);
+    auto& model = driver.world.pages().gestures;
 
     driver.click("gestureButton-3");
     EXPECT_EQ(driver.world.sharedProfileJson()["gestureButtonNumbers"], nlohmann::json({2, 3}));
@@ -253,7 +253,7 @@ TEST(SettingsPagesClickTest, GesturesPageChecksButtonsAndTunesPan) {
     EXPECT_TRUE(model.showPanTuning());
     driver.drag("panSlider-Hold delay", 0.0);
     EXPECT_NE(driver.file().find("\"holdToPanDelay\": 0.08"), std::string::npos) << driver.file();
-    EXPECT_EQ(model.setting("holdToPanDelay")->valueText(), "80 ms");
+    EXPECT_EQ(model.holdToPanDelay()->valueText(), "80 ms");
     driver.click("restorePanDefaults");
     EXPECT_NE(driver.file().find("\"holdToPanDelay\": 0.18"), std::string::npos);
 

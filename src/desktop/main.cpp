@@ -27,6 +27,7 @@
 #include "core/appearance/AppAppearance.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopPlatform.h"
+#include "desktop/SettingsCommand.h"
 #include "platform/BuildVersion.h"
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
@@ -69,6 +70,14 @@ int main(int argc, char** argv) {
             return desktop::CommandLine::usageError;
         case desktop::CommandLine::Action::run:
             break;
+    }
+    if (arguments.exportTo) {
+        return desktop::runSettingsCommand(argc, argv, desktop::SettingsOperation::exportTo,
+                                           *arguments.exportTo);
+    }
+    if (arguments.importFrom) {
+        return desktop::runSettingsCommand(argc, argv, desktop::SettingsOperation::importFrom,
+                                           *arguments.importFrom);
     }
 
     // Before any thread starts, so that every thread leaves these signals to their loops.

@@ -12,6 +12,8 @@ struct Case {
     Action action;
     std::optional<std::string> record = {};
     std::string error = {};
+    std::optional<std::string> exportTo = {};
+    std::optional<std::string> importFrom = {};
 };
 
 // The first --help, --version or mistake decides; Qt's options and their values pass.
@@ -36,6 +38,17 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         {{"--", "--help"}, Action::error, {}, "unexpected argument '--help'"},
         {{"-"}, Action::error, {}, "unexpected argument '-'"},
         {{"--"}, Action::run},
+        {{"--export", "mine.json"}, Action::run, {}, {}, "mine.json"},
+        {{"--import=../a b.json"}, Action::run, {}, {}, {}, "../a b.json"},
+        {{"--import"}, Action::error, {}, "option '--import' requires an argument"},
+        {{"--export", "a", "--import", "b"},
+         Action::error,
+         {},
+         "--export and --import cannot be used together"},
+        {{"--import", "a", "--record", "r"},
+         Action::error,
+         {},
+         "--record cannot be used with --export or --import"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -46,6 +59,8 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         EXPECT_EQ(line.error, c.error) << shown;
         if (c.action == Action::run) {
             EXPECT_EQ(line.record, c.record) << shown;
+            EXPECT_EQ(line.exportTo, c.exportTo) << shown;
+            EXPECT_EQ(line.importFrom, c.importFrom) << shown;
         }
     }
 }

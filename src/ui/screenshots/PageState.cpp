@@ -8,6 +8,7 @@
 
 #include <QWheelEvent>
 
+#include "core/persistence/SettingsTransfer.h"
 #include "core/scroll/GlidePreview.h"
 #include "ui/QtText.h"
 #include "ui/settings/SettingsPages.h"
@@ -149,6 +150,17 @@ const std::vector<PageState>& PageState::all() {
                 {SettingsTab::preferences, "reset",
                  [](SimulatedUi&, SettingsWindowController& settings) {
                      if (SettingsPages* pages = settings.pages()) pages->preferences.requestReset();
+                 }},
+                {SettingsTab::preferences, "imported",
+                 [](SimulatedUi& world, SettingsWindowController& settings) {
+                     // Settings brought in from a file another computer wrote.
+                     const auto file = world.platform.fileSystem.root() / "corvel-settings.json";
+                     SettingsTransfer(*world.state, world.language, world.appearance,
+                                      world.platform.fileSystem)
+                         .exportTo(file);
+                     world.fileChooser.answer = QString::fromStdString(file.string());
+                     if (SettingsPages* pages = settings.pages())
+                         pages->preferences.importSettings();
                  }},
                 {SettingsTab::scrolling, "paused-per-mouse",
                  [](SimulatedUi& world, SettingsWindowController&) {

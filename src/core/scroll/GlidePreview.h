@@ -26,8 +26,9 @@ class ScrollEngine;
 // One thread (the interface's); the engine it holds is its own, never the router's.
 class GlidePreview {
   public:
-    // Samples kept: a notch at the fastest rate stops well short of this.
-    static constexpr std::size_t capacity = 4096;
+    // Samples kept. Only frames that move post an event, each of a pixel at least, and a notch
+    // moves 178 pixels at most (the farthest feel at twice the distance), whatever the rate.
+    static constexpr std::size_t capacity = 512;
     // A glide still moving after this long is cut off there (none does: the slowest settles
     // in about 1.5 s).
     static constexpr double longestGlideSeconds = 5.0;

@@ -8,7 +8,7 @@
 namespace corvel {
 
 GlideCurve::GlideCurve(const UiContext& context, QObject* parent)
-    : QObject(parent), context_(context), real_(ScrollPlot::bounded(realCapacity)) {}
+    : QObject(parent), context_(context), real_(ScrollPlot::bounded(0)) {}
 
 int GlideCurve::mainScreenRate() const {
     const auto screen = context_.services.screens.mainScreen();
@@ -36,6 +36,11 @@ void GlideCurve::follow(const DeviceProfile& profile) {
 void GlideCurve::recordReal(qreal pixels) {
     const double now = context_.services.clock.mediaTime();
     if (real_.empty() || now - realLast_ >= realPauseSeconds) {
+        // Its room is taken at the first scroll: the quick controls' curve never needs it.
+        if (!realReserved_) {
+            real_ = ScrollPlot::bounded(realCapacity);
+            realReserved_ = true;
+        }
         real_.clear();
         realStart_ = now;
     }

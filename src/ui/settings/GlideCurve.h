@@ -41,7 +41,7 @@ class GlideCurve : public QObject {
     static constexpr double realPauseSeconds = 0.3;
     // What is kept of one scroll of the test list.
     static constexpr double longestRealSeconds = 4.0;
-    static constexpr std::size_t realCapacity = 2048;
+    static constexpr std::size_t realCapacity = 1024;
 
     explicit GlideCurve(const UiContext& context, QObject* parent = nullptr);
 
@@ -88,6 +88,7 @@ class GlideCurve : public QObject {
     UiContext context_;
     GlidePreview preview_;
     ScrollPlot real_;
+    bool realReserved_ = false;
     std::optional<Key> computedFor_;
     double realStart_ = 0.0;  // the clock's time of the first wheel event of the last scroll
     double realLast_ = 0.0;

@@ -10,6 +10,7 @@
 
 #include "core/persistence/SettingsTransfer.h"
 #include "core/scroll/GlidePreview.h"
+#include "platform/Log.h"
 #include "ui/QtText.h"
 #include "ui/settings/SettingsPages.h"
 #include "ui/settings/SettingsViewModel.h"
@@ -153,7 +154,9 @@ const std::vector<PageState>& PageState::all() {
                  }},
                 {SettingsTab::preferences, "imported",
                  [](SimulatedUi& world, SettingsWindowController& settings) {
-                     // Settings brought in from a file another computer wrote.
+                     // Settings brought in from a file another computer wrote. What the
+                     // transfer logs is the pictures' business only.
+                     const ScopedLogCapture quiet;
                      const auto file = world.platform.fileSystem.root() / "corvel-settings.json";
                      SettingsTransfer(*world.state, world.language, world.appearance,
                                       world.platform.fileSystem)

@@ -65,14 +65,14 @@ std::optional<Status> throughRunningCopy(SettingsOperation operation,
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return std::nullopt;
     QDBusConnectionInterface* names = bus.interface();
-    const QString service = QString::fromLatin1(ControlServiceAddress::service);
+    const QString service = QString::fromLatin1(SessionBusService::serviceName);
     if (names == nullptr || !names->isServiceRegistered(service).value()) return std::nullopt;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        service, QString::fromLatin1(ControlServiceAddress::path),
-        QString::fromLatin1(ControlServiceAddress::interface),
-        QString::fromLatin1(operation == SettingsOperation::exportTo
-                                ? ControlServiceAddress::exportMethod
-                                : ControlServiceAddress::importMethod));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, QString::fromLatin1(SessionBusService::objectPath),
+                                       QString::fromLatin1(SessionBusService::interfaceName),
+                                       QString::fromLatin1(operation == SettingsOperation::exportTo
+                                                               ? SessionBusService::exportMethod
+                                                               : SessionBusService::importMethod));
     call << QString::fromStdString(file.string());
     const QDBusMessage reply = bus.call(call, QDBus::Block, busAnswerMilliseconds);
     if (reply.type() == QDBusMessage::ReplyMessage) return Status::success();

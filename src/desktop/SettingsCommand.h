@@ -3,26 +3,15 @@
 #include <filesystem>
 #include <string>
 
+#include "backends/session/SessionBusService.h"
 #include "core/persistence/SettingsTransfer.h"
 #include "platform/Result.h"
 
 namespace corvel::desktop {
 
-// `corvel --export FILE` and `corvel --import FILE`.
-enum class SettingsOperation { exportTo, importFrom };
-
-// The running program's control service on the session bus, and its two methods for this:
-// Export(s path) and Import(s path), each answered with nothing or with an error whose message
-// says what went wrong.
-struct ControlServiceAddress {
-    static constexpr const char* service = "org.corvel.Corvel";
-    static constexpr const char* path = "/org/corvel/Corvel";
-    static constexpr const char* interface = "org.corvel.Corvel1";
-    static constexpr const char* exportMethod = "Export";
-    static constexpr const char* importMethod = "Import";
-    // The error of a refused export or import; its message is the reason, in English.
-    static constexpr const char* failedError = "org.corvel.Corvel1.Error.Failed";
-};
+// `corvel --export FILE` and `corvel --import FILE`, as the control service's Export and Import
+// name them.
+using SettingsOperation = SessionBusService::Transfer;
 
 // What Export and Import do, in the running program and in this command without one.
 Status transferSettings(SettingsTransfer& transfer, SettingsOperation operation,

@@ -28,6 +28,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopPlatform.h"
 #include "desktop/SettingsCommand.h"
+#include "models/AppState.h"
 #include "platform/BuildVersion.h"
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
@@ -152,6 +153,16 @@ int main(int argc, char** argv) {
     };
     CorvelApp app(services, std::move(options));
     app.launch();
+    // `corvel --export` and `--import` of a later start come in over the session bus.
+    if (SessionBusService* bus = platform->busService()) {
+        bus->setTransferHandler([&app, &appearance, &services](SessionBusService::Transfer transfer,
+                                                               const std::string& file) {
+            const std::shared_ptr<AppState> state = app.state();
+            if (!state) return Status::failure("Corvel is still starting: try again in a moment.");
+            SettingsTransfer settings(*state, app.language(), appearance, services.fileSystem);
+            return desktop::transferSettings(settings, transfer, file);
+        });
+    }
     if (statusBar) {
         statusBar->installMenuCommands(app.delegate().weak_from_this());
         // Without a tray the window is the program's only visible part: it comes up at once.
@@ -165,6 +176,8 @@ int main(int argc, char** argv) {
         app.reopen();
     };
     const int status = platform->run();
+    // Nothing is exported or imported any more once the program ends.
+    if (SessionBusService* bus = platform->busService()) bus->setTransferHandler(nullptr);
     app.terminate();
     // The tap's last stop has run on the input loop; what is left of the input path goes
     // with the program on this thread.

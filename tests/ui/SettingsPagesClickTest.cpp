@@ -92,8 +92,7 @@ TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
     driver.click("preset-2");
     EXPECT_NE(driver.file().find("\"scrollPreset\": \"Extreme\""), std::string::npos);
     // The glide of a notch beside the list says what the new feel does.
-    GlideCurve& glide =
-        *driver.world.pages().scrolling.glide();
+    GlideCurve& glide = *driver.world.pages().scrolling.glide();
     EXPECT_EQ(driver.item("glideCaption")->property("text").toString(), glide.caption());
     EXPECT_EQ(glide.predicted().totalVertical(), 88);
     driver.drag("slider-Scroll distance", 1.0);
@@ -183,10 +182,7 @@ TEST(SettingsPagesClickTest, PreferencesExportAndImportEverySetting) {
     EXPECT_EQ(sim.state->getActiveProfile().scrollPreset, ScrollPreset::extreme);
     EXPECT_TRUE(driver.world.ui->theme().dark());
     EXPECT_EQ(driver.world.model().switchLabel(), "Corvel en pausa");
-    EXPECT_EQ(driver.world.pages().scrolling
-                  .presets()[2]
-                  .toMap()["selected"],
-              true);
+    EXPECT_EQ(driver.world.pages().scrolling.presets()[2].toMap()["selected"], true);
     EXPECT_TRUE(driver.item("transferMessage")
                     ->property("text")
                     .toString()

@@ -1,6 +1,7 @@
 #include "desktop/DesktopPlatform.h"
 
 #include "backends/posix/XdgSettingsFolder.h"
+#include "desktop/TrayProbe.h"
 
 namespace corvel::desktop {
 
@@ -25,6 +26,7 @@ DesktopPlatform::DesktopPlatform(int& argc, char** argv,
     QApplication::setQuitOnLastWindowClosed(false);
     LinuxBackend::Config config;
     config.pixelsPerNotch = LinuxBackend::pixelsPerNotchSetting(userDefaults_);
+    config.trayHost = &TrayProbe::now;
     backend_ = std::make_unique<LinuxBackend>(
         LinuxBackend::MainLoop{runLoop_, watcher_, clock_, workspace_, feedback_, fileSystem_},
         std::move(config));
@@ -63,7 +65,9 @@ PlatformServices DesktopPlatform::services() {
             fileSaver_,
             backend_->inputLoop(),
             permissionGuide_,
-            Wording::linuxDesktop};
+            backend_->setupCheck(),
+            Wording::linuxDesktop,
+            ProfileDefaults::linuxDesktop()};
 }
 
 int DesktopPlatform::run() {

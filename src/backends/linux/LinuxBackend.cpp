@@ -3,9 +3,13 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <future>
 #include <system_error>
+
+#include "backends/linux/LinuxSetupProbe.h"
 
 #include "platform/Log.h"
 
@@ -132,6 +136,26 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
 
     inputThread_->setServices({*events_, main_.clock, loop, *inputScreens_, *tapAccessibility_,
                                *workspace_, *feedback_, *desktopActions_});
+
+    auto probe = LinuxSetupProbe::systemConfig();
+    probe.brokerSocketPath = config_.brokerSocketPath;
+    probe.uinputPath = config_.uinputPath;
+    probe.trayHost = config_.trayHost;
+    probe.busyMice = [this] { return busyMice(); };
+    setupCheck_ = std::make_unique<LinuxSetupCheck>(
+        main_.watcher, [probe = LinuxSetupProbe(std::move(probe))] { return probe.gather(); });
+}
+
+std::vector<std::string> LinuxBackend::busyMice() {
+    if (!inputRunning_) return {};
+    auto answer = std::make_shared<std::promise<std::vector<std::string>>>();
+    auto names = answer->get_future();
+    inputThread_->perform([answer, events = events_.get()] {
+        answer->set_value(events->busyMouseNames());
+    });
+    // An input loop that is stopping answers nothing; the check goes on without.
+    if (names.wait_for(std::chrono::seconds(1)) != std::future_status::ready) return {};
+    return names.get();
 }
 
 // The input loop follows the broker (the modifier keys reach the tap through the access
@@ -156,9 +180,11 @@ LinuxBackend::~LinuxBackend() {
 
 void LinuxBackend::start() {
     inputThread_->start();
+    inputRunning_ = true;
 }
 
 void LinuxBackend::stop() {
+    inputRunning_ = false;
     inputThread_->stop();
 }
 

@@ -16,7 +16,8 @@ AppDelegate::AppDelegate(PlatformServices services, const L10n& l10n, StateFacto
       l10n_(l10n),
       makeState_(std::move(makeState)),
       makeStatusBar_(std::move(makeStatusBar)),
-      permissionsManager_(services.accessibility, services.settingsLocations, &services.setupCheck) {}
+      permissionsManager_(services.accessibility, services.settingsLocations,
+                          &services.setupCheck) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
     // The triggers hold the delegate weakly; without an owner they would never fire.

@@ -32,9 +32,10 @@ int runSetupCheck(bool json, const std::optional<std::filesystem::path>& setting
     } else {
         // In the language the user chose for Corvel, else the system's.
         const auto defaults =
-            settingsFolder ? std::make_unique<QtUserDefaults>(QString::fromStdString(
-                                 (*settingsFolder / XdgSettingsFolder::preferencesFileName).string()))
-                           : std::make_unique<QtUserDefaults>();
+            settingsFolder
+                ? std::make_unique<QtUserDefaults>(QString::fromStdString(
+                      (*settingsFolder / XdgSettingsFolder::preferencesFileName).string()))
+                : std::make_unique<QtUserDefaults>();
         AppLanguage language(*defaults);
         EnvironmentLanguages system;
         const L10n l10n(language, system,

@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
             return desktop::CommandLine::usageError;
         case desktop::CommandLine::Action::check: {
             const auto folder = XdgSettingsFolder::fromEnvironment();
-            return desktop::runSetupCheck(
-                arguments.json, folder ? std::optional(folder->folder()) : std::nullopt);
+            return desktop::runSetupCheck(arguments.json,
+                                          folder ? std::optional(folder->folder()) : std::nullopt);
         }
         case desktop::CommandLine::Action::run:
             break;

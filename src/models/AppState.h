@@ -33,8 +33,8 @@ class AppState {
     // The app's single instance, created by createShared during launch.
     static std::shared_ptr<AppState> shared();
     static std::shared_ptr<AppState> createShared(
-        std::unique_ptr<SettingsStore> persistence, LoginItems& loginItems,
-        const TextLookup& texts, DeviceProfile defaults = DeviceProfile::defaults());
+        std::unique_ptr<SettingsStore> persistence, LoginItems& loginItems, const TextLookup& texts,
+        DeviceProfile defaults = DeviceProfile::defaults());
 
     // Fire before any property below changes, and after the new value is stored.
     Signal<> objectWillChange;

@@ -23,8 +23,8 @@ enum class SetupCheckKind : std::uint8_t {
 };
 
 inline constexpr std::array<SetupCheckKind, 5> allSetupCheckKinds{
-    SetupCheckKind::broker, SetupCheckKind::access, SetupCheckKind::uinput,
-    SetupCheckKind::mice, SetupCheckKind::desktop};
+    SetupCheckKind::broker, SetupCheckKind::access, SetupCheckKind::uinput, SetupCheckKind::mice,
+    SetupCheckKind::desktop};
 
 // The name scripts and bug reports read ("broker", ...).
 constexpr std::string_view rawValue(SetupCheckKind kind) {

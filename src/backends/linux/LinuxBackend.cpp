@@ -150,9 +150,8 @@ std::vector<std::string> LinuxBackend::busyMice() {
     if (!inputRunning_) return {};
     auto answer = std::make_shared<std::promise<std::vector<std::string>>>();
     auto names = answer->get_future();
-    inputThread_->perform([answer, events = events_.get()] {
-        answer->set_value(events->busyMouseNames());
-    });
+    inputThread_->perform(
+        [answer, events = events_.get()] { answer->set_value(events->busyMouseNames()); });
     // An input loop that is stopping answers nothing; the check goes on without.
     if (names.wait_for(std::chrono::seconds(1)) != std::future_status::ready) return {};
     return names.get();

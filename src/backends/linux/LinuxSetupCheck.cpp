@@ -43,10 +43,9 @@ SetupCheckResult judgeBroker(const LinuxSetupFacts& facts) {
                           UserMessage("The access broker does not answer."), why,
                           fix("See why in its log:", brokerLogCommand));
         }
-        return result(kind, SetupStatus::failed,
-                      UserMessage("The access broker does not answer."), why,
-                      fix("Start it again:",
-                          std::string("sudo systemctl enable --now ") + brokerSocketUnit));
+        return result(
+            kind, SetupStatus::failed, UserMessage("The access broker does not answer."), why,
+            fix("Start it again:", std::string("sudo systemctl enable --now ") + brokerSocketUnit));
     }
     if (facts.directAccess()) {
         return result(kind, SetupStatus::passed,
@@ -55,10 +54,10 @@ SetupCheckResult judgeBroker(const LinuxSetupFacts& facts) {
     if (!facts.systemdRunning)
         return result(kind, SetupStatus::failed, noSystemd, {directInstead}, directRoute(facts));
     if (facts.brokerInstalled) {
-        return result(kind, SetupStatus::failed,
-                      UserMessage("The access broker is installed but not listening."), {},
-                      fix("Start it:", std::string("sudo systemctl enable --now ") +
-                                           brokerSocketUnit));
+        return result(
+            kind, SetupStatus::failed,
+            UserMessage("The access broker is installed but not listening."), {},
+            fix("Start it:", std::string("sudo systemctl enable --now ") + brokerSocketUnit));
     }
     return result(kind, SetupStatus::failed, UserMessage("The access broker is not installed."),
                   {directInstead},
@@ -98,7 +97,8 @@ SetupCheckResult judgeAccess(const LinuxSetupFacts& facts) {
                 return result(kind, SetupStatus::failed,
                               UserMessage("This session is in the background: another session "
                                           "has the screen."),
-                              {}, fix("Switch back to this session; Corvel takes the mice at once."));
+                              {},
+                              fix("Switch back to this session; Corvel takes the mice at once."));
             case Grant::refused:
             case Grant::unavailable:
                 break;
@@ -184,10 +184,10 @@ SetupCheckResult judgeMice(const LinuxSetupFacts& facts) {
         return result(kind, SetupStatus::passed,
                       UserMessage("1 mouse: %@.", std::vector<std::string>{facts.mice.front()}));
     }
-    return result(kind, SetupStatus::passed,
-                  UserMessage("%1$@ mice: %2$@.",
-                              std::vector<std::string>{std::to_string(facts.mice.size()),
-                                                       joined(facts.mice)}));
+    return result(
+        kind, SetupStatus::passed,
+        UserMessage("%1$@ mice: %2$@.", std::vector<std::string>{std::to_string(facts.mice.size()),
+                                                                 joined(facts.mice)}));
 }
 
 UserMessage sessionLine(const LinuxSetupFacts& facts) {

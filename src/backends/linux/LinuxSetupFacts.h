@@ -32,11 +32,11 @@ struct LinuxSetupFacts {
     std::optional<bool> polkitAllows;
 
     // The devices as they are to this process, without the broker.
-    bool uinputNode = false;      // /dev/uinput exists
-    bool uinputModule = false;    // the kernel has uinput (loaded or built in)
-    bool uinputWritable = false;  // this process may open it
-    bool bootLoadsUinput = false; // a modules-load file names it
-    std::string bootLoadFile;     // that file
+    bool uinputNode = false;       // /dev/uinput exists
+    bool uinputModule = false;     // the kernel has uinput (loaded or built in)
+    bool uinputWritable = false;   // this process may open it
+    bool bootLoadsUinput = false;  // a modules-load file names it
+    std::string bootLoadFile;      // that file
 
     // The mice udev lists (names), those another program holds, and whether every one is
     // readable without the broker.

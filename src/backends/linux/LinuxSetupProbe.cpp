@@ -168,10 +168,9 @@ std::optional<LinuxSetupFacts::Session> readSession(sd_bus* bus, const std::stri
 
 std::optional<bool> askPolkit(sd_bus* bus) {
     sd_bus_message* message = nullptr;
-    int r = sd_bus_message_new_method_call(bus, &message, "org.freedesktop.PolicyKit1",
-                                           "/org/freedesktop/PolicyKit1/Authority",
-                                           "org.freedesktop.PolicyKit1.Authority",
-                                           "CheckAuthorization");
+    int r = sd_bus_message_new_method_call(
+        bus, &message, "org.freedesktop.PolicyKit1", "/org/freedesktop/PolicyKit1/Authority",
+        "org.freedesktop.PolicyKit1.Authority", "CheckAuthorization");
     // This very process, by number, start time and user; never a password prompt.
     if (r >= 0) {
         r = sd_bus_message_append(message, "(sa{sv})sa{ss}us", "unix-process", 3, "pid", "u",
@@ -288,8 +287,8 @@ LinuxSetupFacts LinuxSetupProbe::gather() const {
     facts.udevRuleCommand = commandFor("corvel-install-udev-rule", "scripts/install-udev-rule",
                                        config_.program, config_.sourceTree);
     const std::string helper =
-        commandFor("corvel-install-access-helper", "scripts/install-access-helper",
-                   config_.program, config_.sourceTree);
+        commandFor("corvel-install-access-helper", "scripts/install-access-helper", config_.program,
+                   config_.sourceTree);
     if (helper != "corvel-install-access-helper" ||
         LinuxSettingsLocations::findOnPath(helper).has_value())
         facts.brokerInstallCommand = helper;
@@ -321,7 +320,8 @@ void LinuxSetupProbe::lookAtDevices(LinuxSetupFacts& facts) const {
     struct stat node {};
     facts.uinputNode = ::stat(config_.uinputPath.c_str(), &node) == 0;
     if (facts.uinputNode) {
-        const UniqueFd uinput(::open(config_.uinputPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        const UniqueFd uinput(
+            ::open(config_.uinputPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         facts.uinputWritable = static_cast<bool>(uinput);
     }
     facts.uinputModule = facts.uinputNode || present("/sys/module/uinput") ||
@@ -352,10 +352,12 @@ void LinuxSetupProbe::lookAtDevices(LinuxSetupFacts& facts) const {
             if (auto mouse = UdevMice::describe(device)) {
                 const std::string name = mouse->name.empty() ? mouse->devnode : mouse->name;
                 facts.mice.push_back(name);
-                const UniqueFd fd(::open(mouse->devnode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+                const UniqueFd fd(
+                    ::open(mouse->devnode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
                 readable = readable && static_cast<bool>(fd);
                 // A mouse Corvel itself holds has a copy of its name; it is no one else's.
-                if (fd && !config_.busyMice && heldByAnother(fd.get()) && !copies.count(mouse->name))
+                if (fd && !config_.busyMice && heldByAnother(fd.get()) &&
+                    !copies.count(mouse->name))
                     facts.busyMice.push_back(name);
             }
             udev_device_unref(device);

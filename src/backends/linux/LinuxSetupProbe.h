@@ -29,8 +29,7 @@ class LinuxSetupProbe {
         // boot.
         std::vector<std::filesystem::path> brokerUnits{
             "/usr/lib/systemd/system/corvel-access.socket",
-            "/lib/systemd/system/corvel-access.socket",
-            "/etc/systemd/system/corvel-access.socket"};
+            "/lib/systemd/system/corvel-access.socket", "/etc/systemd/system/corvel-access.socket"};
         std::vector<std::filesystem::path> bootLoadFiles{
             "/usr/lib/modules-load.d/corvel-uinput.conf", "/lib/modules-load.d/corvel-uinput.conf",
             "/etc/modules-load.d/corvel-uinput.conf"};

@@ -57,10 +57,26 @@ struct SimPlatform final : Platform {
     ProfileDefaults profileDefaults;
 
     PlatformServices services() override {
-        return {clock,     runLoop,       fileSystem,        userDefaults, loginItems,
-                languages, accessibility, workspace,         feedback,     screens,
-                hid,       notifications, settingsLocations, bundle,       motion,
-                fileSaver, inputLoop,     permissionGuide,   setupCheck,   wording,
+        return {clock,
+                runLoop,
+                fileSystem,
+                userDefaults,
+                loginItems,
+                languages,
+                accessibility,
+                workspace,
+                feedback,
+                screens,
+                hid,
+                notifications,
+                settingsLocations,
+                bundle,
+                motion,
+                fileSaver,
+                inputLoop,
+                permissionGuide,
+                setupCheck,
+                wording,
                 profileDefaults};
     }
 

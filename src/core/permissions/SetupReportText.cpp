@@ -107,8 +107,8 @@ nlohmann::ordered_json SetupReportText::json(const SetupReport& report) {
     auto checks = nlohmann::ordered_json::array();
     for (const auto& check : report.checks) {
         nlohmann::ordered_json entry{{"check", std::string(rawValue(check.kind))},
-                             {"status", std::string(rawValue(check.status))},
-                             {"summary", check.summary.english()}};
+                                     {"status", std::string(rawValue(check.status))},
+                                     {"summary", check.summary.english()}};
         auto details = nlohmann::ordered_json::array();
         for (const auto& detail : check.details)
             details.push_back(detail.english());
@@ -130,12 +130,12 @@ std::string SetupReportText::changes(const SetupReport& before, const SetupRepor
     for (const auto& check : after.checks) {
         const SetupCheckResult* was = before.find(check.kind);
         if (was != nullptr && was->status == check.status) continue;
-        changed.push_back(
-            l10n.format(becameKey(check.status), {l10n.text(titleKey(check.kind))}));
+        changed.push_back(l10n.format(becameKey(check.status), {l10n.text(titleKey(check.kind))}));
     }
     const auto failing = stillFailing(after, l10n);
     if (changed.empty()) {
-        if (failing.empty()) return l10n.text("Nothing has changed, and nothing stands in the way.");
+        if (failing.empty())
+            return l10n.text("Nothing has changed, and nothing stands in the way.");
         return l10n.format("Nothing has changed. Still in the way: %@.", {joined(failing)});
     }
     if (failing.empty()) {

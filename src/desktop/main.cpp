@@ -27,6 +27,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopPlatform.h"
 #include "desktop/SetupCheckCommand.h"
+#include "desktop/SetupSamples.h"
 #include "platform/BuildVersion.h"
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
@@ -42,8 +43,9 @@ int renderScreenshots(int argc, char** argv, const std::string& directory) {
     setenv("QT_QUICK_BACKEND", "software", 1);
     QApplication application(argc, argv);
     QString error;
-    const QStringList written = corvel::Screenshots::renderAll(
-        QString::fromStdString(directory), &error, corvel::Wording::linuxDesktop);
+    const QStringList written =
+        corvel::Screenshots::renderAll(QString::fromStdString(directory), &error,
+                                       corvel::Wording::linuxDesktop, corvel::desktop::setupSamples());
     if (written.isEmpty()) {
         std::fprintf(stderr, "corvel: %s\n", qPrintable(error));
         return 1;

@@ -56,7 +56,9 @@ SetupCheckResult judgeBroker(const LinuxSetupFacts& facts) {
     if (facts.brokerInstalled) {
         return result(
             kind, SetupStatus::failed,
-            UserMessage("The access broker is installed but not listening."), {},
+            UserMessage("The access broker is installed but not listening."),
+            {UserMessage("Corvel turns to the broker when it starts: quit Corvel and start it "
+                         "again afterwards.")},
             fix("Start it:", std::string("sudo systemctl enable --now ") + brokerSocketUnit));
     }
     return result(kind, SetupStatus::failed, UserMessage("The access broker is not installed."),

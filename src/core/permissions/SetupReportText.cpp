@@ -123,6 +123,13 @@ nlohmann::ordered_json SetupReportText::json(const SetupReport& report) {
     return nlohmann::ordered_json{{"passed", !report.failed()}, {"checks", std::move(checks)}};
 }
 
+std::string SetupReportText::firstProblem(const SetupReport& report, const L10n& l10n) {
+    const SetupCheckResult* failed = report.firstFailed();
+    if (failed == nullptr) return {};
+    return l10n.format("%1$@: %2$@",
+                       {l10n.text(titleKey(failed->kind)), l10n.message(failed->summary)});
+}
+
 std::string SetupReportText::changes(const SetupReport& before, const SetupReport& after,
                                      const L10n& l10n) {
     if (before.checks.empty() && after.checks.empty()) return {};

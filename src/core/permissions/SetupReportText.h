@@ -27,6 +27,9 @@ class SetupReportText {
     // "Fix: " and the fix's words and command on one line (empty without a fix).
     static std::string fixLine(const SetupCheckResult& check, const L10n& l10n);
 
+    // The first check that fails, as "Title: summary"; empty when nothing stands in the way.
+    static std::string firstProblem(const SetupReport& report, const L10n& l10n);
+
     // What "Check again" says: which checks changed state, or that none did, and what still
     // stands in the way. Empty when neither report has any check.
     static std::string changes(const SetupReport& before, const SetupReport& after,

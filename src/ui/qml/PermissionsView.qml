@@ -30,11 +30,29 @@ SettingsPage {
         subtitle: qsTr("Required to adjust wheel events and perform your button and gesture actions.")
 
         PermissionCard {
+            id: accessibilityCard
             objectName: "accessibilityCard"
             title: qsTr("Accessibility")
             description: page.viewModel.accessibilityDescription
             isGranted: page.viewModel.accessibilityGranted
             onAction: page.viewModel.openAccessibilitySettings()
+        }
+        // Where the platform checks the setup: what it found, one line per check.
+        Column {
+            objectName: "accessChecks"
+            width: parent.width
+            visible: page.viewModel.accessChecks.length > 0
+            spacing: 14
+
+            Repeater {
+                model: page.viewModel.accessChecks
+
+                SetupCheckRow {
+                    required property var modelData
+                    check: modelData
+                    onCopyCommand: command => page.viewModel.copyCommand(command)
+                }
+            }
         }
         Paragraph {
             objectName: "accessibilityNote"
@@ -76,7 +94,7 @@ SettingsPage {
                 textFormat: Text.PlainText
                 objectName: "serviceStatus"
                 Layout.fillWidth: true
-                text: page.viewModel.runtimeStatus
+                text: page.viewModel.serviceStatus
                 wrapMode: Text.WordWrap
                 font.pixelSize: CorvelTheme.bodySize
                 color: CorvelTheme.primary
@@ -92,6 +110,22 @@ SettingsPage {
                 look: "prominent"
                 text: qsTr("Try scrolling")
                 onClicked: page.viewModel.tryScrolling()
+            }
+        }
+        Column {
+            objectName: "desktopChecks"
+            width: parent.width
+            visible: page.viewModel.desktopChecks.length > 0
+            spacing: 14
+
+            Repeater {
+                model: page.viewModel.desktopChecks
+
+                SetupCheckRow {
+                    required property var modelData
+                    check: modelData
+                    onCopyCommand: command => page.viewModel.copyCommand(command)
+                }
             }
         }
         Text {

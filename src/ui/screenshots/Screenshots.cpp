@@ -135,7 +135,9 @@ QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPo
     return window;
 }
 
-QStringList Screenshots::renderAll(const QString& directory, QString* error, Wording wording) {
+QStringList Screenshots::renderAll(
+    const QString& directory, QString* error, Wording wording,
+    const std::vector<std::pair<std::string, SetupReport>>& setupStates) {
     QDir dir(directory);
     if (!dir.mkpath(QStringLiteral("."))) {
         if (error) *error = QStringLiteral("Could not create ") + directory;
@@ -156,6 +158,7 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error, Wor
         SimulatedUi world(wording);
         world.language.choice = variant.language;
         world.appearance.choice = variant.appearance;
+        if (!setupStates.empty()) world.platform.setupCheck.report = setupStates.front().second;
         UiEngine ui(world.context());
 
         SettingsWindowController settings(ui);
@@ -178,6 +181,21 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error, Wor
                                       QLatin1String(variant.suffix)));
             if (!saveMinimumSize(world, settings, trayMissing, path, error)) return {};
             written << path;
+        }
+        for (const auto& [name, report] : setupStates) {
+            world.platform.setupCheck.report = report;
+            for (const SettingsTab tab : {SettingsTab::permissions, SettingsTab::general}) {
+                PageState{tab, "", {}, 0}.show(world, settings);
+                const QString path = dir.filePath(
+                    QStringLiteral("settings-%1-setup-%2-%3.png")
+                        .arg(qstring(rawValue(tab)), qstring(name), QLatin1String(variant.suffix)));
+                if (!save(*window, path, error)) return {};
+                written << path;
+            }
+        }
+        if (!setupStates.empty()) {
+            world.platform.setupCheck.report = setupStates.front().second;
+            world.permissions.checkSetup();
         }
         if (world.platform.permissionGuide.page("en")) {
             const QString path = dir.filePath(

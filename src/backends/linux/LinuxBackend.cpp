@@ -40,8 +40,8 @@ std::string bindingKey(std::string_view schema, std::string_view key) {
 LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(std::move(config)) {
     if (::geteuid() == 0) {
         Log::line(
-            "⚠️ Corvel is running as root. It needs no root: run it as yourself (see "
-            "docs/linux-permissions.md)");
+            "⚠️ Corvel is running as root. It needs no root: run it as yourself ("
+            "corvel --check says what else it needs)");
     }
     // The main loop's: the device list and the permission answers, the login item, the
     // settings locations.

@@ -84,6 +84,8 @@ ColumnLayout {
                 activeFocusOnPress: false
                 wrapMode: TextEdit.WrapAnywhere
                 font.family: CorvelTheme.monospacedFamily
+                // Commands are read as typed: no ligature turns "--" into a dash.
+                font.preferShaping: false
                 font.pixelSize: CorvelTheme.calloutSize
                 color: CorvelTheme.primary
                 selectionColor: CorvelTheme.accent

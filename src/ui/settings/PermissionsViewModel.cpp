@@ -6,7 +6,9 @@
 #include "core/permissions/SetupReportText.h"
 #include "platform/Log.h"
 #include "ui/QtText.h"
+#include "ui/settings/GuideDocument.h"
 #include "ui/settings/SettingsNavigation.h"
+#include "ui/theme/FontTable.h"
 
 namespace corvel {
 
@@ -125,6 +127,14 @@ QString PermissionsViewModel::guideText() const {
         return {};
     }
     return qstring(*read.value);
+}
+
+QVariantList PermissionsViewModel::guideBlocks() const {
+    return GuideDocument::blocks(guideText(), qstring(std::string(FontTable::monospaced)));
+}
+
+QString PermissionsViewModel::guideProblem() const {
+    return qstring(SetupReportText::firstProblem(report(), context().l10n));
 }
 
 void PermissionsViewModel::copyInstallCommand() const {

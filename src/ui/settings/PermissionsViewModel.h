@@ -45,6 +45,8 @@ class PermissionsViewModel : public corvel::ViewModel {
     // The guide's section for the first check that fails ("broker", "uinput", ...); empty when
     // nothing fails.
     Q_PROPERTY(QString guideSection READ guideSection NOTIFY guideSectionChanged)
+    // The first check that fails, as the guide window names it above its command.
+    Q_PROPERTY(QString guideProblem READ guideProblem NOTIFY guideProblemChanged)
 
   public:
     explicit PermissionsViewModel(const UiContext& context, QObject* parent = nullptr);
@@ -62,10 +64,13 @@ class PermissionsViewModel : public corvel::ViewModel {
     QVariantList desktopChecks() const;
     bool checking() const;
     QString guideSection() const;
+    QString guideProblem() const;
 
     // The guide in the current language (Markdown); empty when there is none or it cannot be
     // read, which is logged.
     Q_INVOKABLE QString guideText() const;
+    // The same guide in the blocks the guide window lays out (GuideDocument).
+    Q_INVOKABLE QVariantList guideBlocks() const;
     // Puts the install command on the clipboard.
     Q_INVOKABLE void copyInstallCommand() const;
     // Puts a check's command on the clipboard.
@@ -91,6 +96,7 @@ class PermissionsViewModel : public corvel::ViewModel {
     void desktopChecksChanged();
     void checkingChanged();
     void guideSectionChanged();
+    void guideProblemChanged();
     // Either card's button on a system with a guide: the page shows it.
     void guideRequested();
 

@@ -223,8 +223,8 @@ TEST(LinuxEventServices, WithoutUinputThereIsNoTap) {
               UserMessage(std::string(EventTapManager::tapUnavailableMessage)));
     EXPECT_EQ(w.state->runtimeStatus(), "Setup needed");
     EXPECT_EQ(w.log.lines(),
-              (std::vector<std::string>{"❌ /dev/uinput is missing: load the uinput module (see "
-                                        "docs/linux-permissions.md)"}));
+              (std::vector<std::string>{"❌ /dev/uinput is missing: load the uinput module (sudo "
+                                        "modprobe uinput)"}));
 }
 
 TEST(LinuxEventServices, ResyncsThroughLibevdevAfterDroppedEvents) {

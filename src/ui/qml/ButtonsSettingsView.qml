@@ -64,7 +64,7 @@ SettingsPage {
                                 Text {
                                     textFormat: Text.PlainText
                                     anchors.centerIn: parent
-                                    text: entry.button
+                                    text: entry.modelData.badge
                                     font.family: CorvelTheme.monospacedFamily
                                     font.pixelSize: CorvelTheme.bodySize
                                     font.weight: Font.DemiBold

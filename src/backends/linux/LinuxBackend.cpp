@@ -127,6 +127,9 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
     stopSignals_ = std::make_unique<SignalWatch>(loop, std::initializer_list<int>{SIGTSTP, SIGCONT},
                                                  [this](int signal) {
                                                      if (signal == SIGTSTP) {
+                                                         // What is recorded so far is on disk
+                                                         // before the process stops.
+                                                         if (recorder_) recorder_->flush();
                                                          events_->suspend();
                                                          (void)std::raise(SIGSTOP);
                                                      } else {
@@ -242,7 +245,7 @@ double LinuxBackend::pixelsPerNotchSetting(const UserDefaults& defaults) {
 }
 
 Status LinuxBackend::startRecording(const std::string& path) {
-    auto recorder = SessionRecorder::open(path, main_.clock, *inputScreens_);
+    auto recorder = SessionRecorder::open(path, main_.clock, *inputScreens_, &inputThread_->loop());
     if (!recorder.ok()) return Status::failure(recorder.error);
     recorder_ = std::move(*recorder.value);
     recorder_->attach(*events_, inputMice_.get());

@@ -1,5 +1,7 @@
 #include "ui/screenshots/Screenshots.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -184,8 +186,25 @@ QStringList Screenshots::renderAll(
         }
         for (const auto& [name, report] : setupStates) {
             world.platform.setupCheck.report = report;
+            // Where nothing stands between the user and the mice, access is granted and the
+            // service runs, as the report says.
+            const bool accessWorks = std::none_of(report.checks.begin(), report.checks.end(),
+                                                  [](const SetupCheckResult& check) {
+                                                      return check.status == SetupStatus::failed &&
+                                                             check.kind != SetupCheckKind::mice &&
+                                                             check.kind != SetupCheckKind::desktop;
+                                                  });
             for (const SettingsTab tab : {SettingsTab::permissions, SettingsTab::general}) {
-                PageState{tab, "", {}, 0}.show(world, settings);
+                PageState{tab, "",
+                          [accessWorks](SimulatedUi& shown, SettingsWindowController&) {
+                              if (!accessWorks) return;
+                              shown.platform.accessibility.trusted = true;
+                              shown.platform.accessibility.listenEventAccess = true;
+                              shown.permissions.checkPermissions();
+                              shown.state->isEventTapRunning = true;
+                          },
+                          0}
+                    .show(world, settings);
                 const QString path = dir.filePath(
                     QStringLiteral("settings-%1-setup-%2-%3.png")
                         .arg(qstring(rawValue(tab)), qstring(name), QLatin1String(variant.suffix)));

@@ -253,7 +253,7 @@ void report(benchmark::State& state, const Mouse& mouse, double mainSeconds,
 std::shared_ptr<RoutingState> routingState() {
     return std::make_shared<RoutingState>(
         std::make_shared<const RoutingState::Settings>(
-            RoutingState::Settings{true, DeviceProfile::defaults()}),
+            RoutingState::Settings{true, DeviceProfile::defaults(), {}}),
         RoutingState::Reports{});
 }
 

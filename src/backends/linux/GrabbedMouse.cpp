@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "backends/linux/MouseIdentity.h"
 #include "platform/Log.h"
 
 namespace corvel {
@@ -31,6 +32,7 @@ GrabbedMouse::GrabbedMouse(MouseNode node, int fd, libevdev* device,
                            std::unique_ptr<UinputDevice> clone, PointerIntegrator& pointer,
                            Capabilities capabilities)
     : node_(std::move(node)),
+      mouseID_(MouseIdentity::idOf(node_)),
       fd_(fd),
       device_(device),
       clone_(std::move(clone)),

@@ -7,13 +7,16 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "backends/linux/CloneWheel.h"
 #include "backends/linux/EvdevFrameTranslator.h"
 #include "backends/linux/MouseNode.h"
 #include "backends/linux/UinputDevice.h"
 #include "platform/DescriptorWatcher.h"
+#include "platform/MouseID.h"
 #include "platform/Signal.h"
 
 struct libevdev;
@@ -85,6 +88,8 @@ class GrabbedMouse {
     State state() const { return state_; }
     bool isGone() const { return state_ == State::gone; }
     const MouseNode& node() const { return node_; }
+    // What its events carry: the id the device list gives it, or none.
+    const std::optional<MouseID>& mouseID() const { return mouseID_; }
     int fd() const { return fd_; }
     libevdev* device() const { return device_; }
     UinputDevice& clone() { return *clone_; }
@@ -101,6 +106,8 @@ class GrabbedMouse {
     // The frame being put together from what is read.
     std::array<input_event, EvdevFrameTranslator::maxFrameEvents> frame{};
     std::size_t frameLength = 0;
+    // What the program's scrolls have sent on the copy's wheels, as the desktop reads them.
+    CloneWheel wheel;
 
   private:
     Outcome tryGrab(double now);
@@ -108,6 +115,7 @@ class GrabbedMouse {
 
     Subscription lease_;  // first: it ends last, after the descriptor is closed
     MouseNode node_;
+    std::optional<MouseID> mouseID_;
     int fd_;
     libevdev* device_;
     std::unique_ptr<UinputDevice> clone_;

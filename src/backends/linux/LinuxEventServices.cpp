@@ -385,7 +385,7 @@ void LinuxEventServices::vanish(GrabbedMouse& mouse) {
     if (mouseInUse_ == &mouse) mouseInUse_ = nullptr;
     updateSupervised();
     scheduleSweep();
-    if (routing && handler_) handler_->mouseRemoved(held);
+    if (routing && handler_) handler_->mouseRemoved(held, mouse.mouseID());
 }
 
 std::size_t LinuxEventServices::grabbedMouseCount() const {
@@ -588,6 +588,7 @@ void LinuxEventServices::routeFrame(GrabbedMouse& mouse, std::span<const input_e
     for (std::size_t i = 0; i < translated_.events.size(); ++i) {
         Event& event = translated_.events[i];
         event.flags |= modifierFlags_;
+        event.device = mouse.mouseID();
         if (onInput) onInput(event);
         if (!routing || (mask_ & eventMaskBit(event.type)) == 0) continue;
         if (!handler_->handleTappedEvent(event)) swallowed |= 1U << i;
@@ -685,7 +686,7 @@ void LinuxEventServices::post(const Event& event) {
                 return axis.pointDelta != 0 ? static_cast<double>(axis.pointDelta)
                                             : axis.fixedPtDelta.toDouble();
             };
-            const HiResScrollEncoder::Frame units =
+            const HiResScrollEncoder::Units units =
                 encoder_.encode(pixels(event.verticalScroll), pixels(event.horizontalScroll));
             if (units.empty()) return;
             GrabbedMouse* mouse = postingMouse();
@@ -693,14 +694,17 @@ void LinuxEventServices::post(const Event& event) {
                 logOnce(warnedNoMouse_, "⚠️ No mouse to scroll on; the scroll is dropped");
                 return;
             }
+            const CloneWheel::Frame sent =
+                mouse->wheel.send(units.vertical, units.horizontal, now());
+            if (sent.empty()) return;
             std::array<input_event, 5> frame{};
             std::size_t n = 0;
-            if (units.wheelHiRes)
-                frame[n++] = makeInputEvent(EV_REL, REL_WHEEL_HI_RES, units.wheelHiRes);
-            if (units.wheel) frame[n++] = makeInputEvent(EV_REL, REL_WHEEL, units.wheel);
-            if (units.hwheelHiRes)
-                frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, units.hwheelHiRes);
-            if (units.hwheel) frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL, units.hwheel);
+            if (sent.wheelHiRes)
+                frame[n++] = makeInputEvent(EV_REL, REL_WHEEL_HI_RES, sent.wheelHiRes);
+            if (sent.wheel) frame[n++] = makeInputEvent(EV_REL, REL_WHEEL, sent.wheel);
+            if (sent.hwheelHiRes)
+                frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, sent.hwheelHiRes);
+            if (sent.hwheel) frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL, sent.hwheel);
             frame[n++] = makeInputEvent(EV_SYN, SYN_REPORT, 0);
             writeOnce(mouse->clone(), {frame.data(), n});
             return;

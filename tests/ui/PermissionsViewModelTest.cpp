@@ -126,6 +126,13 @@ TEST(PermissionsViewModelTest, TheCardsShowTheSetupCheckAndTheGuideStartsAtItsFi
     world.sim.language.choice = LanguageChoice::spanish;
     EXPECT_EQ(world.model.accessChecks()[2].toMap()["summary"],
               QString::fromUtf8("El módulo uinput no está cargado."));
+
+    // Nothing to mend: the guide offers the check itself.
+    for (auto& check : world.sim.platform.setupCheck.report.checks)
+        check.status = SetupStatus::passed;
+    world.model.checkAgain();
+    EXPECT_EQ(world.model.installCommand(), "corvel --check");
+    EXPECT_EQ(world.model.guideSection(), "");
 }
 
 TEST(PermissionsViewModelTest, CheckAgainSaysWhatTheSetupCheckFoundChangedOrThatNothingDid) {

@@ -49,9 +49,13 @@ bool PermissionsViewModel::hasGuide() const {
 }
 
 QString PermissionsViewModel::installCommand() const {
-    if (const SetupCheckResult* failed = report().firstFailed();
+    const SetupReport& found = report();
+    if (const SetupCheckResult* failed = found.firstFailed();
         failed && failed->fix && !failed->fix->command.empty())
         return qstring(failed->fix->command);
+    // Where the platform checks the setup and nothing is to mend, the check itself is what to
+    // run: it also tells what a step without a command means.
+    if (!found.checks.empty()) return QStringLiteral("corvel --check");
     return qstring(context().services.permissionGuide.installCommand());
 }
 
@@ -134,7 +138,12 @@ QVariantList PermissionsViewModel::guideBlocks() const {
 }
 
 QString PermissionsViewModel::guideProblem() const {
-    return qstring(SetupReportText::firstProblem(report(), context().l10n));
+    std::string problem = SetupReportText::firstProblem(report(), context().l10n);
+    // A step to take rather than a command to run is said with the problem.
+    if (const SetupCheckResult* failed = report().firstFailed();
+        failed && failed->fix && failed->fix->command.empty())
+        problem += ' ' + context().l10n.message(failed->fix->text);
+    return qstring(problem);
 }
 
 void PermissionsViewModel::copyInstallCommand() const {

@@ -34,8 +34,9 @@ class PermissionsViewModel : public corvel::ViewModel {
     // After "Check again" found every answer as it was: a short note saying so; else empty.
     Q_PROPERTY(QString checkFeedback READ checkFeedback NOTIFY checkFeedbackChanged)
     Q_PROPERTY(bool hasGuide READ hasGuide CONSTANT)
-    // The command the guide window shows first: the fix of the first check that fails, else the
-    // one that installs the access helper.
+    // The command the guide window shows first: the fix of the first check that fails, else
+    // (where the platform checks the setup) the check itself, else the one that installs the
+    // access helper.
     Q_PROPERTY(QString installCommand READ installCommand NOTIFY installCommandChanged)
     // The setup check's rows for the mouse-access card and for the service card (see
     // checkRows), and whether a check is under way.

@@ -72,7 +72,6 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
         const auto equals = name.find('=');
         const std::string_view key = name.substr(0, equals);
         std::optional<std::string>* target = nullptr;
-        if (arg.starts_with("--") && key == "screenshots") target = &line.screenshots;
         if (arg.starts_with("--") && key == "record") target = &line.record;
         if (target) {
             std::string_view value;
@@ -97,8 +96,7 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
     }
     if (line.json && !check) return refuse("option '--json' goes with '--check'");
     if (check) {
-        if (line.screenshots || line.record)
-            return refuse("option '--check' runs alone, without '--record' or '--screenshots'");
+        if (line.record) return refuse("option '--check' runs alone, without '--record'");
         line.action = Action::check;
     }
     return line;
@@ -115,7 +113,6 @@ std::string CommandLine::helpText() {
            "                            reports\n"
            "      --record=FILE       also write what the mice send to FILE, in the format\n"
            "                            corvel-replay reads (attach it to a bug report)\n"
-           "      --screenshots=DIR   render the interface's pictures to DIR and exit\n"
            "  -h, --help              display this help and exit\n"
            "      --version           output version information and exit\n"
            "\n"

@@ -14,10 +14,9 @@ struct CommandLine {
     enum class Action { run, help, version, check, error };
 
     Action action = Action::run;
-    bool json = false;                       // --check --json: the report as JSON
-    std::optional<std::string> screenshots;  // --screenshots DIR
-    std::optional<std::string> record;       // --record FILE
-    std::string error;                       // what is wrong, for stderr, when action is error
+    bool json = false;                  // --check --json: the report as JSON
+    std::optional<std::string> record;  // --record FILE
+    std::string error;                  // what is wrong, for stderr, when action is error
 
     // Reads argv[1...]; the first --help, --version or mistake decides.
     static CommandLine parse(const std::vector<std::string_view>& arguments);

@@ -27,33 +27,13 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopPlatform.h"
 #include "desktop/SetupCheckCommand.h"
-#include "desktop/SetupSamples.h"
 #include "platform/BuildVersion.h"
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
-#include "ui/screenshots/Screenshots.h"
 #include "ui/theme/CorvelMark.h"
 
 namespace {
-
-int renderScreenshots(int argc, char** argv, const std::string& directory) {
-    // Pictures never need a display, and look the same on every machine.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_QUICK_BACKEND", "software", 1);
-    QApplication application(argc, argv);
-    QString error;
-    const QStringList written =
-        corvel::Screenshots::renderAll(QString::fromStdString(directory), &error,
-                                       corvel::Wording::linuxDesktop, corvel::desktop::setupSamples());
-    if (written.isEmpty()) {
-        std::fprintf(stderr, "corvel: %s\n", qPrintable(error));
-        return 1;
-    }
-    std::printf("Wrote %lld pictures to %s\n", static_cast<long long>(written.size()),
-                directory.c_str());
-    return 0;
-}
 
 // The log sink for as long as the writer lives.
 struct LogWriterInstalled {
@@ -94,7 +74,6 @@ int main(int argc, char** argv) {
         case desktop::CommandLine::Action::run:
             break;
     }
-    if (arguments.screenshots) return renderScreenshots(argc, argv, *arguments.screenshots);
 
     // Before any thread starts, so that every thread leaves these signals to their loops.
     SignalWatch::blockForWatching();

@@ -10,7 +10,6 @@ using Action = CommandLine::Action;
 struct Case {
     std::vector<std::string_view> arguments;
     Action action;
-    std::optional<std::string> screenshots = {};
     std::optional<std::string> record = {};
     std::string error = {};
     bool json = false;
@@ -23,27 +22,28 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         {{"--help"}, Action::help},
         {{"-h", "--bogus"}, Action::help},
         {{"--version", "--help"}, Action::version},
-        {{"--record", "a.jsonl", "--screenshots=pics"}, Action::run, "pics", "a.jsonl"},
-        {{"--record=--x"}, Action::run, {}, "--x"},
+        {{"--record", "a.jsonl"}, Action::run, "a.jsonl"},
+        {{"--record=--x"}, Action::run, "--x"},
         {{"-platform", "offscreen", "--style", "Fusion", "-reverse"}, Action::run},
         {{"-qmljsdebugger=port:3768"}, Action::run},
-        {{"--bogus", "--help"}, Action::error, {}, {}, "unrecognized option '--bogus'"},
-        {{"-record", "a"}, Action::error, {}, {}, "unrecognized option '-record'"},
-        {{"--platform=xcb"}, Action::error, {}, {}, "unrecognized option '--platform=xcb'"},
-        {{"--record"}, Action::error, {}, {}, "option '--record' requires an argument"},
-        {{"--screenshots="}, Action::error, {}, {}, "option '--screenshots' requires an argument"},
-        {{"pictures"}, Action::error, {}, {}, "unexpected argument 'pictures'"},
-        {{"--", "--help"}, Action::error, {}, {}, "unexpected argument '--help'"},
-        {{"-"}, Action::error, {}, {}, "unexpected argument '-'"},
+        {{"--bogus", "--help"}, Action::error, {}, "unrecognized option '--bogus'"},
+        {{"-record", "a"}, Action::error, {}, "unrecognized option '-record'"},
+        {{"--platform=xcb"}, Action::error, {}, "unrecognized option '--platform=xcb'"},
+        {{"--record"}, Action::error, {}, "option '--record' requires an argument"},
+        {{"--record="}, Action::error, {}, "option '--record' requires an argument"},
+        // The pictures are corvel-screenshots' job.
+        {{"--screenshots=pics"}, Action::error, {}, "unrecognized option '--screenshots=pics'"},
+        {{"pictures"}, Action::error, {}, "unexpected argument 'pictures'"},
+        {{"--", "--help"}, Action::error, {}, "unexpected argument '--help'"},
+        {{"-"}, Action::error, {}, "unexpected argument '-'"},
         {{"--"}, Action::run},
         {{"--check"}, Action::check},
-        {{"--json", "--check"}, Action::check, {}, {}, {}, true},
-        {{"--json"}, Action::error, {}, {}, "option '--json' goes with '--check'"},
+        {{"--json", "--check"}, Action::check, {}, {}, true},
+        {{"--json"}, Action::error, {}, "option '--json' goes with '--check'"},
         {{"--check", "--record", "a"},
          Action::error,
          {},
-         {},
-         "option '--check' runs alone, without '--record' or '--screenshots'"},
+         "option '--check' runs alone, without '--record'"},
         {{"--check", "--help"}, Action::help},
     };
     for (const Case& c : cases) {
@@ -57,7 +57,6 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
             EXPECT_EQ(line.json, c.json) << shown;
         }
         if (c.action == Action::run) {
-            EXPECT_EQ(line.screenshots, c.screenshots) << shown;
             EXPECT_EQ(line.record, c.record) << shown;
         }
     }

@@ -67,7 +67,7 @@ TEST(SettingsWindowTest, TheGuideOpensAfterThePageWasShownAgain) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    world.pageModel<PermissionsViewModel>(SettingsTab::permissions).openAccessibilitySettings();
+    world.pages().permissions.openAccessibilitySettings();
     QCoreApplication::processEvents();
     auto* window = world.settings->window()->findChild<QQuickWindow*>("permissionsGuide");
     ASSERT_NE(window, nullptr);
@@ -302,8 +302,11 @@ TEST(SettingsWindowTest, OnlyAWellFormedSelectionSwitchesThePage) {
         world.sim.platform.notifications.post(selectSettingsTabNotification, c.userInfo);
         EXPECT_EQ(world.model().selected(), c.expected);
     }
-    navigateToSettings(world.sim.platform.notifications, SettingsTab::buttons);
-    EXPECT_EQ(world.model().selected(), SettingsTab::buttons);
+    // The pages' own links call the window's view model directly.
+    world.pages().buttons.configureGestures();
+    EXPECT_EQ(world.model().selected(), SettingsTab::gestures);
+    world.pages().permissions.tryScrolling();
+    EXPECT_EQ(world.model().selected(), SettingsTab::scrolling);
 }
 
 TEST(SettingsWindowTest, SidebarClickSwitchesAtOnceWithoutAnimation) {

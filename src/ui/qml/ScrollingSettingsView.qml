@@ -10,8 +10,6 @@ SettingsPage {
 
     required property ScrollingSettingsViewModel viewModel
 
-    readonly property ProfileSetting invert: page.viewModel.setting("invertScrollDirection")
-
     title: qsTr("Find your flow.")
     subtitle: qsTr("From precise little steps to long, effortless glides.")
 
@@ -131,7 +129,7 @@ SettingsPage {
             spacing: 22
 
             SliderBlock {
-                setting: page.viewModel.setting("scrollPresetStrength")
+                setting: page.viewModel.scrollPresetStrength
                 title: qsTr("Scroll distance")
                 detail: qsTr("How far each wheel movement takes you.")
                 lowText: qsTr("Shorter")
@@ -141,7 +139,7 @@ SettingsPage {
                 width: parent.width
             }
             SliderBlock {
-                setting: page.viewModel.setting("smoothness")
+                setting: page.viewModel.smoothness
                 title: qsTr("Smoothness")
                 detail: qsTr("A softer glide and gentler stop, with the same travel distance.")
                 lowText: qsTr("Crisp")
@@ -154,8 +152,8 @@ SettingsPage {
                 objectName: "reverseWheel"
                 title: qsTr("Reverse wheel direction")
                 subtitle: qsTr("Invert the mouse wheel without changing your trackpad.")
-                isOn: page.invert.value
-                onToggled: on => page.invert.value = on
+                isOn: page.viewModel.invertScrollDirection.value
+                onToggled: on => page.viewModel.invertScrollDirection.value = on
             }
         }
     }

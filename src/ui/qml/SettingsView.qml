@@ -8,16 +8,6 @@ Rectangle {
 
     required property SettingsViewModel viewModel
 
-    readonly property var pageFiles: ({
-        "general": "GeneralSettingsView.qml",
-        "devices": "DevicesSettingsView.qml",
-        "scrolling": "ScrollingSettingsView.qml",
-        "gestures": "GesturesSettingsView.qml",
-        "buttons": "ButtonsSettingsView.qml",
-        "preferences": "PreferencesSettingsView.qml",
-        "permissions": "PermissionsView.qml",
-        "about": "AboutView.qml"
-    })
     // Where the detail column starts; the page fills the rest.
     readonly property int sidebarWidth: 220
 
@@ -140,10 +130,10 @@ Rectangle {
             return false;
         }
 
-        // A page with a view model takes it as its required property `viewModel`; each visit
-        // makes the page anew.
-        function show(tab: string) {
-            if (tab === page.shownTab)
+        // The selected page takes its view model as its required property `viewModel`; each
+        // visit makes the page anew.
+        function show() {
+            if (page.requestedTab === page.shownTab)
                 return;
             const focused = root.Window.activeFocusItem;
             page.focusWasOnPage = page.item !== null && focused !== null
@@ -151,9 +141,10 @@ Rectangle {
             page.focusFromKeyboard = page.focusWasOnPage && focused.visualFocus === true;
             if (page.focusWasOnPage && focused.objectName !== "")
                 page.openers[page.shownTab] = focused.objectName;
-            page.shownTab = tab;
-            const model = root.viewModel.pageModels[tab];
-            page.setSource(root.pageFiles[tab], model ? { "viewModel": model } : {});
+            page.shownTab = page.requestedTab;
+            page.setSource(root.viewModel.pageFile, {
+                "viewModel": root.viewModel.pageModel
+            });
         }
 
         objectName: "page"
@@ -161,8 +152,8 @@ Rectangle {
         y: headerDivider.y + 1
         width: header.width
         height: root.height - y
-        onRequestedTabChanged: page.show(page.requestedTab)
-        Component.onCompleted: page.show(page.requestedTab)
+        onRequestedTabChanged: page.show()
+        Component.onCompleted: page.show()
         onLoaded: {
             // The keyboard stays with the pages: back on the control that opened another page,
             // or at the start of the new page, so the next Tab goes into it.

@@ -14,7 +14,7 @@
 #include "ui/menubar/QuickControlsPopover.h"
 #include "ui/menubar/TrayMark.h"
 #include "ui/screenshots/PageState.h"
-#include "ui/settings/PermissionsViewModel.h"
+#include "ui/settings/SettingsPages.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
 #include "ui/sim/SimulatedUi.h"
@@ -74,14 +74,14 @@ QImage trayPanel(const QColor& background) {
 
 // Opens the permissions guide the way its page's button does and pictures its window.
 bool saveGuide(SettingsWindowController& settings, const QString& path, QString* error) {
-    settings.viewModel()->selectTab(qstring(rawValue(SettingsTab::permissions)));
+    settings.viewModel()->selectPage(SettingsTab::permissions);
     QCoreApplication::processEvents();
-    auto* model = qobject_cast<PermissionsViewModel*>(settings.pageModel(SettingsTab::permissions));
-    if (model == nullptr) {
+    SettingsPages* pages = settings.pages();
+    if (pages == nullptr) {
         if (error) *error = QStringLiteral("The Permissions page could not be shown");
         return false;
     }
-    model->openAccessibilitySettings();
+    pages->permissions.openAccessibilitySettings();
     QCoreApplication::processEvents();
     auto* guide = settings.window()->findChild<QQuickWindow*>(QStringLiteral("permissionsGuide"));
     if (guide == nullptr) {

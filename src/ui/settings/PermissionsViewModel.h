@@ -9,6 +9,7 @@
 #include "platform/SetupReport.h"
 
 #include "ui/ViewModel.h"
+#include "ui/settings/ShowPage.h"
 
 namespace corvel {
 
@@ -50,7 +51,8 @@ class PermissionsViewModel : public corvel::ViewModel {
     Q_PROPERTY(QString guideProblem READ guideProblem NOTIFY guideProblemChanged)
 
   public:
-    explicit PermissionsViewModel(const UiContext& context, QObject* parent = nullptr);
+    explicit PermissionsViewModel(const UiContext& context, ShowPage showPage = {},
+                                  QObject* parent = nullptr);
 
     bool accessibilityGranted() const;
     bool inputMonitoringGranted() const;
@@ -116,6 +118,8 @@ class PermissionsViewModel : public corvel::ViewModel {
     // "failed", "unchecked"), symbol, summary, details (a list), fixText and command.
     QVariantList checkRows(std::initializer_list<SetupCheckKind> kinds) const;
     const SetupReport& report() const;
+
+    ShowPage showPage_;
 
     // The answers "Check again" found unchanged; none once any of them moved since.
     std::optional<Answers> unchangedAnswers_;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
@@ -13,15 +14,8 @@
 #include "platform/Log.h"
 #include "ui/QtText.h"
 #include "ui/UiEngine.h"
-#include "ui/settings/AboutViewModel.h"
-#include "ui/settings/ButtonsSettingsViewModel.h"
-#include "ui/settings/DevicesSettingsViewModel.h"
-#include "ui/settings/GeneralSettingsViewModel.h"
-#include "ui/settings/GesturesSettingsViewModel.h"
-#include "ui/settings/PermissionsViewModel.h"
-#include "ui/settings/PreferencesSettingsViewModel.h"
-#include "ui/settings/ScrollingSettingsViewModel.h"
 #include "ui/settings/SettingsNavigation.h"
+#include "ui/settings/SettingsPages.h"
 #include "ui/settings/SettingsViewModel.h"
 
 namespace corvel {
@@ -46,11 +40,11 @@ void SettingsWindowController::present(std::optional<SettingsTab> tab) {
     window_->requestActivate();
     viewModel_->appeared();
     if (tab) {
-        NotificationCenter& notifications = ui_.context().services.notifications;
-        const SettingsTab requested = *tab;
-        ui_.context().services.runLoop.postAfter(selectionDelay, [&notifications, requested] {
-            navigateToSettings(notifications, requested);
-        });
+        // A window built just now shows its first page for that moment.
+        ui_.context().services.runLoop.postAfter(
+            selectionDelay, [model = QPointer<SettingsViewModel>(viewModel_.get()), tab = *tab] {
+                if (model) model->showPage(tab);
+            });
     }
 }
 
@@ -63,30 +57,15 @@ bool SettingsWindowController::isShown() const {
     return window_ && window_->isVisible();
 }
 
-ViewModel* SettingsWindowController::pageModel(SettingsTab tab) const {
-    auto found = pageModels_.find(tab);
-    return found == pageModels_.end() ? nullptr : found->second.get();
-}
-
 void SettingsWindowController::makeModels() {
     const UiContext& context = ui_.context();
-    viewModel_ = std::make_unique<SettingsViewModel>(context);
+    // A page's link to another is a call on the window's view model, made just below.
+    pages_ = std::make_unique<SettingsPages>(
+        context, [this](SettingsTab tab) { viewModel_->showPage(tab); });
+    viewModel_ = std::make_unique<SettingsViewModel>(context, *pages_);
     navigation_ = std::make_unique<SettingsNavigation>(context.services.notifications);
     QObject::connect(navigation_.get(), &SettingsNavigation::tabSelected, viewModel_.get(),
-                     &SettingsViewModel::requestTab);
-    pageModels_[SettingsTab::general] = std::make_unique<GeneralSettingsViewModel>(context);
-    pageModels_[SettingsTab::devices] = std::make_unique<DevicesSettingsViewModel>(context);
-    pageModels_[SettingsTab::scrolling] = std::make_unique<ScrollingSettingsViewModel>(context);
-    pageModels_[SettingsTab::gestures] = std::make_unique<GesturesSettingsViewModel>(context);
-    pageModels_[SettingsTab::buttons] = std::make_unique<ButtonsSettingsViewModel>(context);
-    pageModels_[SettingsTab::preferences] = std::make_unique<PreferencesSettingsViewModel>(context);
-    pageModels_[SettingsTab::permissions] = std::make_unique<PermissionsViewModel>(context);
-    pageModels_[SettingsTab::about] = std::make_unique<AboutViewModel>(context);
-    QVariantMap models;
-    for (const auto& [tab, model] : pageModels_)
-        models.insert(qstring(rawValue(tab)),
-                      QVariant::fromValue(static_cast<QObject*>(model.get())));
-    viewModel_->setPageModels(std::move(models));
+                     &SettingsViewModel::showPage);
     if (quitWithoutTray_) viewModel_->setTrayMissing(quitWithoutTray_);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,12 +16,13 @@ class QQuickWindow;
 namespace corvel {
 
 class SettingsNavigation;
+struct SettingsPages;
 class SettingsViewModel;
 class UiEngine;
-class ViewModel;
 
-// The settings window. Its view models are made on the first request and kept for the
-// controller's life: they hold the page shown and the scroll test's position. The window itself
+// The settings window. Its view models (the window's and each page's, SettingsPages) are made on
+// the first request and kept for the controller's life: they hold the page shown and the scroll
+// test's position. The window itself
 // (its QML scene) is built when presented and released once closed, as a program that lives in
 // the tray spends most of its life with the window closed; built again, it shows the same page
 // and position. Later requests bring an open window forward. Its frame is saved when it is hidden
@@ -42,7 +42,7 @@ class SettingsWindowController {
     SettingsWindowController(const SettingsWindowController&) = delete;
     SettingsWindowController& operator=(const SettingsWindowController&) = delete;
 
-    // Opens or raises the window; with a tab, switches to it a moment later.
+    // Opens or raises the window; with a tab, shows its page a moment later.
     void present(std::optional<SettingsTab> tab);
     // For a desktop without a tray: the window is the program's only visible part, so closing
     // it minimises it, and it says why and offers `quit`. An empty `quit` ends that (a tray has
@@ -55,8 +55,8 @@ class SettingsWindowController {
     bool isShown() const;
     // Null until first presented.
     SettingsViewModel* viewModel() const { return viewModel_.get(); }
-    // The view model of a page (null until first presented).
-    ViewModel* pageModel(SettingsTab tab) const;
+    // The view model of every page (null until first presented).
+    SettingsPages* pages() const { return pages_.get(); }
 
     // The stored frame "x y width height"; none when the text is not four whole numbers or the
     // size is below the minimum.
@@ -72,10 +72,11 @@ class SettingsWindowController {
     void releaseWindow();
 
     UiEngine& ui_;
+    // Before the window's view model, which refers to them.
+    std::unique_ptr<SettingsPages> pages_;
     std::unique_ptr<SettingsViewModel> viewModel_;
-    // Turns selection notifications into requests of the view model, while the window exists.
+    // Turns selection notifications posted from elsewhere into pages shown.
     std::unique_ptr<SettingsNavigation> navigation_;
-    std::map<SettingsTab, std::unique_ptr<ViewModel>> pageModels_;
     std::unique_ptr<QQuickWindow> window_;
     std::function<void()> quitWithoutTray_;
     QObject context_;

@@ -1,8 +1,8 @@
-#include "desktop/SetupSamples.h"
+#include "SetupSamples.h"
 
 #include "backends/linux/LinuxSetupCheck.h"
 
-namespace corvel::desktop {
+namespace corvel::screenshots {
 namespace {
 
 using Grant = AccessBrokerClient::Grant;
@@ -69,4 +69,4 @@ std::vector<std::pair<std::string, SetupReport>> setupSamples() {
             {"ready", LinuxSetupCheck::judge(working())}};
 }
 
-}  // namespace corvel::desktop
+}  // namespace corvel::screenshots

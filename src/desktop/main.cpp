@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QQuickWindow>
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QUICK_BACKEND") == nullptr)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
+    // What the launch lent for bringing a window forward, before Qt takes it out of the
+    // environment.
+    const QtSingleInstance::Activation launchedWith = QtSingleInstance::fromEnvironment();
     // Settings of earlier versions move to the one folder before anything reads them.
     auto settingsFolder = XdgSettingsFolder::fromEnvironment();
     if (settingsFolder) {
@@ -96,12 +100,19 @@ int main(int argc, char** argv) {
     }
     auto platform = desktop::makePlatform(
         argc, argv, settingsFolder ? std::optional(settingsFolder->folder()) : std::nullopt);
+    // The windows' app id: the desktop entry, whose icon and name the desktop shows for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvel"));
     QtSingleInstance instance;
-    switch (instance.claim()) {
+    switch (instance.claim(launchedWith)) {
         case QtSingleInstance::Role::primary:
             break;
         case QtSingleInstance::Role::secondary:
-            Log::line("Corvel is already running: its settings window comes forward.");
+            // Without a token from the launcher a compositor or window manager may keep the
+            // window behind the others: nothing is promised then.
+            Log::line(launchedWith.empty()
+                          ? "Corvel is already running; without an activation token from the "
+                            "launcher its window may not come to the front."
+                          : "Corvel is already running: its settings window comes forward.");
             return 0;
         case QtSingleInstance::Role::busy:
             Log::line("Corvel is already running but does not answer.");
@@ -139,7 +150,13 @@ int main(int argc, char** argv) {
         // Without a tray the window is the program's only visible part: it comes up at once.
         statusBar->followTray();
     }
-    instance.onReopen = [&app] { app.reopen(); };
+    instance.onReopen = [&app, &statusBar](const QtSingleInstance::Activation& activation) {
+        if (statusBar) {
+            statusBar->setPendingActivation(
+                {QString::fromUtf8(activation.xdgActivationToken), activation.startupId});
+        }
+        app.reopen();
+    };
     const int status = platform->run();
     app.terminate();
     // The tap's last stop has run on the input loop; what is left of the input path goes

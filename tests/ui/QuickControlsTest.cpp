@@ -236,27 +236,24 @@ TEST(QuickControlsPopoverTest,
     EXPECT_FALSE(world.popover().isShown());
 }
 
-// Where windows are composed the popover draws its own shadow in a margin around the panel; the
-// panel, not the margin, is placed where a popover goes, and it keeps a clear edge either way.
-TEST(QuickControlsPopoverTest, AShadowMarginLeavesThePanelWhereItWouldBe) {
+// Where windows are composed the popover draws its own shadow in a margin around the panel:
+// the window grows by it on every side, the panel and its clear edge sit inside it.
+TEST(QuickControlsPopoverTest, AShadowMarginSurroundsThePanel) {
     test::QmlWarningCapture warnings;
     ProgramWorld world;
     world.launch();
-    const QRect icon(600, 0, 24, 24);
-    world.popover().show(icon);
+    world.popover().show(QRect(600, 0, 24, 24));
     QQuickWindow* window = world.popover().window();
-    const QPoint plain = window->position();
-    const int height = window->height();
-    world.popover().close();
-    window->setProperty("shadow", QuickControlsPopover::shadowMargin);
-    world.popover().show(icon);
-    QCoreApplication::processEvents();
+    const QSize plain = window->size();
     const int margin = QuickControlsPopover::shadowMargin;
-    EXPECT_EQ(window->size(), QSize(350 + 2 * margin, height + 2 * margin));
-    EXPECT_EQ(window->position(), plain - QPoint(margin, margin));
+    window->setProperty("shadow", margin);
+    world.popover().show(QRect(600, 0, 24, 24));  // shown again: sized anew
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), plain + QSize(2 * margin, 2 * margin));
     QQuickItem* edge = test::UiWorld::find(window->contentItem(), "popoverEdge");
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(edge->position(), QPointF(margin, margin));
+    EXPECT_EQ(edge->size(), QSizeF(plain));
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
 }
 

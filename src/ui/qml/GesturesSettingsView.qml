@@ -99,7 +99,9 @@ SettingsPage {
         }
         GridLayout {
             width: parent.width
-            columns: 2
+            // Two by two while a direction's action reads whole; one above the other in a
+            // narrow window.
+            columns: width < 540 ? 1 : 2
             rowSpacing: 12
             columnSpacing: 12
 

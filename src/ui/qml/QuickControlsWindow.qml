@@ -1,10 +1,10 @@
 import QtQuick
 import Corvel
 
-// The quick-controls popover, as tall as its content (the popover makes it frameless and keeps it
-// above other windows). The desktop draws neither an edge nor a shadow around a frameless
-// window: the panel has a clear 1 px edge on both appearances, and where windows are composed
-// the popover gives it a shadow of its own in a transparent margin of `shadow` pixels.
+// The quick-controls popover (the popover makes it frameless, keeps it above other windows and
+// makes it as tall as its content). The desktop draws neither an edge nor a shadow around a
+// frameless window: the panel has a clear 1 px edge on both appearances, and where windows are
+// composed the popover gives it a shadow of its own in a transparent margin of `shadow` pixels.
 Window {
     id: window
 
@@ -12,9 +12,9 @@ Window {
     // 0 where windows are not composed (a transparent margin would show black).
     property int shadow: 0
 
-    title: "Corvel"
+    title: qsTr("Corvel quick controls")
+    // The popover sizes it to its content and the shadow's margin (and fixes that size).
     width: 350 + 2 * window.shadow
-    height: Math.ceil(view.implicitHeight) + 2 * window.shadow
     color: window.shadow > 0 ? "transparent" : CorvelTheme.background
 
     // The shadow: rings that fade outward, a little lower than the panel. The rings reach the

@@ -23,9 +23,13 @@ SettingsPage {
         title: qsTr("Start with a feel")
         subtitle: qsTr("Choose a starting point, then make it yours.")
 
-        RowLayout {
+        GridLayout {
             width: parent.width
-            spacing: 10
+            // Side by side while each has room for its words; one above the other in a narrow
+            // window.
+            columns: width < 420 ? 1 : 3
+            rowSpacing: 10
+            columnSpacing: 10
 
             // The delegates reach the page by its id, which the linter of Qt 6.4 cannot follow.
             // qmllint disable unqualified
@@ -206,11 +210,16 @@ SettingsPage {
                                                        : "transparent"
 
                             Row {
+                                id: line
+
                                 x: 20
+                                width: row.width - 40
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 18
 
                                 Text {
+                                    id: number
+
                                     textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.number
@@ -220,8 +229,13 @@ SettingsPage {
                                 }
                                 Text {
                                     textFormat: Text.PlainText
+                                    // A narrow list wraps a line onto a second one.
+                                    width: line.width - number.width - line.spacing
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.text
+                                    wrapMode: Text.WordWrap
+                                    maximumLineCount: 2
+                                    lineHeight: 0.95
                                     font.family: CorvelTheme.roundedFamily
                                     font.pixelSize: CorvelTheme.largeSize
                                     font.weight: Font.Medium

@@ -8,8 +8,11 @@ Rectangle {
 
     required property SettingsViewModel viewModel
 
+    // Narrower than its minimum (a tiling compositor's tile), the window folds the sidebar to
+    // its symbols, so the page keeps the room it needs.
+    readonly property bool narrow: root.width < 880
     // Where the detail column starts; the page fills the rest.
-    readonly property int sidebarWidth: 220
+    readonly property int sidebarWidth: root.narrow ? 64 : 220
 
     // The first control under `item` that Tab reaches, or null.
     function firstControl(item: Item): Item {
@@ -43,7 +46,9 @@ Rectangle {
     Sidebar {
         id: sidebar
 
+        objectName: "sidebar"
         viewModel: root.viewModel
+        folded: root.narrow
         width: root.sidebarWidth
         height: root.height
     }

@@ -59,15 +59,20 @@ bool SettingsViewModel::permissionNeeded() const {
 }
 
 QString SettingsViewModel::trayMissingText() const {
-    return text("This desktop shows no tray icon: closing this window minimises it.");
+    if (minimises_)
+        return text("This desktop shows no tray icon: closing this window minimises it.");
+    return text(
+        "This desktop shows no tray icon: closing this window hides it. Start Corvel again to "
+        "bring it back.");
 }
 
 QString SettingsViewModel::quitLabel() const {
     return text("Quit Corvel");
 }
 
-void SettingsViewModel::setTrayMissing(std::function<void()> quit) {
+void SettingsViewModel::setTrayMissing(std::function<void()> quit, bool minimises) {
     quit_ = std::move(quit);
+    minimises_ = minimises;
     notifyChanges();
 }
 

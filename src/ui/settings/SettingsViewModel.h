@@ -32,6 +32,9 @@ class SettingsViewModel : public corvel::ViewModel {
     // Without a tray the window is the way back to the program: it says so and offers Quit.
     Q_PROPERTY(bool trayMissing READ trayMissing NOTIFY trayMissingChanged)
     Q_PROPERTY(QString trayMissingText READ trayMissingText NOTIFY trayMissingTextChanged)
+    // Closed without a tray, the window is minimised where the window manager keeps minimised
+    // windows in reach, and hidden where it has no minimising (a tiling compositor).
+    Q_PROPERTY(bool closeMinimises READ closeMinimises NOTIFY closeMinimisesChanged)
     Q_PROPERTY(QString quitLabel READ quitLabel NOTIFY quitLabelChanged)
     // The page of the selected tab: its QML file and its view model, which the page takes as its
     // required property `viewModel`.
@@ -61,9 +64,11 @@ class SettingsViewModel : public corvel::ViewModel {
     QString switchLabel() const;
     bool trayMissing() const { return static_cast<bool>(quit_); }
     QString trayMissingText() const;
+    bool closeMinimises() const { return minimises_; }
     QString quitLabel() const;
-    // The desktop shows no tray: the window offers `quit`, which ends the program.
-    void setTrayMissing(std::function<void()> quit);
+    // The desktop shows no tray: the window offers `quit`, which ends the program, and closing
+    // it minimises it where `minimises`, else hides it.
+    void setTrayMissing(std::function<void()> quit, bool minimises = true);
     // The Quit button of a window without a tray.
     Q_INVOKABLE void quit();
     QString pageFile() const { return SettingsPages::viewFile(selected_); }
@@ -96,6 +101,7 @@ class SettingsViewModel : public corvel::ViewModel {
     void animatesPageChangeChanged();
     void trayMissingChanged();
     void trayMissingTextChanged();
+    void closeMinimisesChanged();
     void quitLabelChanged();
     void pageFileChanged();
     void pageModelChanged();
@@ -107,6 +113,7 @@ class SettingsViewModel : public corvel::ViewModel {
     bool animates_ = false;
     SettingsPages& pages_;
     std::function<void()> quit_;
+    bool minimises_ = true;
 };
 
 }  // namespace corvel

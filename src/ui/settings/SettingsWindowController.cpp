@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <charconv>
+#include <memory>
 #include <sstream>
 
 #include <QGuiApplication>
@@ -30,14 +31,20 @@ SettingsWindowController::~SettingsWindowController() {
     window_.reset();
 }
 
-void SettingsWindowController::present(std::optional<SettingsTab> tab) {
+void SettingsWindowController::present(std::optional<SettingsTab> tab,
+                                       const WindowActivation::Token& token) {
     if (!viewModel_) makeModels();
     if (!window_) buildWindow();
     if (!window_) return;
-    window_->show();
+    const bool wasShown = window_->isVisible();
+    if (window_->windowState() & Qt::WindowMinimized) {
+        window_->showNormal();
+    } else {
+        window_->show();
+    }
     // Windows of the offscreen platform (pictures, tests) have no stacking order to change.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
-    window_->requestActivate();
+    WindowActivation::activate(*window_, token, !wasShown);
     viewModel_->appeared();
     if (tab) {
         // A window built just now shows its first page for that moment.
@@ -48,9 +55,10 @@ void SettingsWindowController::present(std::optional<SettingsTab> tab) {
     }
 }
 
-void SettingsWindowController::keepWithoutTray(std::function<void()> quit) {
+void SettingsWindowController::keepWithoutTray(std::function<void()> quit, bool minimises) {
     quitWithoutTray_ = std::move(quit);
-    if (viewModel_) viewModel_->setTrayMissing(quitWithoutTray_);
+    minimisesWithoutTray_ = minimises;
+    if (viewModel_) viewModel_->setTrayMissing(quitWithoutTray_, minimisesWithoutTray_);
 }
 
 bool SettingsWindowController::isShown() const {
@@ -66,7 +74,7 @@ void SettingsWindowController::makeModels() {
     navigation_ = std::make_unique<SettingsNavigation>(context.services.notifications);
     QObject::connect(navigation_.get(), &SettingsNavigation::tabSelected, viewModel_.get(),
                      &SettingsViewModel::showPage);
-    if (quitWithoutTray_) viewModel_->setTrayMissing(quitWithoutTray_);
+    if (quitWithoutTray_) viewModel_->setTrayMissing(quitWithoutTray_, minimisesWithoutTray_);
 }
 
 void SettingsWindowController::buildWindow() {
@@ -97,30 +105,86 @@ void SettingsWindowController::releaseWindow() {
     if (!window_ || window_->isVisible()) return;
     QObject::disconnect(window_.get(), nullptr, &context_, nullptr);
     window_.reset();
-    QQmlEngine& engine = ui_.engine();
-    engine.collectGarbage();
-    engine.trimComponentCache();
+    if (ui_.isBuilt()) {
+        QQmlEngine& engine = ui_.engine();
+        engine.collectGarbage();
+        engine.trimComponentCache();
+    }
     // What the scene freed goes back to the system rather than waiting in the heap for a
     // window that may not open again for hours.
     malloc_trim(0);
+    if (onReleased) onReleased();
 }
 
 void SettingsWindowController::placeWindow() {
     const auto stored = ui_.context().services.userDefaults.string(std::string(frameKey));
-    if (auto frame = stored ? parseFrame(*stored) : std::nullopt) {
-        // Only a frame that still shows on one of today's screens comes back.
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            if (screen->availableGeometry().intersects(*frame)) {
-                window_->setGeometry(*frame);
-                return;
+    std::optional<QRect> frame = stored ? parseFrame(*stored) : std::nullopt;
+    // Only a frame that still shows on one of today's screens comes back.
+    const QScreen* screen = nullptr;
+    if (frame) {
+        for (const QScreen* candidate : QGuiApplication::screens()) {
+            if (candidate->availableGeometry().intersects(*frame)) {
+                screen = candidate;
+                break;
             }
         }
+        if (screen == nullptr) frame.reset();
     }
-    window_->resize(defaultWidth, defaultHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        window_->setPosition(available.center() - QPoint(defaultWidth / 2, defaultHeight / 2));
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    // The offscreen platform's one screen (pictures, tests) stands in for none in particular:
+    // the window keeps its own size there.
+    if (screen == nullptr || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        if (frame) {
+            window_->setGeometry(*frame);
+            return;
+        }
+        window_->resize(defaultWidth, defaultHeight);
+        if (screen != nullptr) {
+            const QRect available = screen->availableGeometry();
+            window_->setPosition(available.center() - QPoint(defaultWidth / 2, defaultHeight / 2));
+        }
+        return;
     }
+    const QRect available = screen->availableGeometry();
+    // A screen smaller than the minimum still holds the whole window (its narrow layout).
+    window_->setMinimumSize(QSize(minimumWidth, minimumHeight).boundedTo(available.size()));
+    const QMargins margins = window_->frameMargins();
+    const QRect fitted = fittedFrame(frame.value_or(QRect()), available, margins);
+    window_->resize(fitted.size().shrunkBy(margins));
+    window_->setFramePosition(fitted.topLeft());
+    // The decoration is known once the window manager has framed the window.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(window_.get(), &QQuickWindow::frameSwapped, &context_, [this, connection] {
+            QObject::disconnect(*connection);
+            fitToScreen();
+        });
+}
+
+void SettingsWindowController::fitToScreen() {
+    if (!window_ || window_->windowState() != Qt::WindowNoState) return;
+    const QScreen* screen = window_->screen();
+    if (screen == nullptr) return;
+    const QMargins margins = window_->frameMargins();
+    const QRect fitted = fittedFrame(window_->geometry(), screen->availableGeometry(), margins);
+    if (fitted == window_->frameGeometry()) return;
+    window_->resize(fitted.size().shrunkBy(margins));
+    window_->setFramePosition(fitted.topLeft());
+}
+
+QRect SettingsWindowController::fittedFrame(QRect frame, const QRect& available,
+                                            const QMargins& margins) {
+    const QSize room = available.size().shrunkBy(margins);
+    const QSize inner =
+        (frame.isValid() ? frame.size() : QSize(defaultWidth, defaultHeight)).boundedTo(room);
+    QRect outer(QPoint(), inner.grownBy(margins));
+    if (frame.isValid()) {
+        outer.moveTopLeft(frame.topLeft() - QPoint(margins.left(), margins.top()));
+        if (available.contains(outer)) return outer;
+    }
+    outer.moveTopLeft(available.topLeft() + QPoint((available.width() - outer.width()) / 2,
+                                                   (available.height() - outer.height()) / 2));
+    return outer;
 }
 
 void SettingsWindowController::saveFrame() {

@@ -28,6 +28,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopPlatform.h"
 #include "desktop/SettingsCommand.h"
+#include "desktop/SetupCheckCommand.h"
 #include "models/AppState.h"
 #include "platform/BuildVersion.h"
 #include "platform/Log.h"
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "corvel: %s\nTry 'corvel --help' for more information.\n",
                          arguments.error.c_str());
             return desktop::CommandLine::usageError;
+        case desktop::CommandLine::Action::check: {
+            const auto folder = XdgSettingsFolder::fromEnvironment();
+            return desktop::runSetupCheck(arguments.json,
+                                          folder ? std::optional(folder->folder()) : std::nullopt);
+        }
         case desktop::CommandLine::Action::run:
             break;
     }

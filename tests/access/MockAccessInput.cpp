@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -11,6 +12,13 @@
 namespace corvel::test {
 
 namespace {
+
+// EVIOCGRAB's argument, passed by value: a grab, or (0) its release.
+bool grabRequested(UMockdevIoctlData* arg) {
+    long value = 0;
+    std::memcpy(&value, arg->data, std::min(sizeof value, static_cast<std::size_t>(arg->data_len)));
+    return value != 0;
+}
 
 void complete(UMockdevIoctlClient* client, long result, int error = 0) {
     umockdev_ioctl_client_complete(client, result, error);
@@ -128,6 +136,8 @@ gboolean FakeInputNode::ioctl(UMockdevIoctlClient* client) {
     std::lock_guard guard(mutex_);
     if (revoked_) {
         complete(client, -1, ENODEV);
+    } else if (request == EVIOCGRAB && heldElsewhere_ && grabRequested(arg)) {
+        complete(client, -1, EBUSY);
     } else if (request == EVIOCREVOKE) {
         revoked_ = true;
         ++revokes_;
@@ -172,6 +182,11 @@ gboolean FakeInputNode::ioctl(UMockdevIoctlClient* client) {
         complete(client, 0);
     }
     return TRUE;
+}
+
+void FakeInputNode::setHeldElsewhere(bool held) {
+    std::lock_guard guard(mutex_);
+    heldElsewhere_ = held;
 }
 
 // MARK: - Testbed

@@ -29,6 +29,9 @@ class FakeInputNode {
     // A relative motion and its SYN_REPORT.
     void move(std::int32_t dx);
 
+    // Another program holds the node: a grab is refused with EBUSY.
+    void setHeldElsewhere(bool held);
+
     // Everything that got through to a reader, SYN_REPORTs left out.
     std::vector<input_event> delivered() const;
     int revokes() const;
@@ -57,6 +60,7 @@ class FakeInputNode {
     std::bitset<EV_CNT> typeMask_;
     std::bitset<KEY_CNT> keyMask_;
     bool revoked_ = false;
+    bool heldElsewhere_ = false;
     bool askedAfterMasks_ = false;
     int revokes_ = 0;
     std::vector<input_event> delivered_;

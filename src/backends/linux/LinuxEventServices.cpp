@@ -394,6 +394,16 @@ std::size_t LinuxEventServices::grabbedMouseCount() const {
     }));
 }
 
+std::vector<std::string> LinuxEventServices::busyMouseNames() const {
+    std::vector<std::string> names;
+    for (const auto& mouse : mice_) {
+        if (mouse->state() == GrabbedMouse::State::busy)
+            names.push_back(mouse->node().name.empty() ? mouse->node().devnode
+                                                       : mouse->node().name);
+    }
+    return names;
+}
+
 // The mouse's grab follows what the tap wants; taken again after input went past the tap, the
 // router hears so (releases went past it meanwhile).
 void LinuxEventServices::settle(GrabbedMouse& mouse) {

@@ -98,6 +98,8 @@ class LinuxEventServices : public EventServices {
     bool adoptMouse(int fd, const MouseNode& node);
     std::size_t mouseCount() const { return mice_.size(); }
     std::size_t grabbedMouseCount() const;
+    // The mice another program holds now (their grab was refused), by name.
+    std::vector<std::string> busyMouseNames() const;
 
     // Reads every mouse until it would block. The descriptor watcher does this per mouse.
     void drainAll();

@@ -26,6 +26,10 @@ void ScrollingSettingsViewModel::stateDidChange() {
     glide_.follow(profile());
 }
 
+QString ScrollingSettingsViewModel::fineScrollSymbol() const {
+    return context().l10n.wording() == Wording::standard ? QStringLiteral("option") : QString();
+}
+
 void ScrollingSettingsViewModel::restoreDefaults() {
     resetMembers({"smoothness", "invertScrollDirection", "scrollPreset", "scrollPresetStrength"});
 }

@@ -28,6 +28,9 @@ class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
         qreal testPosition READ testPosition WRITE setTestPosition NOTIFY testPositionChanged)
     // One notch with the profile in force, and the test list's scrolls drawn over it.
     Q_PROPERTY(corvel::GlideCurve* glide READ glide CONSTANT)
+    // The symbol beside the fine-scrolling hint: the Option key's, where the keyboard has one;
+    // none on Linux, whose keyboards say Alt.
+    Q_PROPERTY(QString fineScrollSymbol READ fineScrollSymbol CONSTANT)
 
   public:
     static constexpr int testRowCount = 24;
@@ -40,6 +43,7 @@ class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
     QString testNotice() const;
     QVariantList testRows() const;
     qreal testPosition() const { return testPosition_; }
+    QString fineScrollSymbol() const;
     void setTestPosition(qreal position);
     GlideCurve* glide() { return &glide_; }
 

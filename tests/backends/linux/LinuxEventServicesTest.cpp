@@ -201,12 +201,15 @@ TEST(LinuxEventServices, AMouseAnotherProgramHeldIsTakenOnceThatProgramLetsGo) {
     auto tap = w.events->createSessionTap(~EventMask{0}, handler);
     w.pump();
     EXPECT_FALSE(mouse.node->grabbed());
+    // What the setup check names while it waits.
+    EXPECT_EQ(w.events->busyMouseNames(), std::vector<std::string>{"Test Wheel Mouse"});
     mouse.node->setHeldByAnotherProgram(false);
     w.events->heartbeat();  // too soon to ask again
     EXPECT_FALSE(mouse.node->grabbed());
     w.input.clock().advance(GrabbedMouse::busyRetryInterval);
     w.events->heartbeat();
     EXPECT_TRUE(mouse.node->grabbed());
+    EXPECT_TRUE(w.events->busyMouseNames().empty());
     EXPECT_EQ(w.log.lines().size(), 1u);  // said once
 }
 
@@ -220,8 +223,8 @@ TEST(LinuxEventServices, WithoutUinputThereIsNoTap) {
               UserMessage(std::string(EventTapManager::tapUnavailableMessage)));
     EXPECT_EQ(w.state->runtimeStatus(), "Setup needed");
     EXPECT_EQ(w.log.lines(),
-              (std::vector<std::string>{"❌ /dev/uinput is missing: load the uinput module (see "
-                                        "docs/linux-permissions.md)"}));
+              (std::vector<std::string>{"❌ /dev/uinput is missing: load the uinput module (sudo "
+                                        "modprobe uinput)"}));
 }
 
 TEST(LinuxEventServices, ResyncsThroughLibevdevAfterDroppedEvents) {

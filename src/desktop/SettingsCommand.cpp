@@ -101,7 +101,9 @@ Status directly(SettingsOperation operation, const std::filesystem::path& file) 
         XdgLoginItems::currentExecutable());
     const EnglishTexts texts;
     ReportingSaver saver(files);
-    AppState state(std::make_unique<PersistenceManager>(files, saver), loginItems, texts);
+    // A profile starts where the desktop program starts it.
+    AppState state(std::make_unique<PersistenceManager>(files, saver), loginItems, texts,
+                   DeviceProfile::defaultsFor(ProfileDefaults::linuxDesktop()));
     AppLanguage language(defaults);
     AppAppearance appearance(defaults);
     SettingsTransfer transfer(state, language, appearance, files);

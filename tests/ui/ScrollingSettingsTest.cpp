@@ -238,6 +238,14 @@ TEST(ScrollingSettingsTest, TestListScrollsAreKeptAsTheRealGlideUntilAPause) {
     glide.recordReal(-5);
     ASSERT_EQ(glide.real().samples().size(), 1u);
     EXPECT_EQ(glide.realCaption().toStdString(), "Your last scroll: 5 pixels");
+
+    // Another feel: that scroll was of the settings before.
+    int realChanges = 0;
+    QObject::connect(&glide, &GlideCurve::realChanged, [&realChanges] { ++realChanges; });
+    world.model.selectPreset(0);
+    EXPECT_TRUE(glide.real().empty());
+    EXPECT_TRUE(glide.realCaption().isEmpty());
+    EXPECT_GE(realChanges, 1);
 }
 
 }  // namespace

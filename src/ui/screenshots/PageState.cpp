@@ -226,6 +226,15 @@ const std::vector<PageState>& PageState::all() {
                 scrollingIn("feel-precise", ScrollPreset::balanced),
                 scrollingIn("feel-fluid", ScrollPreset::extreme),
                 {SettingsTab::scrolling, "scrolled", scrollTestList},
+                {SettingsTab::scrolling, "reversed",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     // The wheel reversed: the notch's glide hangs from the zero line.
+                     setPermissions(world, true, true);
+                     world.state->isEventTapRunning = true;
+                     editProfile(world, [](DeviceProfile& p) {
+                         p.invertScrollDirection = !p.invertScrollDirection;
+                     });
+                 }},
                 {SettingsTab::devices, "saved-profile",
                  [](SimulatedUi& world, SettingsWindowController& settings) {
                      // The mouse with a profile of its own, its details opened.

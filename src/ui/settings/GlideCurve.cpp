@@ -26,8 +26,12 @@ void GlideCurve::follow(const DeviceProfile& profile) {
         computedFor_ = key;
         preview_.compute(profile, key.framesPerSecond);
         ++revision_;
+        // A scroll of the settings before would not compare with the glide of these.
+        const bool hadReal = !real_.empty();
+        real_.clear();
         updateCaptions();
         Q_EMIT revisionChanged();
+        if (hadReal) Q_EMIT realChanged();
         return;
     }
     updateCaptions();  // the language may have changed

@@ -17,7 +17,8 @@ namespace corvel {
 // notch at the main screen's rate (GlidePreview), what they add up to and how long they take,
 // and what the Scrolling page's test list really received when the user scrolled it, to draw
 // over them. Its owner calls `follow` after every change it observes; the glide is worked out
-// again only when the feel, the distance, the smoothness, the direction or the rate changed.
+// again only when the feel, the distance, the smoothness, the direction or the rate changed, and
+// the test list's last scroll, which belonged to the settings before, is forgotten then.
 //
 // GlidePlotItem draws it; QML reads the texts and the revisions here.
 class GlideCurve : public QObject {

@@ -66,12 +66,17 @@ void GlidePlotItem::paint(QPainter* painter) {
     if (!curve_ || width() <= 2 || height() <= 2) return;
     const ScrollPlot& predicted = curve_->predicted();
     const ScrollPlot& real = curve_->real();
-    const ScrollPlot::Layout layout =
+    const ScrollPlot::Layout posted =
         predicted.layout(0.0, shortestSeconds).unitedWith(real.layout(0.0, shortestSeconds));
+    // Up is down the page: the notch toward the user stands when it scrolls down, as a wheel
+    // usually does, and hangs when the direction is reversed. Posted pixels are positive up the
+    // page, so the values are drawn negated.
+    const ScrollPlot::Layout layout{posted.startTime, posted.endTime, -posted.highest,
+                                    -posted.lowest};
     // A line's width inside the item, so the zero line and the real line are never cut.
     const QRectF area = boundingRect().adjusted(1, 1, -1, -1);
     const auto x = [&](double t) { return area.left() + layout.x(t) * area.width(); };
-    const auto y = [&](double v) { return area.top() + layout.y(v) * area.height(); };
+    const auto y = [&](double v) { return area.top() + layout.y(-v) * area.height(); };
     const double zero = y(0);
     const double frame = 1.0 / std::max(curve_->framesPerSecond(), 1);
     const double barWidth = x(frame) - x(0);
@@ -110,7 +115,7 @@ void GlidePlotItem::paint(QPainter* painter) {
     // a tick standing out from the zero line toward the bars.
     if (!predicted.empty()) {
         const double settled = x(predicted.samples().back().time);
-        const double toward = predicted.totalVertical() < 0 ? 4.0 : -4.0;
+        const double toward = predicted.totalVertical() > 0 ? 4.0 : -4.0;
         painter->drawLine(QPointF(settled, zero), QPointF(settled, zero + toward));
     }
 

@@ -10,8 +10,8 @@
 
 namespace corvel {
 
-// Draws a GlideCurve: the notch's frames as bars from the zero line (standing when the page
-// moves one way, hanging when the wheel's direction is reversed), one per frame of the screen,
+// Draws a GlideCurve: the notch's frames as bars from the zero line (standing when the notch
+// scrolls down the page, hanging when it scrolls up), one per frame of the screen,
 // up to `progress` of the way across (a change sweeps in from the left); over them, what the
 // test list received as a line with a dot per wheel event. Time runs left to right over the
 // longer of the two, pixels up and down at one scale for both (ScrollPlot::Layout, as

@@ -29,10 +29,9 @@ GrabbedMouse::Microseconds microsecondsOf(double seconds) {
 
 GrabbedMouse::GrabbedMouse(MouseNode node, int fd, libevdev* device,
                            std::unique_ptr<UinputDevice> clone, PointerIntegrator& pointer,
-                           Capabilities capabilities)
+                           Capabilities capabilities, std::function<double()> now)
     : node_(std::move(node)),
-      fd_(fd),
-      device_(device),
+      reader_(fd, device, std::move(now)),
       clone_(std::move(clone)),
       translator_(pointer, capabilities.hiResWheel, capabilities.hiResHWheel),
       monotonicStamps_(capabilities.monotonicStamps) {
@@ -42,9 +41,20 @@ GrabbedMouse::GrabbedMouse(MouseNode node, int fd, libevdev* device,
 GrabbedMouse::~GrabbedMouse() {
     watch_.reset();
     clone_.reset();  // releases whatever the copy holds, then destroys it
-    if (state_ == State::grabbed) (void)::ioctl(fd_, EVIOCGRAB, nullptr);
-    libevdev_free(device_);
-    ::close(fd_);
+    if (state_ == State::grabbed) (void)::ioctl(reader_.fd(), EVIOCGRAB, nullptr);
+}  // then the reader closes the descriptor, and the lease ends
+
+EvdevReader::Batch GrabbedMouse::read(FrameSink& sink) {
+    struct Frames final : EvdevReader::FrameSink {
+        Frames(GrabbedMouse& mouse, GrabbedMouse::FrameSink& sink) : mouse(mouse), sink(sink) {}
+        bool frame(std::span<const input_event> frame) override {
+            sink.frame(mouse, frame);
+            return !mouse.isGone();
+        }
+        GrabbedMouse& mouse;
+        GrabbedMouse::FrameSink& sink;
+    } frames(*this, sink);
+    return reader_.readBatch(frames);
 }
 
 GrabbedMouse::Outcome GrabbedMouse::handle(Input input, bool wanted, double now, double at) {
@@ -81,7 +91,7 @@ GrabbedMouse::Outcome GrabbedMouse::handle(Input input, bool wanted, double now,
 }
 
 GrabbedMouse::Outcome GrabbedMouse::tryGrab(double now) {
-    if (::ioctl(fd_, EVIOCGRAB, reinterpret_cast<void*>(1)) == 0) {
+    if (::ioctl(reader_.fd(), EVIOCGRAB, reinterpret_cast<void*>(1)) == 0) {
         state_ = State::grabbed;
         grabbedAt_ = monotonicStamps_ ? microsecondsOf(now) : neverMicroseconds;
         saidBusy_ = false;
@@ -104,7 +114,7 @@ GrabbedMouse::Outcome GrabbedMouse::tryGrab(double now) {
 }
 
 void GrabbedMouse::ungrab(double at) {
-    (void)::ioctl(fd_, EVIOCGRAB, nullptr);
+    (void)::ioctl(reader_.fd(), EVIOCGRAB, nullptr);
     state_ = State::ungrabbed;
     passUntil_ = monotonicStamps_ ? microsecondsOf(at) : neverMicroseconds;
     interrupted_ = true;
@@ -123,7 +133,8 @@ GrabbedMouse::Fate GrabbedMouse::fateOf(std::span<const input_event> frame) cons
 std::uint32_t GrabbedMouse::buttonsDown() const {
     std::uint32_t down = 0;
     for (std::int64_t n = 0; n < buttonCount; ++n) {
-        if (libevdev_get_event_value(device_, EV_KEY, *EvdevFrameTranslator::buttonCode(n)) != 0)
+        if (libevdev_get_event_value(reader_.device(), EV_KEY,
+                                     *EvdevFrameTranslator::buttonCode(n)) != 0)
             down |= 1U << n;
     }
     return down;

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "backends/linux/EvdevFrameTranslator.h"
+#include "backends/linux/EvdevReader.h"
 #include "backends/linux/MouseNode.h"
 #include "backends/linux/UinputDevice.h"
 #include "platform/DescriptorWatcher.h"
@@ -20,9 +22,9 @@ struct libevdev;
 
 namespace corvel {
 
-// One mouse under the tap: its evdev descriptor and libevdev handle, its virtual copy, its
-// descriptor watch and the frame being read, owned together and let go of together, and the
-// state of its grab, which changes in one place (handle).
+// One mouse under the tap: its reader (the evdev descriptor, the libevdev handle and the frame
+// being read), its virtual copy and its descriptor watch, owned together and let go of
+// together, and the state of its grab, which changes in one place (handle).
 //
 //   ungrabbed --(wanted, no button down on the mouse or its copy)--> grabbed
 //   ungrabbed/busy --(the grab is refused: another program holds the mouse)--> busy
@@ -66,9 +68,18 @@ class GrabbedMouse {
         bool hiResHWheel = false;
     };
 
-    // Takes ownership of `fd`, `device` and `clone`.
+    // Where the frames a mouse sends go, as each is complete.
+    class FrameSink {
+      public:
+        virtual ~FrameSink() = default;
+        virtual void frame(GrabbedMouse& mouse, std::span<const input_event> frame) = 0;
+    };
+
+    // Takes ownership of `fd`, `device` and `clone`. `now`: the clock the mouse stamps its
+    // events with.
     GrabbedMouse(MouseNode node, int fd, libevdev* device, std::unique_ptr<UinputDevice> clone,
-                 PointerIntegrator& pointer, Capabilities capabilities);
+                 PointerIntegrator& pointer, Capabilities capabilities,
+                 std::function<double()> now);
     // Stops watching, releases what the copy holds and destroys it, lets go of the grab and
     // closes the descriptor.
     ~GrabbedMouse();
@@ -85,8 +96,7 @@ class GrabbedMouse {
     State state() const { return state_; }
     bool isGone() const { return state_ == State::gone; }
     const MouseNode& node() const { return node_; }
-    int fd() const { return fd_; }
-    libevdev* device() const { return device_; }
+    int fd() const { return reader_.fd(); }
     UinputDevice& clone() { return *clone_; }
     EvdevFrameTranslator& translator() { return translator_; }
     void setWatch(std::unique_ptr<DescriptorWatch> watch) { watch_ = std::move(watch); }
@@ -98,9 +108,9 @@ class GrabbedMouse {
     // A button the mouse no longer holds must not stay down on the copy: sends the release.
     void releaseWhatTheMouseLetGo();
 
-    // The frame being put together from what is read.
-    std::array<input_event, EvdevFrameTranslator::maxFrameEvents> frame{};
-    std::size_t frameLength = 0;
+    // Reads one batch of what the mouse sent (one system call); every whole frame goes to
+    // `sink`, until the mouse is gone.
+    EvdevReader::Batch read(FrameSink& sink);
 
   private:
     Outcome tryGrab(double now);
@@ -108,8 +118,7 @@ class GrabbedMouse {
 
     Subscription lease_;  // first: it ends last, after the descriptor is closed
     MouseNode node_;
-    int fd_;
-    libevdev* device_;
+    EvdevReader reader_;
     std::unique_ptr<UinputDevice> clone_;
     EvdevFrameTranslator translator_;
     std::unique_ptr<DescriptorWatch> watch_;

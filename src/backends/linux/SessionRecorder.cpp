@@ -136,13 +136,13 @@ SessionRecorder::SessionRecorder(std::FILE* out, const Clock& clock, const Scree
 }
 
 SessionRecorder::~SessionRecorder() {
-    if (events_) events_->onInput = nullptr;
+    if (events_) events_->observeInput(nullptr);
     std::fclose(out_);
 }
 
 void SessionRecorder::attach(LinuxEventServices& events, UdevMice* mice) {
     events_ = &events;
-    events.onInput = [this](const Event& event) { recordEvent(event); };
+    events.observeInput([this](const Event& event) { recordEvent(event); });
     if (!mice) return;
     for (const MouseNode& node : mice->mice())
         recordPlug(node);

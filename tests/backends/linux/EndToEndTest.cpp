@@ -222,7 +222,7 @@ TEST(LinuxEndToEnd, ThreeStallsInAMinuteLeaveTheMouseWithTheDesktop) {
     // The tap is lost: the router stops and the user reads why instead of the permission
     // sentence; every later start is refused with the same reason.
     EXPECT_FALSE(w.state->isEventTapRunning.get());
-    const UserMessage reason(std::string(LinuxEventServices::releasedForGoodMessage));
+    const UserMessage reason(std::string(StallPolicy::releasedForGoodMessage));
     EXPECT_EQ(w.state->runtimeMessage.get(), reason);
     w.manager->start();
     EXPECT_FALSE(w.state->isEventTapRunning.get());

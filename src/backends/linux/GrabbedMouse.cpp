@@ -27,10 +27,11 @@ GrabbedMouse::Microseconds microsecondsOf(double seconds) {
 
 }  // namespace
 
-GrabbedMouse::GrabbedMouse(MouseNode node, int fd, libevdev* device,
+GrabbedMouse::GrabbedMouse(std::uint64_t id, MouseNode node, int fd, libevdev* device,
                            std::unique_ptr<UinputDevice> clone, PointerIntegrator& pointer,
                            Capabilities capabilities, std::function<double()> now)
-    : node_(std::move(node)),
+    : id_(id),
+      node_(std::move(node)),
       reader_(fd, device, std::move(now)),
       clone_(std::move(clone)),
       translator_(pointer, capabilities.hiResWheel, capabilities.hiResHWheel),
@@ -57,7 +58,43 @@ EvdevReader::Batch GrabbedMouse::read(FrameSink& sink) {
     return reader_.readBatch(frames);
 }
 
+const char* GrabbedMouse::name(State state) {
+    switch (state) {
+        case State::ungrabbed:
+            return "ungrabbed";
+        case State::grabbed:
+            return "grabbed";
+        case State::busy:
+            return "busy";
+        case State::gone:
+            return "gone";
+    }
+    return "?";
+}
+
+const char* GrabbedMouse::name(Input input) {
+    switch (input) {
+        case Input::settle:
+            return "settle";
+        case Input::stallTrip:
+            return "stall trip";
+        case Input::vanished:
+            return "vanished";
+    }
+    return "?";
+}
+
 GrabbedMouse::Outcome GrabbedMouse::handle(Input input, bool wanted, double now, double at) {
+    const State before = state_;
+    const Outcome outcome = transition(input, wanted, now, at);
+    if (state_ != before) {
+        Log::line(std::string("🖱️ ") + node_.devnode + ": " + name(before) + " → " +
+                  name(input) + " → " + name(state_));
+    }
+    return outcome;
+}
+
+GrabbedMouse::Outcome GrabbedMouse::transition(Input input, bool wanted, double now, double at) {
     switch (input) {
         case Input::vanished:
             state_ = State::gone;

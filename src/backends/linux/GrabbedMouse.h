@@ -37,6 +37,8 @@ namespace corvel {
 // let go of went to nobody yet: they are passed on through the copy (fate passOn); later ones
 // only keep the picture of the mouse up to date (fate seen). Frames of a grabbed mouse are the
 // tap's (fate route), unless they were stamped before the grab.
+//
+// Every transition is said on one line, "state → input → state", as the input loop makes it.
 class GrabbedMouse {
   public:
     enum class State : std::uint8_t { ungrabbed, grabbed, busy, gone };
@@ -75,24 +77,33 @@ class GrabbedMouse {
         virtual void frame(GrabbedMouse& mouse, std::span<const input_event> frame) = 0;
     };
 
-    // Takes ownership of `fd`, `device` and `clone`. `now`: the clock the mouse stamps its
-    // events with.
-    GrabbedMouse(MouseNode node, int fd, libevdev* device, std::unique_ptr<UinputDevice> clone,
-                 PointerIntegrator& pointer, Capabilities capabilities,
-                 std::function<double()> now);
+    // Takes ownership of `fd`, `device` and `clone`. `id`: how its owner tells it from others,
+    // for good (descriptors are numbers the system gives out again). `now`: the clock the
+    // mouse stamps its events with.
+    GrabbedMouse(std::uint64_t id, MouseNode node, int fd, libevdev* device,
+                 std::unique_ptr<UinputDevice> clone, PointerIntegrator& pointer,
+                 Capabilities capabilities, std::function<double()> now);
     // Stops watching, releases what the copy holds and destroys it, lets go of the grab and
     // closes the descriptor.
     ~GrabbedMouse();
     GrabbedMouse(const GrabbedMouse&) = delete;
     GrabbedMouse& operator=(const GrabbedMouse&) = delete;
 
-    // The one place the grab changes. `wanted`: whether the tap wants the mouse now; `now`
-    // and `at` are seconds of the clock the mouse stamps its events with. The caller holds the
-    // stall supervisor's lock, when there is one, for settle and vanished.
+    // The one place the grab changes, on the input loop only. `wanted`: whether the tap wants
+    // the mouse now; `now` and `at` are seconds of the clock the mouse stamps its events with.
+    //
+    // It takes no lock, though the stall supervisor's thread may be letting go of the same
+    // grab meanwhile: that thread never grabs and never touches this state, only the kernel's
+    // grab (letting go twice is harmless) and the copy's buttons (shared through atomics,
+    // UinputDevice). It works only on the mice it was last told are grabbed, and a trip names
+    // the mice it let go of by id, so a mouse grabbed here after a trip is never taken for one
+    // it released. What its lock guards is the list and the lifetimes: a mouse is destroyed
+    // only once a list without it has been handed over (StallPolicy::watch).
     Outcome handle(Input input, bool wanted, double now, double at = never);
 
     Fate fateOf(std::span<const input_event> frame) const;
 
+    std::uint64_t id() const { return id_; }
     State state() const { return state_; }
     bool isGone() const { return state_ == State::gone; }
     const MouseNode& node() const { return node_; }
@@ -112,11 +123,16 @@ class GrabbedMouse {
     // `sink`, until the mouse is gone.
     EvdevReader::Batch read(FrameSink& sink);
 
+    static const char* name(State state);
+    static const char* name(Input input);
+
   private:
+    Outcome transition(Input input, bool wanted, double now, double at);
     Outcome tryGrab(double now);
     void ungrab(double at);
 
     Subscription lease_;  // first: it ends last, after the descriptor is closed
+    std::uint64_t id_;
     MouseNode node_;
     EvdevReader reader_;
     std::unique_ptr<UinputDevice> clone_;

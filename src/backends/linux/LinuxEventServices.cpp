@@ -64,9 +64,10 @@ LinuxEventServices::LinuxEventServices(RunLoop& runLoop, const Screens& screens,
       poster_(runLoop, config_.pixelsPerNotch, writer_, [this] { return postingMouse(); }),
       stalls_(supervisor || !config_.superviseStalls ? std::move(supervisor)
                                                      : std::make_unique<StallSupervisor>()),
-      acquisition_(*access_, pointer_, config_.now, [this](std::unique_ptr<GrabbedMouse> mouse) {
-          mouseAcquired(std::move(mouse));
-      }) {
+      acquisition_(
+          runLoop, *access_, pointer_, config_.now,
+          [this](std::unique_ptr<GrabbedMouse> mouse) { mouseAcquired(std::move(mouse)); },
+          [this] { retryBusy(); }) {
     revokedSubscription_ = access_->mouseRevoked.subscribe(
         [this](const std::string& syspath) { mouseRevoked(syspath); });
     availabilitySubscription_ = access_->availabilityChanged.subscribe([this](bool available) {
@@ -136,8 +137,6 @@ std::unique_ptr<EventTap> LinuxEventServices::createSessionTap(EventMask mask,
             attachNode(node);
     }
     stalls_.start();
-    heartbeatTimer_ = runLoop_.scheduleTimer(config_.heartbeatInterval, true,
-                                             RunLoop::Mode::commonModes, [this] { heartbeat(); });
     return std::make_unique<Tap>(self_);
 }
 
@@ -170,8 +169,6 @@ void LinuxEventServices::removeTap() {
     router_.disconnect();
     ++tapGeneration_;
     acquisition_.forgetAll();  // what arrives for it closes at once
-    if (heartbeatTimer_) heartbeatTimer_->invalidate();
-    heartbeatTimer_.reset();
     stalls_.stop();
     if (readingDepth_ > 0) {
         releasePending_ = true;
@@ -190,10 +187,8 @@ void LinuxEventServices::releaseMice() {
         if (!mouse->isGone()) readAvailable(*mouse);
     }
     router_.forgetAll();
-    {
-        auto guard = stalls_.lock();
-        if (stalls_.supervisor()) stalls_.supervisor()->setGrabbed({});
-    }
+    stalls_.watch({});
+    acquisition_.setBusy(false);
     mice_.clear();  // each copy releases what it holds
     poster_.finish();
 }
@@ -294,12 +289,9 @@ void LinuxEventServices::vanish(GrabbedMouse& mouse) {
     if (mouse.isGone()) return;
     const bool routing = mouse.state() == GrabbedMouse::State::grabbed;
     const std::uint32_t held = mouse.translator().heldButtons();
-    {
-        auto guard = stalls_.lock();
-        (void)mouse.handle(GrabbedMouse::Input::vanished, grabWanted(), now());
-    }
+    (void)mouse.handle(GrabbedMouse::Input::vanished, grabWanted(), now());
     router_.forget(mouse);
-    stalls_.watch(mice_);
+    grabsChanged();
     scheduleSweep();
     if (routing && router_.handler()) router_.handler()->mouseRemoved(held);
 }
@@ -317,7 +309,7 @@ void LinuxEventServices::settle(GrabbedMouse& mouse) {
     const GrabbedMouse::Outcome outcome =
         mouse.handle(GrabbedMouse::Input::settle, grabWanted(), now());
     if (mouse.state() == before) return;
-    stalls_.watch(mice_);
+    grabsChanged();
     if (mouse.isGone()) {
         router_.forget(mouse);
         scheduleSweep();
@@ -325,6 +317,15 @@ void LinuxEventServices::settle(GrabbedMouse& mouse) {
     }
     if (outcome.grabbed && outcome.interrupted && router_.handler() && router_.enabled())
         router_.handler()->inputInterrupted();
+}
+
+// The supervisor watches the mice grabbed now, and those another program holds are asked for
+// again while there are any.
+void LinuxEventServices::grabsChanged() {
+    stalls_.watch(mice_);
+    acquisition_.setBusy(std::any_of(mice_.begin(), mice_.end(), [](const auto& m) {
+        return m->state() == GrabbedMouse::State::busy;
+    }));
 }
 
 void LinuxEventServices::scheduleSweep() {
@@ -371,13 +372,10 @@ void LinuxEventServices::drainAll() {
         drain(*mice_[i]);
 }
 
-void LinuxEventServices::heartbeat() {
-    stalls_.beat();
-    handleTrip();
+void LinuxEventServices::retryBusy() {
     for (std::size_t i = 0; i < mice_.size(); ++i) {
         GrabbedMouse& mouse = *mice_[i];
-        if (mouse.state() == GrabbedMouse::State::grabbed) continue;
-        drain(mouse);  // also asks again for a mouse another program held
+        if (mouse.state() == GrabbedMouse::State::busy) drain(mouse);
     }
 }
 
@@ -385,8 +383,6 @@ void LinuxEventServices::heartbeat() {
 // the grab follow what the tap wants.
 void LinuxEventServices::drain(GrabbedMouse& mouse) {
     if (mouse.isGone()) return;
-    stalls_.beat();
-    handleTrip();
     readAvailable(mouse);
     if (!mouse.isGone()) settle(mouse);
 }
@@ -394,7 +390,9 @@ void LinuxEventServices::drain(GrabbedMouse& mouse) {
 void LinuxEventServices::readAvailable(GrabbedMouse& mouse) {
     ++readingDepth_;
     while (!mouse.isGone()) {
-        // A trip while the last batch was being handled changes what the next one is.
+        // The supervisor sees the loop read; a trip while the last batch was being handled
+        // changes what the next one is.
+        stalls_.beat();
         handleTrip();
         const EvdevReader::Batch batch = mouse.read(router_);
         if (batch.status == EvdevReader::Batch::Status::more) continue;

@@ -50,8 +50,6 @@ class LinuxEventServices : public EventServices {
     struct Config {
         std::string uinputPath = "/dev/uinput";
         double pixelsPerNotch = HiResScrollEncoder::defaultPixelsPerNotch;
-        // The input loop beats this often while a tap exists.
-        double heartbeatInterval = 0.1;
         bool superviseStalls = true;
         // Where the descriptors come from (it must outlive the services); null: the nodes are
         // opened directly, uinput at uinputPath.
@@ -95,11 +93,10 @@ class LinuxEventServices : public EventServices {
     std::size_t mouseCount() const { return mice_.size(); }
     std::size_t grabbedMouseCount() const;
 
-    // Reads every mouse until it would block. The descriptor watcher does this per mouse.
+    // Reads every mouse until it would block, hearing first of a stall the supervisor tripped.
+    // The descriptor watcher does this per mouse, whenever one is readable: with no input,
+    // nothing here wakes.
     void drainAll();
-    // What the heartbeat timer does: beat, hear of a stall, read mice that are not grabbed,
-    // ask again for mice another program held.
-    void heartbeat();
     // The process is about to be stopped (SIGTSTP): every mouse goes back to the desktop,
     // nothing pressed on the copies. resume() takes them again once no button is down.
     void suspend();
@@ -133,8 +130,10 @@ class LinuxEventServices : public EventServices {
     void accessWithdrawn();
     void settle(GrabbedMouse& mouse);
     void drain(GrabbedMouse& mouse);
+    void retryBusy();
     void readAvailable(GrabbedMouse& mouse);
     void vanish(GrabbedMouse& mouse);
+    void grabsChanged();
     void handleTrip();
     void scheduleSweep();
     void sweep();
@@ -164,7 +163,6 @@ class LinuxEventServices : public EventServices {
 
     bool tapExists_ = false;
     bool suspended_ = false;
-    std::shared_ptr<Timer> heartbeatTimer_;
     bool sweepScheduled_ = false;
     int readingDepth_ = 0;         // inside readAvailable: mice must not go away
     bool releasePending_ = false;  // the tap went while a mouse was being read

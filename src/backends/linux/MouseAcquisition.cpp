@@ -11,13 +11,31 @@
 
 namespace corvel {
 
-MouseAcquisition::MouseAcquisition(InputAccess& access, PointerIntegrator& pointer,
-                                   std::function<double()> now, Acquired acquired)
-    : access_(access),
+MouseAcquisition::MouseAcquisition(RunLoop& runLoop, InputAccess& access,
+                                   PointerIntegrator& pointer, std::function<double()> now,
+                                   Acquired acquired, std::function<void()> retry)
+    : runLoop_(runLoop),
+      access_(access),
       pointer_(pointer),
       now_(std::move(now)),
       acquired_(std::move(acquired)),
+      retry_(std::move(retry)),
       self_(std::make_shared<MouseAcquisition*>(this)) {}
+
+MouseAcquisition::~MouseAcquisition() {
+    setBusy(false);
+}
+
+void MouseAcquisition::setBusy(bool anyBusy) {
+    if (!anyBusy) {
+        if (retryTimer_) retryTimer_->invalidate();
+        retryTimer_.reset();
+        return;
+    }
+    if (retryTimer_) return;
+    retryTimer_ = runLoop_.scheduleTimer(GrabbedMouse::busyRetryInterval, true,
+                                         RunLoop::Mode::commonModes, [this] { retry_(); });
+}
 
 bool MouseAcquisition::waitingFor(const std::string& syspath) const {
     return std::any_of(pending_.begin(), pending_.end(),
@@ -84,11 +102,12 @@ void MouseAcquisition::complete(std::uint64_t id) {
     if (pending == pending_.end() || !pending->mouse || !pending->uinput) return;
     PendingMouse ready = std::move(*pending);
     pending_.erase(pending);
-    auto mouse = make(ready.node, std::move(*ready.mouse->value), std::move(*ready.uinput->value));
+    auto mouse =
+        make(ready.id, ready.node, std::move(*ready.mouse->value), std::move(*ready.uinput->value));
     if (mouse) acquired_(std::move(mouse));
 }
 
-std::unique_ptr<GrabbedMouse> MouseAcquisition::make(const MouseNode& node,
+std::unique_ptr<GrabbedMouse> MouseAcquisition::make(std::uint64_t id, const MouseNode& node,
                                                      InputAccess::OpenedMouse opened,
                                                      UniqueFd uinput) {
     libevdev* dev = nullptr;
@@ -110,8 +129,8 @@ std::unique_ptr<GrabbedMouse> MouseAcquisition::make(const MouseNode& node,
         return nullptr;
     }
     const int fd = opened.fd.release();
-    auto mouse = std::make_unique<GrabbedMouse>(node, fd, dev, std::move(*clone.value), pointer_,
-                                                capabilities, now_);
+    auto mouse = std::make_unique<GrabbedMouse>(id, node, fd, dev, std::move(*clone.value),
+                                                pointer_, capabilities, now_);
     mouse->setLease(std::move(opened.lease));
     return mouse;
 }

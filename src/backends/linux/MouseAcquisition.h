@@ -12,6 +12,8 @@
 #include "backends/linux/MouseNode.h"
 #include "backends/linux/PointerIntegrator.h"
 #include "platform/Result.h"
+#include "platform/RunLoop.h"
+#include "platform/Timer.h"
 
 namespace corvel {
 
@@ -20,14 +22,19 @@ namespace corvel {
 // made once both have come: a libevdev handle on the descriptor, and a copy with its name, ids
 // and capabilities. Whatever comes for a mouse no longer waited for (unplugged, the tap gone,
 // access withdrawn) is closed at once, its lease ended. No answer is ever waited for.
+//
+// A mouse another program holds (the grab refused with EBUSY) is asked for again every 0.5 s
+// while any is, and taken once that program lets go.
 class MouseAcquisition {
   public:
     // A mouse ready to be taken, not grabbed yet.
     using Acquired = std::function<void(std::unique_ptr<GrabbedMouse>)>;
 
-    // `now`: the clock the mice stamp their events with. `access` must outlive this.
-    MouseAcquisition(InputAccess& access, PointerIntegrator& pointer, std::function<double()> now,
-                     Acquired acquired);
+    // `now`: the clock the mice stamp their events with. `retry` asks again for the mice
+    // another program holds. `access` must outlive this.
+    MouseAcquisition(RunLoop& runLoop, InputAccess& access, PointerIntegrator& pointer,
+                     std::function<double()> now, Acquired acquired, std::function<void()> retry);
+    ~MouseAcquisition();
     MouseAcquisition(const MouseAcquisition&) = delete;
     MouseAcquisition& operator=(const MouseAcquisition&) = delete;
 
@@ -41,6 +48,8 @@ class MouseAcquisition {
     // Nothing more is waited for the node, or for any.
     void forget(const std::string& syspath);
     void forgetAll() { pending_.clear(); }
+    // Whether any mouse is held by another program now: `retry` runs every 0.5 s while one is.
+    void setBusy(bool anyBusy);
 
   private:
     // A mouse whose descriptors are on their way.
@@ -55,13 +64,16 @@ class MouseAcquisition {
     void mouseArrived(std::uint64_t id, Result<InputAccess::OpenedMouse> mouse);
     void copyArrived(std::uint64_t id, Result<UniqueFd> uinput);
     void complete(std::uint64_t id);
-    std::unique_ptr<GrabbedMouse> make(const MouseNode& node, InputAccess::OpenedMouse opened,
-                                       UniqueFd uinput);
+    std::unique_ptr<GrabbedMouse> make(std::uint64_t id, const MouseNode& node,
+                                       InputAccess::OpenedMouse opened, UniqueFd uinput);
 
+    RunLoop& runLoop_;
     InputAccess& access_;
     PointerIntegrator& pointer_;
     std::function<double()> now_;
     Acquired acquired_;
+    std::function<void()> retry_;
+    std::shared_ptr<Timer> retryTimer_;
     std::shared_ptr<MouseAcquisition*> self_;
     std::vector<PendingMouse> pending_;
     std::uint64_t lastPending_ = 0;

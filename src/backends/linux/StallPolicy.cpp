@@ -1,5 +1,6 @@
 #include "backends/linux/StallPolicy.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Log.h"
@@ -24,16 +25,12 @@ void StallPolicy::beat() {
     if (supervisor_) supervisor_->beat();
 }
 
-std::unique_lock<std::mutex> StallPolicy::lock() {
-    return supervisor_ ? supervisor_->lock() : std::unique_lock<std::mutex>();
-}
-
 void StallPolicy::watch(const std::vector<std::unique_ptr<GrabbedMouse>>& mice) {
     if (!supervisor_) return;
     std::vector<StallSupervisor::Grab> grabs;
     for (const auto& mouse : mice) {
         if (mouse->state() == GrabbedMouse::State::grabbed)
-            grabs.push_back({mouse->fd(), &mouse->clone()});
+            grabs.push_back({mouse->fd(), &mouse->clone(), mouse->id()});
     }
     auto guard = supervisor_->lock();
     supervisor_->setGrabbed(std::move(grabs));
@@ -41,10 +38,15 @@ void StallPolicy::watch(const std::vector<std::unique_ptr<GrabbedMouse>>& mice) 
 
 StallPolicy::Trip StallPolicy::take(const std::vector<std::unique_ptr<GrabbedMouse>>& mice,
                                     bool wanted, double now) {
-    double releasedAt = 0.0;
-    if (!supervisor_ || !supervisor_->takeTrip(releasedAt)) return Trip::none;
-    for (const auto& mouse : mice)
-        (void)mouse->handle(GrabbedMouse::Input::stallTrip, wanted, now, releasedAt);
+    StallSupervisor::Trip trip;
+    if (!supervisor_ || !supervisor_->takeTrip(trip)) return Trip::none;
+    const double releasedAt = trip.releasedAt;
+    // Only those it let go of: one grabbed since, before the trip was taken, is still held.
+    for (const auto& mouse : mice) {
+        if (std::find(trip.mice.begin(), trip.mice.end(), mouse->id()) != trip.mice.end())
+            (void)mouse->handle(GrabbedMouse::Input::stallTrip, wanted, now, releasedAt);
+    }
+    watch(mice);
     std::erase_if(trips_, [&](double t) { return releasedAt - t > tripWindow; });
     trips_.push_back(releasedAt);
     Log::line(

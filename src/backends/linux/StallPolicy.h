@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -32,11 +31,10 @@ class StallPolicy {
     // The supervisor watches while a tap exists.
     void start();
     void stop();
-    // The loop is alive.
+    // The loop is about to read its mice.
     void beat();
-    // The supervisor's lock (none without a supervisor).
-    std::unique_lock<std::mutex> lock();
-    // The grabbed ones among `mice` are what the supervisor watches and lets go of.
+    // The grabbed ones among `mice` are what the supervisor watches and lets go of, from now
+    // on; a mouse left out may be destroyed once this returns.
     void watch(const std::vector<std::unique_ptr<GrabbedMouse>>& mice);
 
     enum class Trip {

@@ -217,7 +217,8 @@ gboolean FakeEvdevNode::ioctl(UMockdevIoctlClient* client) {
         const bool grab = numberArgument(client) != 0;
         if (grab) {
             ++grabRequests_;
-            if (heldElsewhere_ || (grabber_ && grabber_ != client)) {
+            // As evdev: one grab at a time, even by its own holder.
+            if (heldElsewhere_ || grabber_) {
                 complete(client, -1, EBUSY);
             } else {
                 grabber_ = client;

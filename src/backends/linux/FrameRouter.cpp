@@ -4,6 +4,8 @@
 #include <bit>
 #include <limits>
 
+#include "backends/linux/WheelUnits.h"
+
 namespace corvel {
 namespace {
 
@@ -77,8 +79,8 @@ void FrameRouter::writeFiltered(GrabbedMouse& mouse, std::span<const input_event
     const std::size_t eventCount = out.events.size();
     const bool anyPassed =
         eventCount == 0 || static_cast<std::size_t>(std::popcount(swallowed)) < eventCount;
-    constexpr std::int32_t unitsPerStep = 120;
-    constexpr std::int32_t mostSteps = std::numeric_limits<std::int32_t>::max() / unitsPerStep;
+    constexpr std::int32_t mostSteps =
+        std::numeric_limits<std::int32_t>::max() / wheelUnitsPerNotch;
     std::size_t n = 0;
     std::int32_t wheel = 0;
     std::int32_t hwheel = 0;
@@ -101,9 +103,9 @@ void FrameRouter::writeFiltered(GrabbedMouse& mouse, std::span<const input_event
     }
     if (out.classicWheelOnly && wheelPassed) {
         if (wheel != 0)
-            outFrame_[n++] = makeInputEvent(EV_REL, REL_WHEEL_HI_RES, wheel * unitsPerStep);
+            outFrame_[n++] = makeInputEvent(EV_REL, REL_WHEEL_HI_RES, wheel * wheelUnitsPerNotch);
         if (hwheel != 0)
-            outFrame_[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, hwheel * unitsPerStep);
+            outFrame_[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, hwheel * wheelUnitsPerNotch);
     }
     if (n == 0) return;
     outFrame_[n++] = makeInputEvent(EV_SYN, SYN_REPORT, 0);

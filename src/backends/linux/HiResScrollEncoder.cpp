@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "backends/linux/WheelUnits.h"
+
 namespace corvel {
 
 HiResScrollEncoder::HiResScrollEncoder(double pixelsPerNotch)
-    : unitsPerPixel_(unitsPerNotch /
+    : unitsPerPixel_(wheelUnitsPerNotch /
                      (pixelsPerNotch > 0.0 ? pixelsPerNotch : defaultPixelsPerNotch)) {}
 
 HiResScrollEncoder::Frame HiResScrollEncoder::encode(double verticalPixels,
@@ -34,8 +36,8 @@ void HiResScrollEncoder::step(Axis& axis, double pixels, std::int32_t& hiRes,
     axis.carry = total - whole;
     hiRes = static_cast<std::int32_t>(whole);
     axis.towardNotch += hiRes;
-    notches = axis.towardNotch / unitsPerNotch;
-    axis.towardNotch -= notches * unitsPerNotch;
+    notches = axis.towardNotch / wheelUnitsPerNotch;
+    axis.towardNotch -= notches * wheelUnitsPerNotch;
 }
 
 }  // namespace corvel

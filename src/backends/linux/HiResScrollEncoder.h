@@ -11,7 +11,6 @@ namespace corvel {
 // wheel, so clients that only read classic steps still scroll.
 class HiResScrollEncoder {
   public:
-    static constexpr std::int32_t unitsPerNotch = 120;
     static constexpr double defaultPixelsPerNotch = 53.0;
 
     // One frame's values, in the kernel's signs (positive: up, right); zero means not sent.

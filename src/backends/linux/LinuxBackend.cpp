@@ -32,8 +32,7 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
     // settings locations.
     mainMice_ = std::make_unique<UdevMice>(main_.watcher);
     hid_ = std::make_unique<LinuxHidService>(*mainMice_, main_.runLoop);
-    accessibility_ = std::make_unique<LinuxAccessibility>(mainMice_.get(), config_.uinputPath,
-                                                          config_.brokerSocketPath);
+    accessibility_ = std::make_unique<LinuxAccessibility>(mainMice_.get(), config_.uinputPath);
     const std::filesystem::path autostart = config_.autostartDirectory.value_or(
         XdgLoginItems::defaultAutostartDirectory().value_or(".config/autostart"));
     loginItems_ = std::make_unique<XdgLoginItems>(main_.fileSystem, autostart,

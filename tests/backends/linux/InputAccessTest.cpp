@@ -230,16 +230,13 @@ TEST(LinuxAccessibility, GrantsOnlyWhatIsReallyThere) {
         {"broker withholds (inactive session)", uinput, Standing{false, false}, false, false},
     };
     for (const Case& c : cases) {
-        LinuxAccessibility accessibility(nullptr, c.uinputPath, (folder / "socket").string());
+        LinuxAccessibility accessibility(nullptr, c.uinputPath);
         int changes = 0;
         auto token = accessibility.answersChanged.subscribe([&] { ++changes; });
         if (c.broker) accessibility.setBrokerStanding(*c.broker);
         EXPECT_EQ(accessibility.isTrusted(false), c.accessibility) << c.name;
         EXPECT_EQ(accessibility.preflightListenEventAccess(), c.inputMonitoring) << c.name;
         EXPECT_EQ(changes, c.broker ? 1 : 0) << c.name;
-        const auto route = accessibility.inputAccessRoute();
-        ASSERT_TRUE(route);
-        EXPECT_FALSE(route->brokerInstalled) << c.name;  // no socket there
     }
     std::filesystem::remove_all(folder);
 }

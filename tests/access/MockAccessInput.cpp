@@ -8,6 +8,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "support/ThreadHandOff.h"
+
 namespace corvel::test {
 
 namespace {
@@ -116,6 +118,7 @@ bool FakeInputNode::waitForReader() const {
 }
 
 gboolean FakeInputNode::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+    const HandedOver handed(self);
     auto* node = static_cast<FakeInputNode*>(self);
     const gboolean handled = node->ioctl(client);
     node->ioctlDone_.notify_all();
@@ -182,6 +185,8 @@ MockAccessInput::~MockAccessInput() {
     for (UMockdevIoctlBase* handler : handlers_)
         g_object_unref(handler);
     g_object_unref(testbed_);
+    for (const auto& node : nodes_)
+        takeOver(node.get());  // the testbed's worker is done with them
 }
 
 std::shared_ptr<FakeInputNode> MockAccessInput::attach(const std::string& devnode) {
@@ -195,6 +200,7 @@ std::shared_ptr<FakeInputNode> MockAccessInput::attach(const std::string& devnod
     auto node = std::make_shared<FakeInputNode>(master);
     UMockdevIoctlBase* handler = umockdev_ioctl_base_new();
     g_signal_connect(handler, "handle-ioctl", G_CALLBACK(FakeInputNode::onIoctl), node.get());
+    handOver(node.get());
     GError* error = nullptr;
     if (!umockdev_testbed_attach_ioctl(testbed_, devnode.c_str(), handler, &error)) {
         if (error) g_error_free(error);

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/ThreadHandOff.h"
+
 namespace corvel::test {
 
 namespace {
@@ -193,10 +195,12 @@ std::size_t FakeEvdevNode::pending() const {
 }
 
 gboolean FakeEvdevNode::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+    const HandedOver handed(self);
     return static_cast<FakeEvdevNode*>(self)->ioctl(client);
 }
 
 gboolean FakeEvdevNode::onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+    const HandedOver handed(self);
     return static_cast<FakeEvdevNode*>(self)->read(client);
 }
 
@@ -303,10 +307,12 @@ gboolean FakeEvdevNode::read(UMockdevIoctlClient* client) {
 // MARK: - uinput
 
 gboolean FakeUinput::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+    const HandedOver handed(self);
     return static_cast<FakeUinput*>(self)->ioctl(client);
 }
 
 gboolean FakeUinput::onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+    const HandedOver handed(self);
     return static_cast<FakeUinput*>(self)->write(client);
 }
 
@@ -397,6 +403,10 @@ MockInput::~MockInput() {
     for (UMockdevIoctlBase* handler : handlers_)
         g_object_unref(handler);
     g_object_unref(testbed_);
+    // The testbed's worker is done with them.
+    takeOver(&uinput_);
+    for (const auto& node : nodes_)
+        takeOver(node.get());
 }
 
 MockInput::Mouse MockInput::addMouse(const MouseSpec& spec, const std::string& parent,
@@ -430,6 +440,7 @@ MockInput::Mouse MockInput::addMouse(const MouseSpec& spec, const std::string& p
     UMockdevIoctlBase* handler = umockdev_ioctl_base_new();
     g_signal_connect(handler, "handle-ioctl", G_CALLBACK(FakeEvdevNode::onIoctl), mouse.node.get());
     g_signal_connect(handler, "handle-read", G_CALLBACK(FakeEvdevNode::onRead), mouse.node.get());
+    handOver(mouse.node.get());
     if (!umockdev_testbed_attach_ioctl(testbed_, mouse.devnode.c_str(), handler, &error)) {
         if (error) g_error_free(error);
         throw std::runtime_error("cannot attach to " + mouse.devnode);
@@ -474,6 +485,7 @@ void MockInput::addUinput() {
     UMockdevIoctlBase* handler = umockdev_ioctl_base_new();
     g_signal_connect(handler, "handle-ioctl", G_CALLBACK(FakeUinput::onIoctl), &uinput_);
     g_signal_connect(handler, "handle-write", G_CALLBACK(FakeUinput::onWrite), &uinput_);
+    handOver(&uinput_);
     if (!umockdev_testbed_attach_ioctl(testbed_, "/dev/uinput", handler, &error)) {
         if (error) g_error_free(error);
         throw std::runtime_error("cannot attach to /dev/uinput");

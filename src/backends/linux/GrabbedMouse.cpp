@@ -42,7 +42,8 @@ GrabbedMouse::GrabbedMouse(std::uint64_t id, MouseNode node, int fd, libevdev* d
 GrabbedMouse::~GrabbedMouse() {
     watch_.reset();
     clone_.reset();  // releases whatever the copy holds, then destroys it
-    if (state_ == State::grabbed) (void)::ioctl(reader_.fd(), EVIOCGRAB, nullptr);
+    // Also when it went away grabbed: a node taken back answers ENODEV, any other is let go.
+    if (holdsGrab_) (void)::ioctl(reader_.fd(), EVIOCGRAB, nullptr);
 }  // then the reader closes the descriptor, and the lease ends
 
 EvdevReader::Batch GrabbedMouse::read(FrameSink& sink) {
@@ -103,6 +104,7 @@ GrabbedMouse::Outcome GrabbedMouse::transition(Input input, bool wanted, double 
             // The supervisor has ungrabbed it already; what it sent until then is still ours.
             if (state_ != State::grabbed) return {};
             state_ = State::ungrabbed;
+            holdsGrab_ = false;
             passUntil_ = monotonicStamps_ ? microsecondsOf(at) : neverMicroseconds;
             interrupted_ = true;
             return {};
@@ -130,6 +132,7 @@ GrabbedMouse::Outcome GrabbedMouse::transition(Input input, bool wanted, double 
 GrabbedMouse::Outcome GrabbedMouse::tryGrab(double now) {
     if (::ioctl(reader_.fd(), EVIOCGRAB, reinterpret_cast<void*>(1)) == 0) {
         state_ = State::grabbed;
+        holdsGrab_ = true;
         grabbedAt_ = monotonicStamps_ ? microsecondsOf(now) : neverMicroseconds;
         saidBusy_ = false;
         return {true, std::exchange(interrupted_, false)};
@@ -153,6 +156,7 @@ GrabbedMouse::Outcome GrabbedMouse::tryGrab(double now) {
 void GrabbedMouse::ungrab(double at) {
     (void)::ioctl(reader_.fd(), EVIOCGRAB, nullptr);
     state_ = State::ungrabbed;
+    holdsGrab_ = false;
     passUntil_ = monotonicStamps_ ? microsecondsOf(at) : neverMicroseconds;
     interrupted_ = true;
 }

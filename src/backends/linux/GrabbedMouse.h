@@ -139,6 +139,7 @@ class GrabbedMouse {
     EvdevFrameTranslator translator_;
     std::unique_ptr<DescriptorWatch> watch_;
     State state_ = State::ungrabbed;
+    bool holdsGrab_ = false;  // the kernel's grab is ours, as far as this loop knows
     bool monotonicStamps_;
     bool interrupted_ = false;                    // input went past the tap since the last grab
     Microseconds grabbedAt_ = neverMicroseconds;  // frames stamped before reached the desktop

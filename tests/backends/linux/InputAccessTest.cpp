@@ -132,8 +132,12 @@ TEST(LinuxInputAccess, ASessionSentToTheBackgroundLosesTheTapAndTakesTheMouseAga
     w.pump();
     EXPECT_TRUE(w.state->isEventTapRunning.get());
     EXPECT_FALSE(w.state->runtimeMessage.get());
-    EXPECT_TRUE(w.mouse.node->grabbed());
     EXPECT_EQ(w.scripted.leased, 1);
+    // The buttons pressed before are still down: the mouse is taken once they are up.
+    EXPECT_FALSE(w.mouse.node->grabbed());
+    w.mouse.node->send({{EV_KEY, BTN_LEFT, 0}, {EV_KEY, BTN_MIDDLE, 0}});
+    w.pump();
+    EXPECT_TRUE(w.mouse.node->grabbed());
     EXPECT_TRUE(w.events->createEventSource(EventSourceState::hidSystem));
 }
 

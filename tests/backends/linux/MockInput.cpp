@@ -176,7 +176,7 @@ void FakeEvdevNode::setGone() {
 
 bool FakeEvdevNode::grabbed() const {
     std::lock_guard guard(mutex_);
-    return grabber_ != nullptr;
+    return grabber_ != nullptr && umockdev_ioctl_client_get_connected(grabber_);
 }
 
 int FakeEvdevNode::grabRequests() const {
@@ -204,6 +204,15 @@ gboolean FakeEvdevNode::onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, 
     return static_cast<FakeEvdevNode*>(self)->read(client);
 }
 
+FakeEvdevNode::~FakeEvdevNode() {
+    releaseGrab();
+}
+
+void FakeEvdevNode::releaseGrab() {
+    if (grabber_) g_object_unref(grabber_);
+    grabber_ = nullptr;
+}
+
 gboolean FakeEvdevNode::ioctl(UMockdevIoctlClient* client) {
     const unsigned long request = umockdev_ioctl_client_get_request(client);
     std::lock_guard guard(mutex_);
@@ -221,15 +230,18 @@ gboolean FakeEvdevNode::ioctl(UMockdevIoctlClient* client) {
         const bool grab = numberArgument(client) != 0;
         if (grab) {
             ++grabRequests_;
-            // As evdev: one grab at a time, even by its own holder.
+            // As evdev: one grab at a time, even by its own holder, and closing the
+            // descriptor that holds it lets go of it.
+            if (grabber_ && !umockdev_ioctl_client_get_connected(grabber_)) releaseGrab();
             if (heldElsewhere_ || grabber_) {
                 complete(client, -1, EBUSY);
             } else {
-                grabber_ = client;
+                // Held, so that no later open can take its address.
+                grabber_ = static_cast<UMockdevIoctlClient*>(g_object_ref(client));
                 complete(client, 0);
             }
         } else if (grabber_ == client) {
-            grabber_ = nullptr;
+            releaseGrab();
             complete(client, 0);
         } else {
             complete(client, -1, EINVAL);

@@ -2,6 +2,7 @@
 
 #include <linux/input.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -84,6 +85,7 @@ void StallSupervisor::wake() {
 // waiting gives the loop the limit to read it; the list changing, or the thread stopping, wakes
 // it at once to look again.
 void StallSupervisor::run() {
+    (void)pthread_setname_np(pthread_self(), "corvel-stall");  // in `top -H` and debuggers
     std::vector<pollfd> polls;
     for (;;) {
         polls.clear();

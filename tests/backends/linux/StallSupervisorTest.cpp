@@ -106,6 +106,7 @@ TEST(StallSupervisor, ItsThreadLetsGoOfInputLeftUnread) {
         ASSERT_TRUE(
             done.wait_for(lock, std::chrono::seconds(20), [&] { return !released.empty(); }));
     }
+    (void)supervisor.lock();  // the check that let go has finished recording the trip
     EXPECT_EQ(released, std::vector<std::uint64_t>{4});
     StallSupervisor::Trip trip;
     EXPECT_TRUE(supervisor.takeTrip(trip));

@@ -1,11 +1,6 @@
 #include "backends/linux/LinuxEventServices.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
 #include "backends/linux/DirectInputAccess.h"
-#include "backends/linux/EvdevFrameTranslator.h"
 #include "backends/linux/LinuxKeyCodes.h"
 #include "platform/Log.h"
 
@@ -53,7 +48,6 @@ LinuxEventServices::LinuxEventServices(RunLoop& runLoop, const Screens& screens,
                                        DescriptorWatcher& watcher, UdevMice* mice, Config config,
                                        std::unique_ptr<StallSupervisor> supervisor)
     : runLoop_(runLoop),
-      watcher_(watcher),
       udevMice_(mice),
       config_(withDefaults(std::move(config))),
       ownAccess_(config_.access ? nullptr
@@ -61,15 +55,20 @@ LinuxEventServices::LinuxEventServices(RunLoop& runLoop, const Screens& screens,
       access_(config_.access ? config_.access : ownAccess_.get()),
       self_(std::make_shared<LinuxEventServices*>(this)),
       pointer_(screens),
-      poster_(runLoop, config_.pixelsPerNotch, writer_, [this] { return postingMouse(); }),
+      poster_(runLoop, config_.pixelsPerNotch, writer_, [this] { return mice_.posting(); }),
       stalls_(supervisor || !config_.superviseStalls ? std::move(supervisor)
                                                      : std::make_unique<StallSupervisor>()),
+      mice_(
+          runLoop, watcher, router_, stalls_, [this] { return grabWanted(); }, config_.now,
+          [this](bool anyBusy) { acquisition_.setBusy(anyBusy); }),
       acquisition_(
           runLoop, *access_, pointer_, config_.now,
-          [this](std::unique_ptr<GrabbedMouse> mouse) { mouseAcquired(std::move(mouse)); },
-          [this] { retryBusy(); }) {
-    revokedSubscription_ = access_->mouseRevoked.subscribe(
-        [this](const std::string& syspath) { mouseRevoked(syspath); });
+          [this](std::unique_ptr<GrabbedMouse> mouse) { mice_.add(std::move(mouse)); },
+          [this] { mice_.retryBusy(); }) {
+    revokedSubscription_ = access_->mouseRevoked.subscribe([this](const std::string& syspath) {
+        acquisition_.forget(syspath);
+        mice_.takenBack(syspath);
+    });
     availabilitySubscription_ = access_->availabilityChanged.subscribe([this](bool available) {
         if (!available) accessWithdrawn();
     });
@@ -79,8 +78,10 @@ LinuxEventServices::LinuxEventServices(RunLoop& runLoop, const Screens& screens,
         addedSubscription_ = udevMice_->added.subscribe([this](const MouseNode& node) {
             if (tapExists_) attachNode(node);
         });
-        removedSubscription_ =
-            udevMice_->removed.subscribe([this](const MouseNode& node) { detachNode(node); });
+        removedSubscription_ = udevMice_->removed.subscribe([this](const MouseNode& node) {
+            acquisition_.forget(node.syspath);
+            mice_.vanish(node.syspath);
+        });
     }
 }
 
@@ -88,10 +89,6 @@ LinuxEventServices::~LinuxEventServices() {
     self_.reset();
     removeTap();
     releaseMice();
-}
-
-double LinuxEventServices::now() const {
-    return config_.now();
 }
 
 bool LinuxEventServices::grabWanted() const {
@@ -170,7 +167,7 @@ void LinuxEventServices::removeTap() {
     ++tapGeneration_;
     acquisition_.forgetAll();  // what arrives for it closes at once
     stalls_.stop();
-    if (readingDepth_ > 0) {
+    if (mice_.reading()) {
         releasePending_ = true;
         runLoop_.post([weak = std::weak_ptr<LinuxEventServices*>(self_)] {
             if (auto self = weak.lock(); self && (*self)->releasePending_) (*self)->releaseMice();
@@ -182,14 +179,7 @@ void LinuxEventServices::removeTap() {
 
 void LinuxEventServices::releaseMice() {
     releasePending_ = false;
-    for (auto& mouse : mice_) {
-        settle(*mouse);  // not wanted any more: ungrabbed
-        if (!mouse->isGone()) readAvailable(*mouse);
-    }
-    router_.forgetAll();
-    stalls_.watch({});
-    acquisition_.setBusy(false);
-    mice_.clear();  // each copy releases what it holds
+    mice_.letGoOfAll();
     poster_.finish();
 }
 
@@ -204,69 +194,22 @@ void LinuxEventServices::setTapEnabled(bool enabled) {
     router_.setEnabled(enabled);
 }
 
-bool LinuxEventServices::isButtonDown(std::int64_t buttonNumber) const {
-    if (!EvdevFrameTranslator::buttonCode(buttonNumber)) return false;
-    return std::any_of(mice_.begin(), mice_.end(), [&](const auto& m) {
-        return !m->isGone() && (m->buttonsDown() >> buttonNumber & 1U) != 0;
-    });
-}
-
 std::optional<EventSource> LinuxEventServices::createEventSource(EventSourceState state) {
     if (!poster_.hasKeyboard()) return std::nullopt;
     return EventSource{state};
 }
 
-GrabbedMouse* LinuxEventServices::postingMouse() {
-    GrabbedMouse* inUse = router_.mouseInUse();
-    if (inUse && !inUse->isGone()) return inUse;
-    for (auto& mouse : mice_) {
-        if (!mouse->isGone()) return mouse.get();
-    }
-    return nullptr;
-}
-
 // MARK: - Mice
 
 void LinuxEventServices::attachNode(const MouseNode& node) {
-    const bool known = std::any_of(mice_.begin(), mice_.end(),
-                                   [&](const auto& m) {
-                                       return m->node().syspath == node.syspath && !m->isGone();
-                                   }) ||
-                       acquisition_.waitingFor(node.syspath);
-    if (known || !access_->available()) return;
+    if (mice_.holds(node.syspath) || acquisition_.waitingFor(node.syspath) || !access_->available())
+        return;
     acquisition_.request(node);
 }
 
 bool LinuxEventServices::adoptMouse(int fd, const MouseNode& node) {
     acquisition_.adopt(fd, node);
-    return std::any_of(mice_.begin(), mice_.end(), [&](const auto& m) {
-        return m->node().syspath == node.syspath && !m->isGone();
-    });
-}
-
-void LinuxEventServices::mouseAcquired(std::unique_ptr<GrabbedMouse> owned) {
-    GrabbedMouse& mouse = *owned;
-    mice_.push_back(std::move(owned));
-    mouse.setWatch(watcher_.watchReadable(mouse.fd(), [this, &mouse] { drain(mouse); }));
-    settle(mouse);
-}
-
-void LinuxEventServices::detachNode(const MouseNode& node) {
-    acquisition_.forget(node.syspath);
-    for (auto& mouse : mice_) {
-        if (mouse->node().syspath == node.syspath) vanish(*mouse);
-    }
-}
-
-// The access broker took the mouse back (its descriptor reads nothing more): as unplugged.
-void LinuxEventServices::mouseRevoked(const std::string& syspath) {
-    acquisition_.forget(syspath);
-    for (std::size_t i = 0; i < mice_.size(); ++i) {
-        GrabbedMouse& mouse = *mice_[i];
-        if (mouse.node().syspath != syspath || mouse.isGone()) continue;
-        Log::line("⚠️ The mouse at " + mouse.node().devnode + " was taken back");
-        vanish(mouse);
-    }
+    return mice_.holds(node.syspath);
 }
 
 // Access ended for every device (the session went to the background, or the broker is out of
@@ -275,72 +218,11 @@ void LinuxEventServices::mouseRevoked(const std::string& syspath) {
 // dropped rather than typed there. The router hears that the tap is lost, and why.
 void LinuxEventServices::accessWithdrawn() {
     acquisition_.forgetAll();
-    for (std::size_t i = 0; i < mice_.size(); ++i)
-        vanish(*mice_[i]);
+    mice_.vanishAll();
     poster_.dropKeyboard();
     if (!tapExists_ || !router_.handler()) return;
     router_.handler()->tapLost(
         access_->unavailableReason().value_or(std::string(InputAccess::accessLostMessage)));
-}
-
-// The mouse is gone: what it sent was handled. Its copy goes on a later turn (releasing
-// whatever it holds), and the router hears which buttons will never come up.
-void LinuxEventServices::vanish(GrabbedMouse& mouse) {
-    if (mouse.isGone()) return;
-    const bool routing = mouse.state() == GrabbedMouse::State::grabbed;
-    const std::uint32_t held = mouse.translator().heldButtons();
-    (void)mouse.handle(GrabbedMouse::Input::vanished, grabWanted(), now());
-    router_.forget(mouse);
-    grabsChanged();
-    scheduleSweep();
-    if (routing && router_.handler()) router_.handler()->mouseRemoved(held);
-}
-
-std::size_t LinuxEventServices::grabbedMouseCount() const {
-    return static_cast<std::size_t>(std::count_if(mice_.begin(), mice_.end(), [](const auto& m) {
-        return m->state() == GrabbedMouse::State::grabbed;
-    }));
-}
-
-// The mouse's grab follows what the tap wants; taken again after input went past the tap, the
-// router hears so (releases went past it meanwhile).
-void LinuxEventServices::settle(GrabbedMouse& mouse) {
-    const GrabbedMouse::State before = mouse.state();
-    const GrabbedMouse::Outcome outcome =
-        mouse.handle(GrabbedMouse::Input::settle, grabWanted(), now());
-    if (mouse.state() == before) return;
-    grabsChanged();
-    if (mouse.isGone()) {
-        router_.forget(mouse);
-        scheduleSweep();
-        return;
-    }
-    if (outcome.grabbed && outcome.interrupted && router_.handler() && router_.enabled())
-        router_.handler()->inputInterrupted();
-}
-
-// The supervisor watches the mice grabbed now, and those another program holds are asked for
-// again while there are any.
-void LinuxEventServices::grabsChanged() {
-    stalls_.watch(mice_);
-    acquisition_.setBusy(std::any_of(mice_.begin(), mice_.end(), [](const auto& m) {
-        return m->state() == GrabbedMouse::State::busy;
-    }));
-}
-
-void LinuxEventServices::scheduleSweep() {
-    if (sweepScheduled_) return;
-    sweepScheduled_ = true;
-    // Later, so that no descriptor watch is destroyed from inside its own callback.
-    runLoop_.post([weak = std::weak_ptr<LinuxEventServices*>(self_)] {
-        if (auto self = weak.lock()) (*self)->sweep();
-    });
-}
-
-void LinuxEventServices::sweep() {
-    sweepScheduled_ = false;
-    if (readingDepth_ > 0) return scheduleSweep();
-    std::erase_if(mice_, [](const auto& mouse) { return mouse->isGone(); });
 }
 
 // MARK: - Stopping and going on
@@ -348,77 +230,14 @@ void LinuxEventServices::sweep() {
 void LinuxEventServices::suspend() {
     if (suspended_) return;
     suspended_ = true;
-    for (auto& mouse : mice_) {
-        settle(*mouse);
-        if (mouse->isGone()) continue;
-        readAvailable(*mouse);
-        // Nothing can be released while the process is stopped: nothing stays pressed.
-        mouse->clone().releaseAll();
-    }
+    mice_.suspend();
     poster_.suspend();
 }
 
 void LinuxEventServices::resume() {
     if (!suspended_) return;
     suspended_ = false;
-    for (std::size_t i = 0; i < mice_.size(); ++i)
-        drain(*mice_[i]);
-}
-
-// MARK: - Reading
-
-void LinuxEventServices::drainAll() {
-    for (std::size_t i = 0; i < mice_.size(); ++i)
-        drain(*mice_[i]);
-}
-
-void LinuxEventServices::retryBusy() {
-    for (std::size_t i = 0; i < mice_.size(); ++i) {
-        GrabbedMouse& mouse = *mice_[i];
-        if (mouse.state() == GrabbedMouse::State::busy) drain(mouse);
-    }
-}
-
-// Runs for every readable mouse: reads whole frames until the kernel has no more, then lets
-// the grab follow what the tap wants.
-void LinuxEventServices::drain(GrabbedMouse& mouse) {
-    if (mouse.isGone()) return;
-    readAvailable(mouse);
-    if (!mouse.isGone()) settle(mouse);
-}
-
-void LinuxEventServices::readAvailable(GrabbedMouse& mouse) {
-    ++readingDepth_;
-    while (!mouse.isGone()) {
-        // The supervisor sees the loop read; a trip while the last batch was being handled
-        // changes what the next one is.
-        stalls_.beat();
-        handleTrip();
-        const EvdevReader::Batch batch = mouse.read(router_);
-        if (batch.status == EvdevReader::Batch::Status::more) continue;
-        if (batch.status == EvdevReader::Batch::Status::failed) {
-            if (batch.error == ENODEV) {
-                Log::line("⚠️ The mouse at " + mouse.node().devnode + " is gone");
-            } else {
-                Log::line("⚠️ Reading the mouse at " + mouse.node().devnode +
-                          " failed: " + std::strerror(batch.error));
-            }
-            vanish(mouse);
-        }
-        break;
-    }
-    --readingDepth_;
-}
-
-void LinuxEventServices::handleTrip() {
-    if (stalls_.take(mice_, grabWanted(), now()) != StallPolicy::Trip::releasedForGood) return;
-    // Told on a turn of its own: the router removes the tap, which must not happen while a
-    // mouse is being read.
-    runLoop_.post([weak = std::weak_ptr<LinuxEventServices*>(self_)] {
-        auto self = weak.lock();
-        if (self && (*self)->router_.handler())
-            (*self)->router_.handler()->tapLost(std::string(StallPolicy::releasedForGoodMessage));
-    });
+    mice_.resume();
 }
 
 }  // namespace corvel

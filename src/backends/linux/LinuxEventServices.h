@@ -19,6 +19,7 @@
 #include "backends/linux/PointerIntegrator.h"
 #include "backends/linux/StallPolicy.h"
 #include "backends/linux/StallSupervisor.h"
+#include "backends/linux/TappedMice.h"
 #include "backends/linux/UdevMice.h"
 #include "platform/DescriptorWatcher.h"
 #include "platform/EventServices.h"
@@ -42,9 +43,10 @@ namespace corvel {
 // Posted events do not come back through the tap (the copies are not read), which the program
 // does not need: its own events would pass it untouched anyway.
 //
-// This is the face the core sees; the work is done by the mice's acquisition
-// (MouseAcquisition), each mouse with its reader and grab (GrabbedMouse), the frames' routing
-// (FrameRouter), posting (EventPoster) and what is done about stalls (StallPolicy).
+// This is the face the core sees, and the tap's lifecycle; the work is done by the mice's
+// acquisition (MouseAcquisition), the mice under the tap (TappedMice), each with its reader and
+// grab (GrabbedMouse), the frames' routing (FrameRouter), posting (EventPoster) and what is
+// done about stalls (StallPolicy).
 class LinuxEventServices : public EventServices {
   public:
     struct Config {
@@ -75,7 +77,9 @@ class LinuxEventServices : public EventServices {
     std::optional<std::string> tapRefusalReason() const override;
     void post(const Event& event) override { poster_.post(event); }
     Point cursorLocation() const override { return pointer_.location(); }
-    bool isButtonDown(std::int64_t buttonNumber) const override;
+    bool isButtonDown(std::int64_t buttonNumber) const override {
+        return mice_.isButtonDown(buttonNumber);
+    }
     // A source exists while the virtual devices do (while a tap exists).
     std::optional<EventSource> createEventSource(EventSourceState state) override;
     // Later keyboard events wait on a timer; the mice are read meanwhile.
@@ -90,13 +94,13 @@ class LinuxEventServices : public EventServices {
     // when it is not held at once: it cannot be used (the reason is logged), or the access
     // answers later.
     bool adoptMouse(int fd, const MouseNode& node);
-    std::size_t mouseCount() const { return mice_.size(); }
-    std::size_t grabbedMouseCount() const;
+    std::size_t mouseCount() const { return mice_.count(); }
+    std::size_t grabbedMouseCount() const { return mice_.grabbedCount(); }
 
     // Reads every mouse until it would block, hearing first of a stall the supervisor tripped.
     // The descriptor watcher does this per mouse, whenever one is readable: with no input,
     // nothing here wakes.
-    void drainAll();
+    void drainAll() { mice_.drainAll(); }
     // The process is about to be stopped (SIGTSTP): every mouse goes back to the desktop,
     // nothing pressed on the copies. resume() takes them again once no button is down.
     void suspend();
@@ -117,30 +121,15 @@ class LinuxEventServices : public EventServices {
     class Tap;
 
     static Config withDefaults(Config config);
-    double now() const;
     bool grabWanted() const;
     void removeTap();
     void releaseMice();
     void setTapEnabled(bool enabled);
     void keyboardArrived(std::uint64_t generation, Result<UniqueFd> fd);
     void attachNode(const MouseNode& node);
-    void mouseAcquired(std::unique_ptr<GrabbedMouse> owned);
-    void detachNode(const MouseNode& node);
-    void mouseRevoked(const std::string& syspath);
     void accessWithdrawn();
-    void settle(GrabbedMouse& mouse);
-    void drain(GrabbedMouse& mouse);
-    void retryBusy();
-    void readAvailable(GrabbedMouse& mouse);
-    void vanish(GrabbedMouse& mouse);
-    void grabsChanged();
-    void handleTrip();
-    void scheduleSweep();
-    void sweep();
-    GrabbedMouse* postingMouse();
 
     RunLoop& runLoop_;
-    DescriptorWatcher& watcher_;
     UdevMice* udevMice_;
     Config config_;
     std::unique_ptr<InputAccess> ownAccess_;
@@ -152,8 +141,8 @@ class LinuxEventServices : public EventServices {
     FrameRouter router_{writer_};
     EventPoster poster_;
     StallPolicy stalls_;
+    TappedMice mice_;
     MouseAcquisition acquisition_;
-    std::vector<std::unique_ptr<GrabbedMouse>> mice_;
 
     // Changes with every tap made or removed, so that a late descriptor knows its tap is gone.
     std::uint64_t tapGeneration_ = 0;
@@ -163,8 +152,6 @@ class LinuxEventServices : public EventServices {
 
     bool tapExists_ = false;
     bool suspended_ = false;
-    bool sweepScheduled_ = false;
-    int readingDepth_ = 0;         // inside readAvailable: mice must not go away
     bool releasePending_ = false;  // the tap went while a mouse was being read
 
     Subscription addedSubscription_;

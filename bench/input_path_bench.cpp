@@ -524,7 +524,7 @@ void printBreakdown(const Measured& corvel, const Measured& bare) {
 std::shared_ptr<RoutingState> routingState() {
     return std::make_shared<RoutingState>(
         std::make_shared<const RoutingState::Settings>(
-            RoutingState::Settings{true, DeviceProfile::defaults()}),
+            RoutingState::Settings{true, DeviceProfile::defaults(), {}}),
         RoutingState::Reports{});
 }
 
@@ -638,7 +638,7 @@ void BM_InputOnItsOwnThreadBesideTheBareCopy(benchmark::State& state) {
         // Each save hands the router a new snapshot of what it reads (the switch stays on).
         const double mainSeconds = mainLoopWork([&](const AppSettings&) {
             auto next = std::make_shared<const RoutingState::Settings>(
-                RoutingState::Settings{true, DeviceProfile::defaults()});
+                RoutingState::Settings{true, DeviceProfile::defaults(), {}});
             input.perform(
                 [routing = router.routing, next = std::move(next)] { routing->adopt(next); });
         });

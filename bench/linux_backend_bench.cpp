@@ -10,6 +10,11 @@
 // frame of the read → route → write path after the first notch (allocs/frame; the first notch
 // makes the glide's display link), and the time from reading a frame to
 // writing it at the 99th percentile (p99_us).
+//
+// BM_TwoMiceInterleavedAgainstBareCopy does the same with two mice at 8000 Hz each, their
+// frames taking turns, each mouse with a profile of its own (another direction, another feel),
+// its notches halfway between the other's: every event is routed with its own mouse's profile,
+// and each notch ends the other mouse's glide. The bare loop copies both.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <linux/input.h>
@@ -48,8 +53,9 @@ double wallSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// One frame as the kernel hands it over: movement, and a notch every 100 ms.
-std::size_t makeFrame(int index, input_event* out) {
+// One frame as the kernel hands it over: movement, and a notch every 100 ms (`notchOffset`
+// frames into each 100 ms).
+std::size_t makeFrame(int index, input_event* out, int notchOffset = 0) {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     std::size_t n = 0;
@@ -64,7 +70,7 @@ std::size_t makeFrame(int index, input_event* out) {
     };
     push(EV_REL, REL_X, (index / 4000) % 2 ? -1 : 1);
     push(EV_REL, REL_Y, 1);
-    if (index % framesPerNotch == 0) {
+    if (index % framesPerNotch == notchOffset) {
         push(EV_REL, REL_WHEEL, -1);
         push(EV_REL, REL_WHEEL_HI_RES, -120);
     }
@@ -173,6 +179,111 @@ void BM_LinuxBackendAgainstBareCopy(benchmark::State& state) {
     state.counters["p99_us"] = benchmark::Counter(p99 * 1e6);
 }
 BENCHMARK(BM_LinuxBackendAgainstBareCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TwoMiceInterleavedAgainstBareCopy(benchmark::State& state) {
+    const Log::Sink previous = Log::setSink([](std::string_view) {});
+    constexpr int mouseCount = 2;
+    std::vector<double> latencies(static_cast<std::size_t>(frames * mouseCount));
+    double corvelCpu = 0, bareCpu = 0;
+    std::uint64_t allocations = 0;
+    std::int64_t framesRun = 0;
+
+    for (auto _ : state) {
+        Pipes first;
+        pipes::PipeMouse secondMouse;
+        pipes::PipeMouse* mice[mouseCount] = {&first.mouse, &secondMouse};
+        SimulatedApp app;
+        SimPlatform& platform = app.platform;
+        struct NoWatcher : DescriptorWatcher {
+            std::unique_ptr<DescriptorWatch> watchReadable(int, Callback) override {
+                return std::make_unique<DescriptorWatch>();
+            }
+        } watcher;
+        LinuxEventServices events(
+            platform.runLoop, platform.screens, watcher, nullptr,
+            {.uinputPath = first.uinput.path, .superviseStalls = false, .now = {}});
+        auto appState = app.makeState();
+        appState->isEnabled = true;
+        appState->applyToAllNonAppleMice = false;
+        DeviceProfile turned;
+        turned.invertScrollDirection = !turned.invertScrollDirection;
+        appState->updateProfile(turned, "1133-49291-1");
+        DeviceProfile strong;
+        strong.scrollPreset = ScrollPreset::extreme;
+        strong.scrollPresetStrength = 1.6;
+        appState->updateProfile(strong, "4660-22136-2");
+        auto manager = EventTapManager::create(
+            app.routingOf(appState),
+            {{events, platform.clock, platform.runLoop, platform.accessibility, platform.workspace,
+              platform.feedback, platform.desktopActions},
+             platform.screens});
+        manager->start();
+        const std::int64_t ids[mouseCount][2] = {{1133, 49291}, {4660, 22136}};
+        int readEnds[mouseCount];
+        bool adopted = true;
+        for (int m = 0; m < mouseCount; ++m) {
+            MouseNode node;
+            node.syspath = "/bench/" + std::to_string(m);
+            node.devnode = "/bench/mouse" + std::to_string(m);
+            node.name = "Bench Mouse " + std::to_string(m);
+            node.vendorID = ids[m][0];
+            node.productID = ids[m][1];
+            node.location = m + 1;
+            readEnds[m] = mice[m]->readEnd;
+            adopted = adopted && events.adoptMouse(mice[m]->takeReadEnd(), node);
+        }
+        if (!adopted) {
+            state.SkipWithError("a pipe was not taken as a mouse");
+            break;
+        }
+
+        input_event frame[8];
+        // Corvel: each tick one frame of each mouse, read → route → write in turn.
+        double cpuStart = cpuSeconds();
+        for (int i = 0; i < frames; ++i) {
+            for (int m = 0; m < mouseCount; ++m) {
+                const std::size_t n = makeFrame(i, frame, m * framesPerNotch / mouseCount);
+                (void)mice[m]->send({frame, n});
+                const std::uint64_t allocsBefore = bench::allocationCount();
+                const double t0 = wallSeconds();
+                events.drainAll();
+                latencies[static_cast<std::size_t>(i * mouseCount + m)] = wallSeconds() - t0;
+                if (i >= framesPerNotch) allocations += bench::allocationCount() - allocsBefore;
+            }
+            platform.runLoop.advanceTo(static_cast<double>(i + 1) / frameRate);
+            first.uinput.drain();
+        }
+        corvelCpu += cpuSeconds() - cpuStart;
+
+        // The bare loop: the same bytes copied from the same pipes.
+        cpuStart = cpuSeconds();
+        char buffer[sizeof frame];
+        for (int i = 0; i < frames; ++i) {
+            for (int m = 0; m < mouseCount; ++m) {
+                const std::size_t n = makeFrame(i, frame, m * framesPerNotch / mouseCount);
+                (void)mice[m]->send({frame, n});
+                const ssize_t got = read(readEnds[m], buffer, sizeof buffer);
+                if (got > 0) (void)!write(first.outWrite, buffer, static_cast<std::size_t>(got));
+                Pipes::drain(first.outRead);
+            }
+        }
+        bareCpu += cpuSeconds() - cpuStart;
+        framesRun += (frames - framesPerNotch) * mouseCount;
+        manager->stop();
+    }
+    Log::setSink(previous);
+
+    std::sort(latencies.begin(), latencies.end());
+    const double p99 =
+        latencies[static_cast<std::size_t>(static_cast<double>(latencies.size()) * 0.99)];
+    state.counters["cpu_ratio"] = benchmark::Counter(corvelCpu / bareCpu);
+    state.counters["corvel_cpu_s"] = benchmark::Counter(corvelCpu);
+    state.counters["bare_cpu_s"] = benchmark::Counter(bareCpu);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(framesRun));
+    state.counters["p99_us"] = benchmark::Counter(p99 * 1e6);
+}
+BENCHMARK(BM_TwoMiceInterleavedAgainstBareCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvel

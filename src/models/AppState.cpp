@@ -48,6 +48,7 @@ AppState::AppState(AppSettings loaded, std::unique_ptr<SettingsStore>&& persiste
           {}, [this] { saveSettings(); }, &objectWillChange, &objectDidChange),
       isEventTapRunning(false, {}, &objectWillChange, &objectDidChange),
       runtimeMessage(std::nullopt, {}, &objectWillChange, &objectDidChange),
+      lastUsedDeviceID(std::nullopt, {}, &objectWillChange, &objectDidChange),
       persistence_(std::move(persistence)),
       loginItems_(loginItems),
       texts_(texts) {

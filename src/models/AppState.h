@@ -48,6 +48,9 @@ class AppState {
     Observable<DeviceProfileMap> deviceProfiles;
     Observable<bool> isEventTapRunning;
     Observable<std::optional<UserMessage>> runtimeMessage;
+    // The mouse used last, where the platform tells which mouse each event came from (the
+    // router reports it now and then, never per event); none until then. Never saved.
+    Observable<std::optional<std::string>> lastUsedDeviceID;
 
     // The profile in force. The reference stays valid until `deviceProfiles` is next assigned;
     // read it when needed, never keep it.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/Fixed16_16.h"
+#include "platform/MouseID.h"
 #include "platform/Point.h"
 
 namespace corvel {
@@ -104,6 +105,10 @@ struct Event {
     // A back end creates mouse events with the button limited to 0...4294967295 and then
     // carries buttonNumber in full.
     std::optional<EventSourceState> source;
+
+    // The mouse that sent the event, where the platform can tell (the device list's id, the key
+    // of the mouse's own profile); none where it cannot, and on everything the program posts.
+    std::optional<MouseID> device;
 
     // A continuous scroll event of whole pixels on two wheels (vertical, horizontal), made the
     // way the platform makes one: the pixels go into pointDelta and, as whole units, into

@@ -41,8 +41,8 @@ class EventTapHandler {
     // has been switched on again: releases of buttons held before may have been missed.
     virtual void inputInterrupted() = 0;
     // A mouse went away while holding these buttons (bit n: button n); their releases never
-    // come. What it sent before has been handled.
-    virtual void mouseRemoved(std::uint64_t buttonsDown) = 0;
+    // come. What it sent before has been handled. `device` is the id its events carried.
+    virtual void mouseRemoved(std::uint64_t buttonsDown, const std::optional<MouseID>& device) = 0;
     // The tap is gone and stays gone until it is created anew; `reason` is a sentence for the
     // user in English, which is also its localisation key.
     virtual void tapLost(const std::string& reason) = 0;

@@ -38,7 +38,9 @@ struct ScriptedHandler : EventTapHandler {
         return result;
     }
     void inputInterrupted() override { ++interruptions; }
-    void mouseRemoved(std::uint64_t buttons) override { removedButtons.push_back(buttons); }
+    void mouseRemoved(std::uint64_t buttons, const std::optional<MouseID>&) override {
+        removedButtons.push_back(buttons);
+    }
     void tapLost(const std::string& reason) override { lostReasons.push_back(reason); }
     int interruptions = 0;
     std::vector<std::uint64_t> removedButtons;

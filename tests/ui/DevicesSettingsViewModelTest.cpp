@@ -6,6 +6,7 @@
 
 #include "UiWorld.h"
 #include "ui/settings/DevicesSettingsViewModel.h"
+#include "ui/settings/ScrollingSettingsViewModel.h"
 
 namespace corvel {
 namespace {
@@ -22,7 +23,7 @@ MouseDevice mouse(std::string id, std::string name, std::int64_t vendor, std::in
 struct DevicesWorld : UiWorld {
     DevicesSettingsViewModel model{sim.context()};
 
-    DevicesWorld() {
+    explicit DevicesWorld(Wording wording = Wording::standard) : UiWorld(wording) {
         sim.state->devices = {mouse("1452-617-1", "Magic Mouse", 1452, 617, "Bluetooth"),
                               mouse("255-4660-2", "Basic Mouse", 255, 0x1234, "USB"),
                               mouse("1133-45-3", "Trackball", 1133, 45, "Bluetooth Low Energy")};
@@ -151,6 +152,42 @@ TEST(DevicesSettingsViewModelTest, RowsChangeInPlaceUntilTheMiceChange) {
     EXPECT_TRUE(world.model.hasDevices());
     world.sim.state->devices = std::vector<MouseDevice>{};
     EXPECT_FALSE(world.model.hasDevices());
+}
+
+TEST(DevicesSettingsViewModelTest, TheMouseUsedLastIsMarkedInUse) {
+    DevicesWorld world;
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(world.row(i).inUse) << "nothing said which mouse is in use";
+    world.sim.state->lastUsedDeviceID = std::string("1133-45-3");
+    EXPECT_FALSE(world.row(0).inUse);
+    EXPECT_FALSE(world.row(1).inUse);
+    EXPECT_TRUE(world.row(2).inUse);
+    world.sim.state->lastUsedDeviceID = std::string("9-9-9");  // not listed (yet)
+    EXPECT_FALSE(world.row(2).inUse);
+}
+
+// On the Linux desktop each mouse uses its own settings, and the pages say that selecting a
+// mouse only chooses which one they edit; elsewhere the selected mouse's profile is in force.
+TEST(DevicesSettingsViewModelTest, OnLinuxThePagesSayEachMouseUsesItsOwnSettings) {
+    const char* const detail =
+        "Each mouse uses its own settings. Choose the one to edit in Devices.";
+    for (const Wording wording : {Wording::standard, Wording::linuxDesktop}) {
+        const bool onLinux = wording == Wording::linuxDesktop;
+        SCOPED_TRACE(onLinux ? "Linux" : "standard");
+        DevicesWorld world(wording);
+        ScrollingSettingsViewModel scrolling{world.sim.context()};
+        EXPECT_EQ(scrolling.profileDetail(), "") << "shared: one profile for all";
+        world.sim.state->applyToAllNonAppleMice = false;
+        world.sim.state->activeDeviceID = std::string("255-4660-2");
+        EXPECT_EQ(scrolling.profileDetail(), onLinux ? detail : "");
+        EXPECT_EQ(world.row(0).buttonText, onLinux ? "Edit this mouse" : "Use this profile");
+        EXPECT_EQ(world.row(1).buttonText, onLinux ? "Editing" : "Selected");
+        world.sim.language.choice = LanguageChoice::spanish;
+        EXPECT_EQ(scrolling.profileDetail(),
+                  onLinux ? "Cada ratón usa sus propios ajustes. Elige cuál editar en Dispositivos."
+                          : "");
+        EXPECT_EQ(world.row(0).buttonText, onLinux ? "Editar este ratón" : "Usar este perfil");
+    }
 }
 
 // A name comes from the device: markup in it is shown as typed, never interpreted.

@@ -160,6 +160,11 @@ TEST(QuickControlsViewModelTest, MouseMenuChoosesTheMouseWhoseProfileTheControls
     EXPECT_EQ(world.model.profileTargetName(), "Pebble");
     EXPECT_DOUBLE_EQ(world.setting("smoothness").value().toDouble(), 0.9);
     EXPECT_TRUE(world.model.mouseMenuItems()[1].toMap().value("checked").toBool());
+    EXPECT_FALSE(world.model.mouseMenuItems()[0].toMap().contains("detail"));
+    // The mouse used last, where the platform tells, whichever is selected.
+    world.sim.state->lastUsedDeviceID = std::string("mouse-a");
+    EXPECT_EQ(world.model.mouseMenuItems()[0].toMap().value("detail").toString(), "In use");
+    EXPECT_FALSE(world.model.mouseMenuItems()[1].toMap().contains("detail"));
 
     // The separator does nothing; "Devices" opens its page.
     world.model.chooseMouseMenuItem(2);

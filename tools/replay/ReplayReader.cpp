@@ -144,6 +144,13 @@ InjectEvent parseEvent(od::object object, LineParser& p) {
             e.momentumPhase = momentumPhaseNamed(p.string(value, key), p);
         } else if (key == "userData") {
             e.sourceUserData = p.integer(value, key);
+        } else if (key == "device") {
+            if (!isNull(value)) {
+                e.device = MouseID::parse(p.string(value, key));
+                if (!e.device) {
+                    p.fail("\"device\" must be a mouse id, vendor-product-location in decimal");
+                }
+            }
         } else {
             p.fail("unknown event member \"" + std::string(key) + "\"");
         }

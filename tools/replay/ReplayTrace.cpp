@@ -137,19 +137,28 @@ void ReplayTrace::location(const Event& e) {
     }
 }
 
+void ReplayTrace::device(const MouseID& id) {
+    std::array<char, MouseID::maxTextLength> digits;
+    text(std::string_view(digits.data(), id.write(digits)));
+}
+
 void ReplayTrace::decision(double time, const Event& input, Decision d) {
     if (!begin(time, "input")) return;
     if (format_ == Format::json) {
         text("{\"type\":\"");
         text(eventTypeName(input.type));
+        text("\"");
         if (input.type == EventType::otherMouseDown || input.type == EventType::otherMouseUp ||
             input.type == EventType::otherMouseDragged) {
-            text("\",\"button\":");
+            text(",\"button\":");
             integer(input.buttonNumber);
-            text(",\"decision\":\"");
-        } else {
-            text("\",\"decision\":\"");
         }
+        if (input.device) {
+            text(",\"device\":\"");
+            device(*input.device);
+            text("\"");
+        }
+        text(",\"decision\":\"");
         text(decisionName(d));
         text("\"}");
     } else {
@@ -158,6 +167,10 @@ void ReplayTrace::decision(double time, const Event& input, Decision d) {
             input.type == EventType::otherMouseDragged) {
             text(" button ");
             integer(input.buttonNumber);
+        }
+        if (input.device) {
+            text(" of ");
+            device(*input.device);
         }
         text(" ");
         location(input);

@@ -58,6 +58,7 @@ class ReplayTrace {
     void quoted(std::string_view s);
     void hex(std::uint64_t value);
     void location(const Event& event);
+    void device(const MouseID& id);
 
     std::FILE* out_;
     Format format_;

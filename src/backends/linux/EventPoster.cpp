@@ -10,9 +10,10 @@
 namespace corvel {
 
 EventPoster::EventPoster(RunLoop& runLoop, double pixelsPerNotch, DeviceWriter& writer,
-                         PostingMouse postingMouse)
+                         PostingMouse postingMouse, std::function<double()> now)
     : writer_(writer),
       postingMouse_(std::move(postingMouse)),
+      now_(std::move(now)),
       encoder_(pixelsPerNotch),
       heldKeys_(runLoop, [this](std::span<const input_event> events) {
           if (keyboard_) writer_.write(*keyboard_, events);
@@ -25,7 +26,7 @@ void EventPoster::post(const Event& event) {
                 return axis.pointDelta != 0 ? static_cast<double>(axis.pointDelta)
                                             : axis.fixedPtDelta.toDouble();
             };
-            const HiResScrollEncoder::Frame units =
+            const HiResScrollEncoder::Units units =
                 encoder_.encode(pixels(event.verticalScroll), pixels(event.horizontalScroll));
             if (units.empty()) return;
             GrabbedMouse* mouse = postingMouse_();
@@ -33,14 +34,17 @@ void EventPoster::post(const Event& event) {
                 logOnce(warnedNoMouse_, "⚠️ No mouse to scroll on; the scroll is dropped");
                 return;
             }
+            const CloneWheel::Frame sent =
+                mouse->wheel().send(units.vertical, units.horizontal, now_());
+            if (sent.empty()) return;
             std::array<input_event, 5> frame{};
             std::size_t n = 0;
-            if (units.wheelHiRes)
-                frame[n++] = makeInputEvent(EV_REL, REL_WHEEL_HI_RES, units.wheelHiRes);
-            if (units.wheel) frame[n++] = makeInputEvent(EV_REL, REL_WHEEL, units.wheel);
-            if (units.hwheelHiRes)
-                frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, units.hwheelHiRes);
-            if (units.hwheel) frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL, units.hwheel);
+            if (sent.wheelHiRes)
+                frame[n++] = makeInputEvent(EV_REL, REL_WHEEL_HI_RES, sent.wheelHiRes);
+            if (sent.wheel) frame[n++] = makeInputEvent(EV_REL, REL_WHEEL, sent.wheel);
+            if (sent.hwheelHiRes)
+                frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL_HI_RES, sent.hwheelHiRes);
+            if (sent.hwheel) frame[n++] = makeInputEvent(EV_REL, REL_HWHEEL, sent.hwheel);
             frame[n++] = makeInputEvent(EV_SYN, SYN_REPORT, 0);
             writer_.write(mouse->clone(), {frame.data(), n});
             return;

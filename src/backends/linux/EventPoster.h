@@ -16,16 +16,17 @@
 namespace corvel {
 
 // What the program posts, on the virtual devices: scrolls as high-resolution wheel units
-// (HiResScrollEncoder) and clicks on the copy of the mouse in use, keys on the virtual keyboard
-// made with the tap, held back in order while a key's hold lasts (HeldKeyQueue). What cannot
-// be posted is dropped and said once.
+// (HiResScrollEncoder, then the copy's CloneWheel) and clicks on the copy of the mouse in use, keys
+// on the virtual keyboard made with the tap, held back in order while a key's hold lasts
+// (HeldKeyQueue). What cannot be posted is dropped and said once.
 class EventPoster {
   public:
     // The mouse whose copy scrolls and clicks leave through, if any.
     using PostingMouse = std::function<GrabbedMouse*()>;
 
+    // `now`: the clock the mice stamp their events with.
     EventPoster(RunLoop& runLoop, double pixelsPerNotch, DeviceWriter& writer,
-                PostingMouse postingMouse);
+                PostingMouse postingMouse, std::function<double()> now);
     EventPoster(const EventPoster&) = delete;
     EventPoster& operator=(const EventPoster&) = delete;
 
@@ -52,6 +53,7 @@ class EventPoster {
 
     DeviceWriter& writer_;
     PostingMouse postingMouse_;
+    std::function<double()> now_;
     HiResScrollEncoder encoder_;
     std::unique_ptr<UinputDevice> keyboard_;
     HeldKeyQueue heldKeys_;

@@ -57,6 +57,7 @@ void FrameRouter::route(GrabbedMouse& mouse, std::span<const input_event> frame)
     for (std::size_t i = 0; i < translated_.events.size(); ++i) {
         Event& event = translated_.events[i];
         event.flags |= modifierFlags_;
+        event.device = mouse.mouseID();
         if (onInput) onInput(event);
         if (!routing || (mask_ & eventMaskBit(event.type)) == 0) continue;
         if (!handler_->handleTappedEvent(event)) swallowed |= 1U << i;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "backends/linux/MouseIdentity.h"
 #include "platform/Log.h"
 
 namespace corvel {
@@ -32,6 +33,7 @@ GrabbedMouse::GrabbedMouse(std::uint64_t id, MouseNode node, int fd, libevdev* d
                            Capabilities capabilities, std::function<double()> now)
     : id_(id),
       node_(std::move(node)),
+      mouseID_(MouseIdentity::idOf(node_)),
       reader_(fd, device, std::move(now)),
       clone_(std::move(clone)),
       translator_(pointer, capabilities.hiResWheel, capabilities.hiResHWheel),

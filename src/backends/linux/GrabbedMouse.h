@@ -8,14 +8,17 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "backends/linux/CloneWheel.h"
 #include "backends/linux/EvdevFrameTranslator.h"
 #include "backends/linux/EvdevReader.h"
 #include "backends/linux/MouseNode.h"
 #include "backends/linux/UinputDevice.h"
 #include "platform/DescriptorWatcher.h"
+#include "platform/MouseID.h"
 #include "platform/Signal.h"
 
 struct libevdev;
@@ -107,6 +110,8 @@ class GrabbedMouse {
     State state() const { return state_; }
     bool isGone() const { return state_ == State::gone; }
     const MouseNode& node() const { return node_; }
+    // What its events carry: the id the device list gives it, or none.
+    const std::optional<MouseID>& mouseID() const { return mouseID_; }
     int fd() const { return reader_.fd(); }
     UinputDevice& clone() { return *clone_; }
     EvdevFrameTranslator& translator() { return translator_; }
@@ -125,6 +130,8 @@ class GrabbedMouse {
 
     static const char* name(State state);
     static const char* name(Input input);
+    // What the program's scrolls have sent on the copy's wheels, as the desktop reads them.
+    CloneWheel& wheel() { return wheel_; }
 
   private:
     Outcome transition(Input input, bool wanted, double now, double at);
@@ -134,8 +141,10 @@ class GrabbedMouse {
     Subscription lease_;  // first: it ends last, after the descriptor is closed
     std::uint64_t id_;
     MouseNode node_;
+    std::optional<MouseID> mouseID_;
     EvdevReader reader_;
     std::unique_ptr<UinputDevice> clone_;
+    CloneWheel wheel_;
     EvdevFrameTranslator translator_;
     std::unique_ptr<DescriptorWatch> watch_;
     State state_ = State::ungrabbed;

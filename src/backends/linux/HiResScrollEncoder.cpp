@@ -12,32 +12,25 @@ HiResScrollEncoder::HiResScrollEncoder(double pixelsPerNotch)
     : unitsPerPixel_(wheelUnitsPerNotch /
                      (pixelsPerNotch > 0.0 ? pixelsPerNotch : defaultPixelsPerNotch)) {}
 
-HiResScrollEncoder::Frame HiResScrollEncoder::encode(double verticalPixels,
+HiResScrollEncoder::Units HiResScrollEncoder::encode(double verticalPixels,
                                                      double horizontalPixels) {
-    Frame frame;
-    step(vertical_, verticalPixels, frame.wheelHiRes, frame.wheel);
-    step(horizontal_, -horizontalPixels, frame.hwheelHiRes, frame.hwheel);
-    return frame;
+    return {step(verticalCarry_, verticalPixels), step(horizontalCarry_, -horizontalPixels)};
 }
 
 void HiResScrollEncoder::reset() {
-    vertical_ = {};
-    horizontal_ = {};
+    verticalCarry_ = 0.0;
+    horizontalCarry_ = 0.0;
 }
 
-void HiResScrollEncoder::step(Axis& axis, double pixels, std::int32_t& hiRes,
-                              std::int32_t& notches) const {
-    if (!std::isfinite(pixels)) return;
+std::int32_t HiResScrollEncoder::step(double& carry, double pixels) const {
+    if (!std::isfinite(pixels)) return 0;
     constexpr double limit = std::numeric_limits<std::int32_t>::max() / 2;
     // Past the limit the units are cut (which also keeps an infinite product from leaving a
     // carry that is not a number for every later scroll).
-    const double total = std::clamp(pixels * unitsPerPixel_ + axis.carry, -limit, limit);
+    const double total = std::clamp(pixels * unitsPerPixel_ + carry, -limit, limit);
     const double whole = std::trunc(total);
-    axis.carry = total - whole;
-    hiRes = static_cast<std::int32_t>(whole);
-    axis.towardNotch += hiRes;
-    notches = axis.towardNotch / wheelUnitsPerNotch;
-    axis.towardNotch -= notches * wheelUnitsPerNotch;
+    carry = total - whole;
+    return static_cast<std::int32_t>(whole);
 }
 
 }  // namespace corvel

@@ -55,7 +55,9 @@ LinuxEventServices::LinuxEventServices(RunLoop& runLoop, const Screens& screens,
       access_(config_.access ? config_.access : ownAccess_.get()),
       self_(std::make_shared<LinuxEventServices*>(this)),
       pointer_(screens),
-      poster_(runLoop, config_.pixelsPerNotch, writer_, [this] { return mice_.posting(); }),
+      poster_(
+          runLoop, config_.pixelsPerNotch, writer_, [this] { return mice_.posting(); },
+          config_.now),
       stalls_(supervisor || !config_.superviseStalls ? std::move(supervisor)
                                                      : std::make_unique<StallSupervisor>()),
       mice_(

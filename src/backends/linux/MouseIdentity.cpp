@@ -40,6 +40,11 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+std::optional<MouseID> MouseIdentity::idOf(const MouseNode& node) {
+    if (!node.vendorID || !node.productID) return std::nullopt;
+    return MouseID{*node.vendorID, *node.productID, node.location};
+}
+
 std::string MouseIdentity::transport(std::uint32_t busType) {
     switch (busType) {
         case BUS_USB:

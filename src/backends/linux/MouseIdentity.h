@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "backends/linux/MouseNode.h"
+#include "platform/MouseID.h"
+
 namespace corvel {
 
 // What a mouse is called and where it sits, in the form the device list shows and keys its
@@ -18,6 +21,11 @@ struct MouseIdentity {
         bool invalidUtf8 = false;  // bytes that were not UTF-8 became U+FFFD
         bool truncated = false;    // cut to maxNameCharacters
     };
+
+    // The id the device list gives the mouse (LinuxHidService's vendor, product and location),
+    // which its events carry; none when it lacks a vendor or product id, as the list then
+    // leaves it out.
+    static std::optional<MouseID> idOf(const MouseNode& node);
 
     // The kernel's bus type (id/bustype) as the device list names the transport.
     static std::string transport(std::uint32_t busType);

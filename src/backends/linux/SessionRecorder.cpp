@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -211,6 +212,11 @@ void SessionRecorder::recordEvent(const Event& event) {
                      static_cast<long long>(v.pointDelta), static_cast<long long>(h.pointDelta));
     } else {
         std::fprintf(out_, ",\"button\":%lld", static_cast<long long>(event.buttonNumber));
+    }
+    if (event.device) {
+        std::array<char, MouseID::maxTextLength> id;
+        const std::size_t length = event.device->write(id);
+        std::fprintf(out_, ",\"device\":\"%.*s\"", static_cast<int>(length), id.data());
     }
     std::fprintf(out_, "}}\n");
 }

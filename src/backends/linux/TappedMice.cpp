@@ -106,7 +106,7 @@ void TappedMice::vanish(GrabbedMouse& mouse) {
     router_.forget(mouse);
     grabsChanged();
     scheduleSweep();
-    if (routing && router_.handler()) router_.handler()->mouseRemoved(held);
+    if (routing && router_.handler()) router_.handler()->mouseRemoved(held, mouse.mouseID());
 }
 
 // The mouse's grab follows what the tap wants; taken again after input went past the tap, the

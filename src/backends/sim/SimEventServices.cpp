@@ -162,9 +162,10 @@ void SimEventServices::interruptInput() {
     forEachHandler([](EventTapHandler& handler) { handler.inputInterrupted(); });
 }
 
-void SimEventServices::removeMouse(std::uint64_t buttonsDown) {
+void SimEventServices::removeMouse(std::uint64_t buttonsDown,
+                                   const std::optional<MouseID>& device) {
     heldButtons_ &= ~buttonsDown;
-    forEachHandler([&](EventTapHandler& handler) { handler.mouseRemoved(buttonsDown); });
+    forEachHandler([&](EventTapHandler& handler) { handler.mouseRemoved(buttonsDown, device); });
 }
 
 void SimEventServices::loseTaps(const std::string& reason) {

@@ -85,7 +85,7 @@ class SimEventServices : public EventServices {
     // up from now on); the taps are gone for `reason` (each handler hears it; the taps stay
     // installed until their owners remove them).
     void interruptInput();
-    void removeMouse(std::uint64_t buttonsDown);
+    void removeMouse(std::uint64_t buttonsDown, const std::optional<MouseID>& device = {});
     void loseTaps(const std::string& reason);
     // Pointer movement (injected or posted) also moves the cursor, whatever the taps decide.
     void setCursorLocation(Point location) { cursor_ = location; }

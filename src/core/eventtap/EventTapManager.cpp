@@ -1,6 +1,7 @@
 #include "core/eventtap/EventTapManager.h"
 
 #include <string>
+#include <utility>
 
 #include "core/scroll/ScrollEngine.h"
 #include "models/DeviceProfile.h"
@@ -53,9 +54,10 @@ void EventTapManager::TapCallback::inputInterrupted() {
         self->handleInputInterrupted();
 }
 
-void EventTapManager::TapCallback::mouseRemoved(std::uint64_t buttonsDown) {
+void EventTapManager::TapCallback::mouseRemoved(std::uint64_t buttonsDown,
+                                                const std::optional<MouseID>& device) {
     if (const std::shared_ptr<EventTapManager> self = manager.lock())
-        self->handleMouseRemoved(buttonsDown);
+        self->handleMouseRemoved(buttonsDown, device);
 }
 
 void EventTapManager::TapCallback::tapLost(const std::string& reason) {
@@ -90,6 +92,7 @@ void EventTapManager::stop() {
     gestureManager_->stop();
     // Buttons still held lose their actions; their releases will pass unchanged.
     pendingButtonActions_.clear();
+    stopReportingMouseInUse();
     if (const std::shared_ptr<RoutingState> routing = routing_.lock())
         routing->reportTapRunning(false);
 }
@@ -106,6 +109,11 @@ std::optional<Event> EventTapManager::handleEvent(const Event& event) {
     const std::shared_ptr<RoutingState> routing = routing_.lock();
     if (!routing || !routing->isEnabled()) return event;
     if (event.sourceUserData == Event::replayedClickMarker) return event;
+    // What the program posted itself comes from no mouse.
+    if (event.sourceUserData != Event::scrollMarker) {
+        if (event.device) noteMouseInUse(*event.device);
+        endHoldOfAnotherMouse(event);
+    }
 
     switch (event.type) {
         case EventType::leftMouseDown:
@@ -146,12 +154,58 @@ void EventTapManager::handleInputInterrupted() {
 // The buttons a vanished mouse held are up for good: their actions are dropped (their releases
 // never come), a hold on one of them ends unless another mouse still holds that button, and a
 // glide ends with its closing event rather than go on through a mouse that is gone.
-void EventTapManager::handleMouseRemoved(std::uint64_t buttonsDown) {
+void EventTapManager::handleMouseRemoved(std::uint64_t buttonsDown,
+                                         const std::optional<MouseID>& device) {
     cancelScrolling();
     for (std::int64_t button = 0; button < 64; ++button) {
-        if ((buttonsDown >> button & 1U) != 0) (void)pendingButtonActions_.take(button);
+        if ((buttonsDown >> button & 1U) != 0) (void)pendingButtonActions_.take(button, device);
     }
     endHoldIfReleaseWasMissed();
+}
+
+// Two mice never share a hold or its pan: the first event of another mouse ends it, as stop()
+// does. (A glide ends at another mouse's notch, in the scroll engine: nothing else of another
+// mouse would enter it.) The ended hold's press was swallowed, so its release is swallowed too;
+// a hold that had become a gesture keeps its button's own action from running then.
+void EventTapManager::endHoldOfAnotherMouse(const Event& event) {
+    const std::optional<GestureManager::EndedHold> ended =
+        gestureManager_->endHoldOfAnotherMouse(event.device);
+    if (ended && ended->didTriggerGesture &&
+        pendingButtonActions_.find(ended->button, ended->device))
+        (void)pendingButtonActions_.store(ended->button, ButtonAction::disabled, ended->device);
+}
+
+// Which mouse is in use reaches the central state now and then, never per event: a change is
+// reported on the next tick of a timer at mouseInUseReportInterval, with whichever mouse is in
+// use by then. The timer is made when the mouse in use changes and goes at the first tick after
+// an interval without a change, so two mice used at once cost a comparison per event and at
+// most one report per tick, and one mouse alone costs nothing.
+void EventTapManager::noteMouseInUse(const MouseID& device) {
+    if (mouseInUse_ == device) return;
+    mouseInUse_ = device;
+    mouseInUseChanged_ = true;
+    if (mouseInUseTimer_) return;
+    mouseInUseTimer_ = services_.runLoop.scheduleTimer(
+        mouseInUseReportInterval, true, RunLoop::Mode::commonModes, [weakSelf = weak_from_this()] {
+            if (const auto self = weakSelf.lock()) self->reportMouseInUse();
+        });
+}
+
+void EventTapManager::reportMouseInUse() {
+    if (!std::exchange(mouseInUseChanged_, false)) {
+        stopReportingMouseInUse();
+        return;
+    }
+    if (mouseInUse_ == reportedMouseInUse_) return;
+    reportedMouseInUse_ = mouseInUse_;
+    if (const std::shared_ptr<RoutingState> routing = routing_.lock())
+        routing->reportMouseInUse(*mouseInUse_);
+}
+
+void EventTapManager::stopReportingMouseInUse() {
+    if (!mouseInUseTimer_) return;
+    mouseInUseTimer_->invalidate();
+    mouseInUseTimer_.reset();
 }
 
 // The platform took the tap away (it let go of the mice for good, or the session lost them):
@@ -174,18 +228,18 @@ std::optional<Event> EventTapManager::routeButtonDown(const RoutingState& routin
                                                       const Event& event) {
     cancelScrolling();
     const std::int64_t button = event.buttonNumber;
-    const ButtonAction action = actionForButton(routing.activeProfile(), button);
+    const ButtonAction action = actionForButton(routing.profileFor(event), button);
     // Called for every press, so a new gesture press restarts tracking whatever the action.
     const bool tracked = gestureManager_->handleButtonDown(event, button);
     if (!tracked && action == ButtonAction::systemDefault) {
         // An entry left from a release that went past a disabled tap must not swallow this
         // press's release: applications saw the press.
-        (void)pendingButtonActions_.take(button);
+        (void)pendingButtonActions_.take(button, event.device);
         return event;
     }
     // Tracked and remapped buttons are all below 32, so the entry always fits; should one
     // ever not, the press passes rather than leaving its release to pass alone.
-    if (!pendingButtonActions_.store(button, action)) return event;
+    if (!pendingButtonActions_.store(button, action, event.device)) return event;
     return std::nullopt;
 }
 
@@ -194,8 +248,9 @@ std::optional<Event> EventTapManager::routeButtonDown(const RoutingState& routin
 std::optional<Event> EventTapManager::routeButtonUp(const Event& event) {
     const std::int64_t button = event.buttonNumber;
     const ButtonUpOutcome outcome = gestureManager_->handleButtonUp(event, button);
-    const std::optional<ButtonAction> action = pendingButtonActions_.take(button);
-    if (action && !outcome.didTriggerGesture) gestureManager_->performButtonAction(*action, button);
+    const std::optional<ButtonAction> action = pendingButtonActions_.take(button, event.device);
+    if (action && !outcome.didTriggerGesture)
+        gestureManager_->performButtonAction(*action, button, event.device);
     if (outcome.isGestureButton || action) return std::nullopt;
     return event;
 }

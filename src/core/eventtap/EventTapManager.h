@@ -17,6 +17,7 @@
 #include "platform/InputLoop.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
+#include "platform/Timer.h"
 #include "platform/Workspace.h"
 
 namespace corvel {
@@ -58,6 +59,9 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
 
     static constexpr std::string_view tapUnavailableMessage =
         "Allow Accessibility access to start enhancing your mouse.";
+    // The longest the central state waits to hear that another mouse is in use, and the
+    // shortest time between two such reports.
+    static constexpr double mouseInUseReportInterval = 0.25;
 
     // Creates the engines; installs nothing.
     static std::shared_ptr<EventTapManager> create(std::weak_ptr<RoutingState> routing,
@@ -81,7 +85,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     std::optional<Event> handleEvent(const Event& event);
     // What the platform says happened to its input besides events (see EventTapHandler).
     void handleInputInterrupted();
-    void handleMouseRemoved(std::uint64_t buttonsDown);
+    void handleMouseRemoved(std::uint64_t buttonsDown, const std::optional<MouseID>& device);
     void handleTapLost(const std::string& reason);
 
     GestureManager& gestureManager() { return *gestureManager_; }
@@ -93,12 +97,16 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
       public:
         std::optional<Event> handleTappedEvent(const Event& event) override;
         void inputInterrupted() override;
-        void mouseRemoved(std::uint64_t buttonsDown) override;
+        void mouseRemoved(std::uint64_t buttonsDown, const std::optional<MouseID>& device) override;
         void tapLost(const std::string& reason) override;
         std::weak_ptr<EventTapManager> manager;
     };
 
     void endHoldIfReleaseWasMissed();
+    void endHoldOfAnotherMouse(const Event& event);
+    void noteMouseInUse(const MouseID& device);
+    void reportMouseInUse();
+    void stopReportingMouseInUse();
     std::optional<Event> routeMovement(const Event& event);
     std::optional<Event> routeButtonDown(const RoutingState& routing, const Event& event);
     std::optional<Event> routeButtonUp(const Event& event);
@@ -115,6 +123,10 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     std::shared_ptr<ScrollEngine> scrollEngine_;
     std::shared_ptr<GestureManager> gestureManager_;  // never null
     PendingButtonActions pendingButtonActions_;
+    std::optional<MouseID> mouseInUse_;          // the mouse of the latest event that named one
+    std::optional<MouseID> reportedMouseInUse_;  // what the central state was told last
+    std::shared_ptr<Timer> mouseInUseTimer_;     // present while the mouse in use changes
+    bool mouseInUseChanged_ = false;             // since the timer's last tick
 };
 
 }  // namespace corvel

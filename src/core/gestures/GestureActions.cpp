@@ -43,7 +43,8 @@ std::optional<std::uint16_t> modifierKeyCode(std::uint64_t element) {
 
 }  // namespace
 
-void GestureManager::performButtonAction(ButtonAction action, std::int64_t sourceButton) {
+void GestureManager::performButtonAction(ButtonAction action, std::int64_t sourceButton,
+                                         const std::optional<MouseID>& device) {
     switch (action) {
         case ButtonAction::systemDefault:
             postMouseButtonClick(sourceButton);  // replays the swallowed click
@@ -66,21 +67,22 @@ void GestureManager::performButtonAction(ButtonAction action, std::int64_t sourc
             performDesktopAction(DesktopAction::playPause);
             break;
         case ButtonAction::customShortcut:
-            postCustomShortcut(sourceButton);
+            postCustomShortcut(sourceButton, device);
             break;
     }
 }
 
 // The recorded shortcut of the button, pressed with its modifiers in a fixed order: Command,
 // Option, Control, Shift. Other bits of the recording are ignored.
-void GestureManager::postCustomShortcut(std::int64_t sourceButton) {
+void GestureManager::postCustomShortcut(std::int64_t sourceButton,
+                                        const std::optional<MouseID>& device) {
     const std::shared_ptr<RoutingState> routing = routing_.lock();
     if (!routing) return;
     if (sourceButton < std::numeric_limits<int>::min() ||
         sourceButton > std::numeric_limits<int>::max()) {
         return;
     }
-    const auto& shortcuts = routing->activeProfile().buttonShortcuts;
+    const auto& shortcuts = routing->profileFor(device).buttonShortcuts;
     const auto shortcut = shortcuts.find(static_cast<int>(sourceButton));
     if (shortcut == shortcuts.end()) return;  // nothing recorded: the click stays swallowed
 

@@ -7,10 +7,11 @@
 namespace corvel {
 
 GestureHold GestureHold::pressed(const DeviceProfile& profile, std::int64_t buttonNumber,
-                                 Point location, double now) {
+                                 const std::optional<MouseID>& device, Point location, double now) {
     GestureHold hold;
     hold.stage = Stage::tracking;
     hold.button = buttonNumber;
+    hold.device = device;
     hold.startPoint = location;
     hold.pressTime = now;
     const auto actions = profile.gestureActionsByButton.find(static_cast<int>(buttonNumber));

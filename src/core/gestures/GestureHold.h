@@ -6,6 +6,7 @@
 #include "models/ButtonGestureActions.h"
 #include "models/GestureAction.h"
 #include "platform/Clock.h"
+#include "platform/MouseID.h"
 #include "platform/Point.h"
 
 namespace corvel {
@@ -49,6 +50,8 @@ struct GestureHold {
 
     Stage stage = Stage::idle;
     std::int64_t button = 0;
+    // The mouse whose button is held; its profile gave everything below.
+    std::optional<MouseID> device;
     Point startPoint;        // the pointer at the press
     double pressTime = 0.0;  // seconds
     ButtonGestureActions actions = ButtonGestureActions::standardSwipeSet();
@@ -65,10 +68,10 @@ struct GestureHold {
     std::optional<Point> lastPanPoint;
     double lastPanSampleTime = 0.0;
 
-    // The hold of `buttonNumber` pressed at `location` at time `now`, in the tracking stage,
-    // with the profile's settings for it.
+    // The hold of `buttonNumber` pressed on `device` at `location` at time `now`, in the
+    // tracking stage, with the profile's settings for it.
     static GestureHold pressed(const DeviceProfile& profile, std::int64_t buttonNumber,
-                               Point location, double now);
+                               const std::optional<MouseID>& device, Point location, double now);
 
     bool isHeld() const { return stage != Stage::idle; }
     // During this hold a gesture was executed or prepared, or pan mode began: the button's own

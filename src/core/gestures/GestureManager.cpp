@@ -41,9 +41,10 @@ GestureManager::GestureManager(ConstructionToken, std::weak_ptr<RoutingState> ro
 bool GestureManager::handleButtonDown(const Event& event, std::int64_t buttonNumber) {
     const std::shared_ptr<RoutingState> routing = routing_.lock();
     if (!routing) return false;
-    const DeviceProfile& profile = routing->activeProfile();
+    const DeviceProfile& profile = routing->profileFor(event);
     if (!profile.gesturesEnabled || !isGestureButtonOf(profile, buttonNumber)) return false;
-    const GestureHold pressed = GestureHold::pressed(profile, buttonNumber, event.location, now());
+    const GestureHold pressed =
+        GestureHold::pressed(profile, buttonNumber, event.device, event.location, now());
     return advanceHold(HoldInput::press, event.location, &pressed);
 }
 
@@ -64,6 +65,14 @@ ButtonUpOutcome GestureManager::handleButtonUp(const Event& /*event*/, std::int6
 
 void GestureManager::stop() {
     advanceHold(HoldInput::stop, {});
+}
+
+std::optional<GestureManager::EndedHold> GestureManager::endHoldOfAnotherMouse(
+    const std::optional<MouseID>& device) {
+    if (!hold_.isHeld() || hold_.device == device) return std::nullopt;
+    const EndedHold ended{hold_.button, hold_.device, hold_.hasTriggeredGesture()};
+    stop();
+    return ended;
 }
 
 bool GestureManager::advanceHold(HoldInput input, Point location, const GestureHold* pressed) {

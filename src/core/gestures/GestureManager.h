@@ -17,6 +17,7 @@
 #include "platform/Event.h"
 #include "platform/EventServices.h"
 #include "platform/Feedback.h"
+#include "platform/MouseID.h"
 #include "platform/Point.h"
 #include "platform/RunLoop.h"
 #include "platform/Timer.h"
@@ -85,6 +86,16 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // Ends tracking, pan mode and inertia at once. Posts nothing and runs no action.
     void stop();
 
+    // A hold that endHoldOfAnotherMouse ended.
+    struct EndedHold {
+        std::int64_t button;
+        std::optional<MouseID> device;
+        bool didTriggerGesture;  // its button's own action must not run at the release
+    };
+    // An event of `device` arrived: a hold another mouse began ends, as stop() ends it, so that
+    // two mice never share one. Returns the hold it ended. Costs a comparison.
+    std::optional<EndedHold> endHoldOfAnotherMouse(const std::optional<MouseID>& device);
+
     // The button being tracked, present from an accepted press to its release.
     std::optional<std::int64_t> activeGestureButton() const {
         if (!hold_.isHeld()) return std::nullopt;
@@ -93,8 +104,10 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
 
     // --- Actions (GestureActions.cpp) ---
 
-    // The action of a remapped button at its release; `sourceButton` is the released button.
-    void performButtonAction(ButtonAction action, std::int64_t sourceButton);
+    // The action of a remapped button at its release; `sourceButton` is the released button,
+    // `device` the mouse it belongs to (whose profile holds its recorded shortcut).
+    void performButtonAction(ButtonAction action, std::int64_t sourceButton,
+                             const std::optional<MouseID>& device = std::nullopt);
 
   private:
     using HoldInput = GestureHold::Input;
@@ -129,7 +142,7 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     // Presses the key without posting events, through whatever the platform has for it (a
     // scripting host); the outcome is not waited for.
     void runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers);
-    void postCustomShortcut(std::int64_t sourceButton);
+    void postCustomShortcut(std::int64_t sourceButton, const std::optional<MouseID>& device);
     // A desktop function: the platform's chord pressed like any shortcut, or its native call.
     void performDesktopAction(DesktopAction action);
     std::optional<EventSourceState> createEventSource();

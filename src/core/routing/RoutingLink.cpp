@@ -20,6 +20,11 @@ RoutingLink::RoutingLink(const std::shared_ptr<AppState>& state, InputLoop& inpu
             inputLoop.performOnMain([weakState, message = std::move(message)]() mutable {
                 if (auto state = weakState.lock()) state->runtimeMessage = std::move(message);
             });
+        },
+        [&inputLoop, weakState](const MouseID& device) {
+            inputLoop.performOnMain([weakState, device] {
+                if (auto state = weakState.lock()) state->lastUsedDeviceID = device.text();
+            });
         }};
     routing_ = std::make_shared<RoutingState>(published_, std::move(reports));
     AppState& observed = *state;

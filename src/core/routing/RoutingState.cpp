@@ -10,8 +10,25 @@ RoutingState::RoutingState(std::shared_ptr<const Settings> settings, Reports rep
     : settings_(std::move(settings)), reports_(std::move(reports)) {}
 
 std::shared_ptr<const RoutingState::Settings> RoutingState::snapshotOf(const AppState& state) {
-    return std::make_shared<const Settings>(
-        Settings{state.isEnabled.get(), state.getActiveProfile()});
+    Settings settings{state.isEnabled.get(), state.getActiveProfile(), {}};
+    if (!state.applyToAllNonAppleMice.get()) {
+        // Keys that name no mouse (the shared profile's, one a person mistyped) never match an
+        // event and are left out.
+        for (const auto& [key, profile] : state.deviceProfiles.get()) {
+            if (const std::optional<MouseID> id = MouseID::parse(key))
+                settings.mouseProfiles.emplace_back(*id, profile);
+        }
+    }
+    return std::make_shared<const Settings>(std::move(settings));
+}
+
+const DeviceProfile& RoutingState::profileFor(const std::optional<MouseID>& device) const {
+    if (device) {
+        for (const auto& [id, profile] : settings_->mouseProfiles) {
+            if (id == *device) return profile;
+        }
+    }
+    return settings_->activeProfile;
 }
 
 void RoutingState::adopt(std::shared_ptr<const Settings> settings) {
@@ -26,6 +43,10 @@ void RoutingState::reportTapRunning(bool running) {
 
 void RoutingState::reportRuntimeMessage(std::optional<UserMessage> message) {
     if (reports_.runtimeMessage) reports_.runtimeMessage(std::move(message));
+}
+
+void RoutingState::reportMouseInUse(const MouseID& device) {
+    if (reports_.mouseInUse) reports_.mouseInUse(device);
 }
 
 }  // namespace corvel

@@ -3,8 +3,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "models/DeviceProfile.h"
+#include "platform/Event.h"
+#include "platform/MouseID.h"
 #include "platform/UserMessage.h"
 
 namespace corvel {
@@ -22,13 +26,19 @@ class RoutingState {
   public:
     struct Settings {
         bool isEnabled = false;
+        // The profile in force: for events of no known mouse, and of a mouse without its own.
         DeviceProfile activeProfile = DeviceProfile::defaults();
+        // With per-mouse profiles, every mouse's own profile by its id (a handful: one per
+        // mouse the user ever gave settings); empty with the shared profile.
+        std::vector<std::pair<MouseID, DeviceProfile>> mouseProfiles;
         bool operator==(const Settings&) const = default;
     };
 
     struct Reports {
         std::function<void(bool running)> tapRunning;
         std::function<void(std::optional<UserMessage> message)> runtimeMessage;
+        // The mouse used last, now and then (the router keeps the rate low).
+        std::function<void(const MouseID& device)> mouseInUse;
     };
 
     RoutingState(std::shared_ptr<const Settings> settings, Reports reports);
@@ -37,7 +47,14 @@ class RoutingState {
     static std::shared_ptr<const Settings> snapshotOf(const AppState& state);
 
     bool isEnabled() const { return settings_->isEnabled; }
-    // Valid until the next adopt(), which only ever happens between events.
+    // The profile an event is routed with: the one place that decides it, so that whatever
+    // else comes to matter (the application in front, say) is decided here too. Its mouse's
+    // own profile with per-mouse profiles, else the profile in force. Looks through a handful
+    // of ids and allocates nothing. Valid until the next adopt(), which only ever happens
+    // between events.
+    const DeviceProfile& profileFor(const Event& event) const { return profileFor(event.device); }
+    const DeviceProfile& profileFor(const std::optional<MouseID>& device) const;
+    // The profile in force for events of no known mouse.
     const DeviceProfile& activeProfile() const { return settings_->activeProfile; }
     const Settings& settings() const { return *settings_; }
     void adopt(std::shared_ptr<const Settings> settings);
@@ -46,6 +63,7 @@ class RoutingState {
     bool isTapRunning() const { return tapRunning_; }
     void reportTapRunning(bool running);
     void reportRuntimeMessage(std::optional<UserMessage> message);
+    void reportMouseInUse(const MouseID& device);
 
   private:
     std::shared_ptr<const Settings> settings_;

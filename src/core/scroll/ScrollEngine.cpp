@@ -77,9 +77,12 @@ std::optional<Event> ScrollEngine::processScrollEvent(const Event& event) {
     double linesY = axisDelta(event.verticalScroll);
     double linesX = axisDelta(event.horizontalScroll);
     if (linesY == 0.0 && linesX == 0.0) return event;
+    // Another mouse's notch ends this glide and begins its own, with its own feel.
+    endGlideOfAnotherMouse(event.device);
+    glideDevice_ = event.device;
 
     // Read once, here: the reference is not kept past this block.
-    const DeviceProfile& profile = routing->activeProfile();
+    const DeviceProfile& profile = routing->profileFor(event);
     const bool invert = profile.invertScrollDirection;
     const double smoothness = profile.smoothness;
     const double strength =
@@ -120,6 +123,20 @@ void ScrollEngine::attenuate(double previousAttenuation, double attenuation) {
     const double factor = attenuation / previousAttenuation;
     vertical_.scale(factor);
     horizontal_.scale(factor);
+}
+
+bool ScrollEngine::isGliding() const {
+    return session_.stage != ScrollSession::Stage::idle ||
+           (frameClock_ && frameClock_->isAnimating());
+}
+
+// As a cancel ends a glide, with its closing event, except that the frame clock runs on: the
+// other mouse's glide begins on it at once.
+void ScrollEngine::endGlideOfAnotherMouse(const std::optional<MouseID>& device) {
+    if (device == glideDevice_ || !isGliding()) return;
+    post(session_.finish(true));
+    resetAxes();
+    lastInputAttenuation_ = fullAttenuation;
 }
 
 void ScrollEngine::cancelScrolling() {

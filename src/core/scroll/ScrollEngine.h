@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Event.h"
 #include "platform/EventServices.h"
+#include "platform/MouseID.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 #include "platform/Signal.h"
@@ -98,6 +99,10 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     ScrollEngine(Token, std::weak_ptr<RoutingState> routing, const Services& services);
 
   private:
+    // A notch of `device` is taken over: a glide another mouse began ends first, as it ends when
+    // another application comes to the front, so that two mice never share one.
+    void endGlideOfAnotherMouse(const std::optional<MouseID>& device);
+    bool isGliding() const;
     void resetAxes();
     // Shrinks what is left of the glide when the attenuation drops; never enlarges it.
     void attenuate(double previousAttenuation, double attenuation);
@@ -112,6 +117,8 @@ class ScrollEngine : public ScrollFrameHandler, public std::enable_shared_from_t
     ScrollSession session_;
     double responseTime_ = initialResponseTimeSeconds;  // seconds, the spring of every frame
     double lastInputAttenuation_ = fullAttenuation;
+    // The mouse whose wheel began the glide under way; its profile shaped every notch of it.
+    std::optional<MouseID> glideDevice_;
 
     std::shared_ptr<ScrollFrameClock> frameClock_;
     Subscription appActivationObserver_;

@@ -52,9 +52,13 @@ QVariantList QuickControlsViewModel::mouseMenuItems() const {
     auto current = state();
     if (current) {
         const auto& active = current->activeDeviceID.get();
+        const auto& lastUsed = current->lastUsedDeviceID.get();
         for (const MouseDevice& device : current->devices.get()) {
-            list.append(QVariantMap{{QStringLiteral("text"), QString::fromStdString(device.name)},
-                                    {QStringLiteral("checked"), active && *active == device.id}});
+            QVariantMap item{{QStringLiteral("text"), QString::fromStdString(device.name)},
+                             {QStringLiteral("checked"), active && *active == device.id}};
+            if (lastUsed && *lastUsed == device.id)
+                item.insert(QStringLiteral("detail"), text("In use"));
+            list.append(item);
         }
     }
     // A line only between the mice and "Devices": with no mouse listed it would stand alone.

@@ -41,8 +41,8 @@ class QuickControlsViewModel : public corvel::ProfilePageViewModel {
     QVariantList pageTiles() const;
     // The selected mouse's name, or "Choose a mouse".
     QString mouseMenuLabel() const;
-    // One item per listed mouse (the selected one checked), a separator when there are any, then
-    // "Devices".
+    // One item per listed mouse (the selected one checked, the one used last marked "In use"),
+    // a separator when there are any, then "Devices".
     QVariantList mouseMenuItems() const;
 
     // An item of mouseMenuItems: a mouse becomes the selected one; "Devices" opens its page.

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Corvel
 
-// One listed mouse on the Devices page: its name and transport, which profile it uses, the
-// button that selects it (only with per-mouse profiles) and its ids under "Device details".
+// One listed mouse on the Devices page: its name and transport, which profile it uses, whether
+// it is the mouse used last (where the system says which mouse is in use), the button that
+// selects it (only with per-mouse profiles) and its ids under "Device details".
 SettingsCard {
     id: card
 
@@ -17,6 +18,7 @@ SettingsCard {
     required property string buttonText
     required property bool buttonEnabled
     required property string details
+    required property bool inUse
 
     signal useProfile(string deviceID)
 
@@ -44,10 +46,36 @@ SettingsCard {
             Layout.fillWidth: true
             spacing: 7
 
-            SettingsChip {
-                objectName: "profileChip"
-                text: card.chipText
-                isActive: card.chipActive
+            Flow {
+                width: parent.width
+                spacing: 10
+
+                SettingsChip {
+                    id: profileChip
+
+                    objectName: "profileChip"
+                    text: card.chipText
+                    isActive: card.chipActive
+                }
+                Row {
+                    objectName: "inUseMark"
+                    visible: card.inUse
+                    height: profileChip.height
+                    spacing: 5
+
+                    StatusDot {
+                        anchors.verticalCenter: parent.verticalCenter
+                        active: true
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("In use")
+                        font.pixelSize: CorvelTheme.captionSize
+                        font.weight: Font.Medium
+                        color: CorvelTheme.accent
+                    }
+                }
             }
             Text {
                 textFormat: Text.PlainText

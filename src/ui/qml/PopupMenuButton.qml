@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Corvel
 
 // A borderless button that opens a menu, below it or, without room there, above it. `items`
-// holds rows {text, checked} (a checkmark before the checked ones) and {separator: true} lines;
+// holds rows {text, checked, detail} (a checkmark before the checked ones, the detail after the
+// text in the secondary style, when there is one) and {separator: true} lines;
 // choosing a row reports its index in `items`. In the open menu the up and down arrows move
 // between the rows (skipping the lines), Space, Enter and Return choose, Escape closes it; the
 // keyboard's focus then goes back to the button.
@@ -108,13 +109,16 @@ SymbolTextButton {
                     required property int index
                     readonly property bool separator: entry.modelData.separator === true
                     readonly property bool checked: entry.modelData.checked === true
+                    readonly property string detail: entry.separator || entry.modelData.detail === undefined
+                                                     ? "" : entry.modelData.detail
 
                     objectName: "menuItem-" + entry.index
                     // A positioner skips items without width: the line needs one too.
                     implicitWidth: entry.separator ? 1 : rowContent.implicitWidth + 16
                     implicitHeight: entry.separator ? 9 : 24
                     Accessible.role: entry.separator ? Accessible.Separator : Accessible.MenuItem
-                    Accessible.name: entry.separator ? "" : entry.modelData.text
+                    Accessible.name: entry.separator ? "" : entry.detail === "" ? entry.modelData.text
+                                                                     : entry.modelData.text + ", " + entry.detail
                     Accessible.checkable: !entry.separator
                     Accessible.checked: entry.checked
                     Accessible.onPressAction: menu.choose(entry.index)
@@ -153,12 +157,26 @@ SymbolTextButton {
                             Text {
                                 textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: Math.min(implicitWidth, button.menuMaximumWidth - 48)
+                                width: Math.min(implicitWidth, button.menuMaximumWidth - 48
+                                                - (detailText.visible ? detailText.width + 8 : 0))
                                 text: entry.separator ? "" : entry.modelData.text
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 font.pixelSize: CorvelTheme.bodySize
                                 color: CorvelTheme.primary
+                            }
+                            Text {
+                                id: detailText
+
+                                objectName: "detail"
+                                visible: entry.detail !== ""
+                                textFormat: Text.PlainText
+                                anchors.verticalCenter: parent.verticalCenter
+                                leftPadding: 2
+                                text: entry.detail
+                                maximumLineCount: 1
+                                font.pixelSize: CorvelTheme.captionSize
+                                color: CorvelTheme.secondary
                             }
                         }
                         MouseArea {

@@ -1,16 +1,18 @@
 import QtQuick
 import Corvel
 
-// The banner at the top of the pages that edit a profile: which profile their controls change.
+// The banner at the top of the pages that edit a profile: which profile their controls change,
+// and, where each mouse uses its own settings, a line saying so under the name.
 Rectangle {
     id: banner
 
     property bool shared: true
     property string targetName
+    property string detail
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 400
-    implicitHeight: Math.max(icon.implicitHeight, name.implicitHeight, note.implicitHeight) + 24
+    implicitHeight: Math.max(icon.implicitHeight, texts.implicitHeight, note.implicitHeight) + 24
     radius: 10
     color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.07)
 
@@ -23,19 +25,36 @@ Rectangle {
         size: 14
         color: CorvelTheme.accent
     }
-    Text {
-        id: name
+    Column {
+        id: texts
 
-        textFormat: Text.PlainText
-        objectName: "profileTargetName"
         x: icon.x + icon.width + 10
-        width: Math.min(implicitWidth, banner.width - x - note.implicitWidth - 26)
+        width: banner.width - x - note.implicitWidth - 26
         anchors.verticalCenter: parent.verticalCenter
-        text: banner.targetName
-        elide: Text.ElideRight
-        font.pixelSize: CorvelTheme.calloutSize
-        font.weight: Font.Medium
-        color: CorvelTheme.primary
+        spacing: 3
+
+        Text {
+            id: name
+
+            textFormat: Text.PlainText
+            objectName: "profileTargetName"
+            width: Math.min(implicitWidth, texts.width)
+            text: banner.targetName
+            elide: Text.ElideRight
+            font.pixelSize: CorvelTheme.calloutSize
+            font.weight: Font.Medium
+            color: CorvelTheme.primary
+        }
+        Text {
+            objectName: "profileDetail"
+            visible: banner.detail !== ""
+            textFormat: Text.PlainText
+            width: texts.width
+            text: banner.detail
+            wrapMode: Text.WordWrap
+            font.pixelSize: CorvelTheme.captionSize
+            color: CorvelTheme.secondary
+        }
     }
     Text {
         id: note

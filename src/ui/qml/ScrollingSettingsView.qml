@@ -18,6 +18,7 @@ SettingsPage {
     ProfileContextView {
         shared: page.viewModel.sharedProfile
         targetName: page.viewModel.profileTargetName
+        detail: page.viewModel.profileDetail
     }
 
     SettingsCard {

@@ -95,6 +95,13 @@ const std::vector<PageState>& PageState::all() {
                          details->setProperty("expanded", true);
                      }
                  }},
+                {SettingsTab::devices, "in-use",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     // Where the system says which mouse is in use: not the one being edited.
+                     plugMice(world);
+                     world.state->applyToAllNonAppleMice = false;
+                     world.state->lastUsedDeviceID = std::string("255-4660-3");
+                 }},
                 {SettingsTab::preferences, "login-message",
                  [](SimulatedUi& world, SettingsWindowController&) {
                      // As the autostart folder on a read-only file system reports it.
@@ -208,6 +215,7 @@ void PageState::show(SimulatedUi& world, SettingsWindowController& settings) con
     world.state->devices = std::vector<MouseDevice>{};
     world.state->deviceProfiles = DeviceProfileMap{};
     world.state->activeDeviceID = std::nullopt;
+    world.state->lastUsedDeviceID = std::nullopt;
     if (QQuickWindow* window = settings.window()) {
         window->resize(SettingsWindowController::defaultWidth,
                        height > 0 ? height : SettingsWindowController::defaultHeight);

@@ -122,6 +122,8 @@ QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPo
     app.applyToAllNonAppleMice = !perMouse;
     app.activeDeviceID =
         state == "choose-mouse" ? std::nullopt : std::optional<std::string>("mouse-b");
+    // Where the system says which mouse is in use, the menu marks it.
+    app.lastUsedDeviceID = perMouse ? std::optional<std::string>("mouse-a") : std::nullopt;
     popover.show(QRect());
     QQuickWindow* window = popover.window();
     if (window == nullptr) return nullptr;

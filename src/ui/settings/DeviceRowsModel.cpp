@@ -51,6 +51,8 @@ QVariant DeviceRowsModel::data(const QModelIndex& index, int role) const {
             return row.buttonEnabled;
         case detailsRole:
             return row.details;
+        case inUseRole:
+            return row.inUse;
         default:
             return {};
     }
@@ -66,7 +68,8 @@ QHash<int, QByteArray> DeviceRowsModel::roleNames() const {
             {showsButtonRole, "showsButton"},
             {buttonTextRole, "buttonText"},
             {buttonEnabledRole, "buttonEnabled"},
-            {detailsRole, "details"}};
+            {detailsRole, "details"},
+            {inUseRole, "inUse"}};
 }
 
 }  // namespace corvel

@@ -27,7 +27,8 @@ class DeviceRowsModel : public QAbstractListModel {
         bool showsButton = false;
         QString buttonText;  // "Selected" or "Use this profile"
         bool buttonEnabled = false;
-        QString details;  // "Vendor 0x… · Product 0x…"
+        QString details;     // "Vendor 0x… · Product 0x…"
+        bool inUse = false;  // the mouse used last, where the platform tells
 
         bool operator==(const Row&) const = default;
     };
@@ -43,6 +44,7 @@ class DeviceRowsModel : public QAbstractListModel {
         buttonTextRole,
         buttonEnabledRole,
         detailsRole,
+        inUseRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

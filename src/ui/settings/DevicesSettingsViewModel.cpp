@@ -45,6 +45,7 @@ void DevicesSettingsViewModel::rebuildRows() {
     const bool shared = current->applyToAllNonAppleMice.get();
     const auto& activeID = current->activeDeviceID.get();
     const auto& profiles = current->deviceProfiles.get();
+    const auto& lastUsed = current->lastUsedDeviceID.get();
     for (const MouseDevice& device : current->devices.get()) {
         const bool active = activeID && *activeID == device.id;
         DeviceRowsModel::Row row;
@@ -63,6 +64,7 @@ void DevicesSettingsViewModel::rebuildRows() {
         row.buttonEnabled = !active;
         row.details = qstring(context().l10n.format(
             "Vendor %@ · Product %@", {hexID(device.vendorID), hexID(device.productID)}));
+        row.inUse = lastUsed && *lastUsed == device.id;
         rows.push_back(std::move(row));
     }
     devices_.setRows(std::move(rows));

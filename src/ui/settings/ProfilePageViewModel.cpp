@@ -28,6 +28,15 @@ bool ProfilePageViewModel::sharedProfile() const {
     return !current || current->applyToAllNonAppleMice.get();
 }
 
+// On the Linux desktop every event says which mouse sent it, so with per-mouse profiles each
+// mouse uses its own, and the mouse the pages edit is only a choice of which one to edit. (Where
+// events do not tell, the selected mouse's profile is in force for them all, as the Devices page
+// says.)
+QString ProfilePageViewModel::profileDetail() const {
+    if (sharedProfile() || context().l10n.wording() != Wording::linuxDesktop) return {};
+    return text("Each mouse uses its own settings. Choose the one to edit in Devices.");
+}
+
 QVariantList ProfilePageViewModel::presets() const {
     const ScrollPreset selected = profile().scrollPreset;
     QVariantList list;

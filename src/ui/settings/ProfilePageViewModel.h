@@ -27,6 +27,8 @@ class ProfilePageViewModel : public corvel::ViewModel {
     QML_ANONYMOUS
     Q_PROPERTY(QString profileTargetName READ profileTargetName NOTIFY profileTargetNameChanged)
     Q_PROPERTY(bool sharedProfile READ sharedProfile NOTIFY sharedProfileChanged)
+    // The banner's line under the name: empty unless each mouse uses its own settings.
+    Q_PROPERTY(QString profileDetail READ profileDetail NOTIFY profileDetailChanged)
     // One entry per scroll preset, in declaration order: name, detail, symbol, selected.
     Q_PROPERTY(QVariantList presets READ presets NOTIFY presetsChanged)
 
@@ -40,6 +42,7 @@ class ProfilePageViewModel : public corvel::ViewModel {
 
     QString profileTargetName() const;
     bool sharedProfile() const;
+    QString profileDetail() const;
     QVariantList presets() const;
 
     // The setting of the profile's member of that name ("smoothness"); null for any other name.
@@ -53,6 +56,7 @@ class ProfilePageViewModel : public corvel::ViewModel {
   Q_SIGNALS:
     void profileTargetNameChanged();
     void sharedProfileChanged();
+    void profileDetailChanged();
     void presetsChanged();
 
   protected:

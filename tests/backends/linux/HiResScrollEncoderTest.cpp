@@ -13,40 +13,36 @@
 namespace corvel {
 namespace {
 
-using Frame = HiResScrollEncoder::Frame;
+using Units = HiResScrollEncoder::Units;
 
 struct EncodeCase {
     const char* name;
     double pixelsPerNotch;
     std::vector<std::pair<double, double>> pixels;  // vertical, horizontal per scroll
-    std::vector<Frame> frames;
+    std::vector<Units> units;
 };
 
 const EncodeCase encodeCases[] = {
-    {"one notch of pixels is 120 units and a classic step", 53, {{53, 0}}, {{120, 1, 0, 0}}},
-    {"the fraction is carried", 53, {{1, 0}, {1, 0}}, {{2, 0, 0, 0}, {2, 0, 0, 0}}},
-    // 30 px = 67.92 units: 67, then 67.92 + 0.92 = 68; 135 units make one notch.
-    {"classic steps when the units cross a notch",
-     53,
-     {{30, 0}, {30, 0}},
-     {{67, 0, 0, 0}, {68, 1, 0, 0}}},
-    {"downward is negative", 53, {{-53, 0}}, {{-120, -1, 0, 0}}},
-    {"left is negative for the kernel", 53, {{0, 53}}, {{0, 0, -120, -1}}},
-    {"right is positive for the kernel", 60, {{0, -30}, {0, -30}}, {{0, 0, 60, 0}, {0, 0, 60, 1}}},
-    {"a custom notch size", 100, {{50, 0}, {50, 0}}, {{60, 0, 0, 0}, {60, 1, 0, 0}}},
-    {"nothing for nothing", 53, {{0, 0}}, {{0, 0, 0, 0}}},
+    {"one notch of pixels is 120 units", 53, {{53, 0}}, {{120, 0}}},
+    {"the fraction is carried", 53, {{1, 0}, {1, 0}}, {{2, 0}, {2, 0}}},
+    // 30 px = 67.92 units: 67, then 67.92 + 0.92 = 68.
+    {"the carry makes a whole unit", 53, {{30, 0}, {30, 0}}, {{67, 0}, {68, 0}}},
+    {"downward is negative", 53, {{-53, 0}}, {{-120, 0}}},
+    {"left is negative for the kernel", 53, {{0, 53}}, {{0, -120}}},
+    {"right is positive for the kernel", 60, {{0, -30}, {0, -30}}, {{0, 60}, {0, 60}}},
+    {"a custom notch size", 100, {{50, 0}, {50, 0}}, {{60, 0}, {60, 0}}},
+    {"nothing for nothing", 53, {{0, 0}}, {{0, 0}}},
 };
 
 TEST(HiResScrollEncoder, ConvertsPixelsToWheelUnits) {
     for (const EncodeCase& c : encodeCases) {
         SCOPED_TRACE(c.name);
         HiResScrollEncoder encoder(c.pixelsPerNotch);
-        ASSERT_EQ(c.pixels.size(), c.frames.size());
+        ASSERT_EQ(c.pixels.size(), c.units.size());
         for (std::size_t i = 0; i < c.pixels.size(); ++i) {
-            const Frame frame = encoder.encode(c.pixels[i].first, c.pixels[i].second);
-            EXPECT_EQ(frame, c.frames[i])
-                << "scroll " << i << ": " << frame.wheelHiRes << " " << frame.wheel << " "
-                << frame.hwheelHiRes << " " << frame.hwheel;
+            const Units units = encoder.encode(c.pixels[i].first, c.pixels[i].second);
+            EXPECT_EQ(units, c.units[i])
+                << "scroll " << i << ": " << units.vertical << " " << units.horizontal;
         }
     }
 }
@@ -56,23 +52,15 @@ TEST(HiResScrollEncoder, LosesNoUnitOverAGlide) {
     // An uneven glide of 48 pixels: whatever the per-frame split, 48 × 120 / 53 units leave.
     const double steps[] = {9, 8, 7, 6, 5, 4, 3, 2, 2, 1, 1};
     std::int64_t units = 0;
-    std::int64_t notches = 0;
-    for (const double px : steps) {
-        const Frame frame = encoder.encode(px, 0);
-        units += frame.wheelHiRes;
-        notches += frame.wheel;
-    }
+    for (const double px : steps)
+        units += encoder.encode(px, 0).vertical;
     EXPECT_EQ(units, static_cast<std::int64_t>(48.0 * 120 / 53));  // 108
-    EXPECT_EQ(notches, 0);
-    // The next 12 pixels carry the total over one notch: one classic step goes out.
-    const Frame more = encoder.encode(12, 0);
-    EXPECT_EQ(more.wheel, 1);
 }
 
 TEST(HiResScrollEncoder, IgnoresValuesThatAreNotNumbers) {
     HiResScrollEncoder encoder;
     EXPECT_TRUE(encoder.encode(std::numeric_limits<double>::quiet_NaN(), 0).empty());
-    EXPECT_EQ(encoder.encode(53, 0).wheelHiRes, 120);
+    EXPECT_EQ(encoder.encode(53, 0).vertical, 120);
 }
 
 // A scroll too large for the kernel's values is cut at the limit, and what follows is
@@ -81,9 +69,9 @@ TEST(HiResScrollEncoder, HugeScrollsAreCutAndLeaveNothingBehind) {
     constexpr double huge = std::numeric_limits<double>::max();
     constexpr std::int32_t limit = std::numeric_limits<std::int32_t>::max() / 2;
     HiResScrollEncoder encoder;
-    EXPECT_EQ(encoder.encode(huge, -huge).wheelHiRes, limit);
-    EXPECT_EQ(encoder.encode(-huge, huge).hwheelHiRes, -limit);
-    EXPECT_EQ(encoder.encode(53, -53), (Frame{120, 1, 120, 1}));
+    EXPECT_EQ(encoder.encode(huge, -huge).vertical, limit);
+    EXPECT_EQ(encoder.encode(-huge, huge).horizontal, -limit);
+    EXPECT_EQ(encoder.encode(53, -53), (Units{120, 120}));
 }
 
 }  // namespace

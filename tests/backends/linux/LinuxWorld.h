@@ -34,7 +34,9 @@ struct RecordingHandler : EventTapHandler {
         return event;
     }
     void inputInterrupted() override { ++interruptions; }
-    void mouseRemoved(std::uint64_t buttons) override { removedButtons.push_back(buttons); }
+    void mouseRemoved(std::uint64_t buttons, const std::optional<MouseID>&) override {
+        removedButtons.push_back(buttons);
+    }
     void tapLost(const std::string& reason) override { lostReasons.push_back(reason); }
     int interruptions = 0;
     std::vector<std::uint64_t> removedButtons;

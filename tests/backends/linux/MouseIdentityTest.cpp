@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <linux/input.h>
 
+#include "backends/linux/LinuxHidService.h"
+#include "models/MouseDevice.h"
+
 namespace corvel {
 namespace {
 
@@ -39,6 +42,24 @@ TEST(MouseIdentity, OtherDevicesGetAStableHash) {
     EXPECT_LE(a, 0xFFFFFFFF);
     EXPECT_EQ(MouseIdentity::hashedLocation(""), 2166136261);  // FNV-1a's offset basis
     EXPECT_EQ(MouseIdentity::hashedLocation("a"), 0xE40C292C);
+}
+
+// What the events carry is what the device list keys the mouse's profile by, or nothing for a
+// mouse the list leaves out.
+TEST(MouseIdentity, EventsNameTheMouseAsTheDeviceListDoes) {
+    MouseNode usb{.vendorID = 0x046d, .productID = 0xc077, .location = 0x03142000};
+    MouseNode bluetooth{.vendorID = 0x05ac, .productID = 0x030d, .location = 0xE40C292C};
+    MouseNode negative{.vendorID = -1, .productID = 0, .location = -7};
+    MouseNode noVendor{.productID = 0xc077, .location = 1};
+    MouseNode noProduct{.vendorID = 0x046d, .location = 1};
+    for (const MouseNode& node : {usb, bluetooth, negative, noVendor, noProduct}) {
+        const std::optional<MouseDevice> listed = MouseDevice::from(LinuxHidDevice(node));
+        const std::optional<MouseID> carried = MouseIdentity::idOf(node);
+        ASSERT_EQ(listed.has_value(), carried.has_value());
+        if (listed) {
+            EXPECT_EQ(listed->id, carried->text());
+        }
+    }
 }
 
 TEST(MouseIdentity, BusTypesNameTheTransport) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "ReplayReader.h"
 #include "ReplaySession.h"
 #include "ReplayTrace.h"
+#include "core/persistence/PersistenceManager.h"
 
 namespace corvel::test {
 namespace {
@@ -89,6 +91,71 @@ TEST(SessionRecorder, ARecordedSessionReplaysToTheSameOutput) {
     EXPECT_EQ(lines, 8u);  // screens, the mouse, and six events
     ASSERT_FALSE(live.empty());
     EXPECT_EQ(scrolls(replayed), live);
+}
+
+// Two mice with their own profiles: the recording names each event's mouse, and replayed from
+// the same settings it scrolls exactly as the live session did.
+TEST(SessionRecorder, EachEventsMouseIsRecordedAndReplaysWithItsOwnProfile) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("corvel-two-mice-" + std::to_string(::getpid()) + ".jsonl");
+    std::vector<Event> live;
+    std::string settings;
+    {
+        RoutedLinuxWorld w;
+        auto trackball = w.addMouse({.name = "Trackball", .vendor = 0x047d, .product = 0x2041}, 5);
+        auto gaming = w.addMouse({.name = "Gaming", .vendor = 0x1532, .product = 0x0084}, 6);
+        w.start();
+        auto recorder = SessionRecorder::open(file.string(), w.platform.clock, w.platform.screens);
+        ASSERT_TRUE(recorder.ok()) << recorder.error;
+        (*recorder.value)->attach(*w.events, w.mice.get());
+        w.startRouting();
+        w.state->applyToAllNonAppleMice = false;
+        // Ids as the device list makes them: vendor, product, the USB port chain 1-2.3.
+        DeviceProfile turned;
+        turned.invertScrollDirection = !turned.invertScrollDirection;
+        w.state->updateProfile(turned, "1149-8257-19070976");
+        DeviceProfile strong;
+        strong.scrollPreset = ScrollPreset::extreme;
+        w.state->updateProfile(strong, "5426-132-19070976");
+        PersistenceManager files(w.platform.fileSystem);
+        settings = w.platform.fileSystem.readFile(*files.settingsURL()).value.value_or("");
+
+        const std::pair<MockInput::Mouse*, double> session[] = {
+            {&trackball, 0.03}, {&gaming, 0.5}, {&trackball, 0.05}, {&trackball, 2.0}};
+        for (const auto& [mouse, gap] : session) {
+            mouse->node->send({{EV_REL, REL_WHEEL, 1}});
+            w.pump();
+            w.platform.runLoop.advanceBy(gap);
+        }
+        live = w.spy->posts;
+        w.manager->stop();
+    }
+
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(file);
+    const std::string recording = text.str();
+    EXPECT_NE(recording.find("\"device\":\"1149-8257-19070976\""), std::string::npos) << recording;
+    EXPECT_NE(recording.find("\"device\":\"5426-132-19070976\""), std::string::npos);
+
+    replay::ReplayTrace trace(nullptr, replay::ReplayTrace::Format::none, false);
+    replay::ReplaySession session(trace, settings);
+    session.platform().events.keepRecords = true;
+    replay::ReplayReader reader(recording);
+    while (auto line = reader.next())
+        session.apply(*line);
+    session.platform().runLoop.advanceBy(2.0);
+    std::vector<Event> replayed;
+    for (const auto& posted : session.platform().events.posts())
+        replayed.push_back(posted.event);
+    session.finish();
+    ASSERT_FALSE(live.empty());
+    EXPECT_EQ(scrolls(replayed), scrolls(live));
+    // The gaming mouse's notch ended the trackball's glide: a cancelled phase between them.
+    EXPECT_NE(std::find_if(live.begin(), live.end(),
+                           [](const Event& e) { return e.scrollPhase == ScrollPhase::cancelled; }),
+              live.end());
 }
 
 TEST(SessionRecorder, AFileThatCannotBeWrittenIsSaid) {

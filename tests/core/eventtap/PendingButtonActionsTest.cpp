@@ -23,5 +23,26 @@ TEST(PendingButtonActionsTest, EntryLivesFromStoreToTakeAndOnlySmallButtonsFit) 
     EXPECT_TRUE(pending.empty());
 }
 
+TEST(PendingButtonActionsTest, EachMouseKeepsItsOwnEntryOfAButtonUntilTheTableIsFull) {
+    const MouseID one{1, 2, 3};
+    const MouseID other{1, 2, 4};
+    PendingButtonActions pending;
+    EXPECT_TRUE(pending.store(4, ButtonAction::back, one));
+    EXPECT_TRUE(pending.store(4, ButtonAction::disabled, other));
+    EXPECT_TRUE(pending.store(4, ButtonAction::forward));  // a press of no known mouse
+    EXPECT_EQ(pending.take(4, other), ButtonAction::disabled);
+    EXPECT_EQ(pending.take(4, other), std::nullopt);
+    EXPECT_EQ(pending.take(4), ButtonAction::forward);
+    EXPECT_EQ(pending.find(4, one), ButtonAction::back);
+
+    // Full: a new entry is refused (its press passes), a replacement still fits.
+    for (std::int64_t button = 0; button < 31; ++button)
+        EXPECT_TRUE(pending.store(button, ButtonAction::back, other));
+    EXPECT_EQ(pending.size(), PendingButtonActions::capacity);
+    EXPECT_FALSE(pending.store(5, ButtonAction::back));
+    EXPECT_TRUE(pending.store(4, ButtonAction::forward, one));
+    EXPECT_EQ(pending.take(4, one), ButtonAction::forward);
+}
+
 }  // namespace
 }  // namespace corvel

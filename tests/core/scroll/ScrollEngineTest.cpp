@@ -69,7 +69,7 @@ struct World : EventTapHandler, SimulatedApp {
         return engine ? engine->processScrollEvent(event) : event;
     }
     void inputInterrupted() override {}
-    void mouseRemoved(std::uint64_t) override {}
+    void mouseRemoved(std::uint64_t, const std::optional<MouseID>&) override {}
     void tapLost(const std::string&) override {}
 
     void setProfile(ScrollPreset preset, double smoothness, double strength = 1.0,

@@ -105,6 +105,10 @@ TEST(ReplayRecordingTest, MalformedLinesNameTheLineAndTheProblem) {
         {"{\"t\": 1e300, \"end\": true}", "line 1: \"t\" must be from 0 to 1000000 seconds"},
         {"{\"t\": 1, \"tapDisabled\": \"slow\"}",
          "line 1: \"tapDisabled\" must be \"timeout\" or \"userInput\""},
+        {"{\"t\": 1, \"event\": {\"type\": \"mouseMoved\", \"device\": \"1133-016519-7\"}}",
+         "line 1: \"device\" must be a mouse id, vendor-product-location in decimal"},
+        {"{\"t\": 1, \"event\": {\"type\": \"mouseMoved\", \"device\": 7}}",
+         "line 1: \"device\" must be a string"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,14 +1,19 @@
-// The settings window on the offscreen software renderer: building it to its first rendered
-// frame, and switching to each page and rendering it. Targets: first frame within 300 ms, every
-// page switch rendered within 16 ms (one frame at 60 Hz). BM_Memory reports the process's
-// resident and private memory before the interface is made, with the window open, after every
-// page was shown and after the window was closed and released (targets for the program: 120 MB
-// open, 70 MB closed; a sanitized build counts far more).
+// The interface's windows on the offscreen software renderer: building each to its first rendered
+// frame with no QML engine yet (the program in the tray holds none), and switching to each page
+// of the settings window and rendering it. Targets: the settings window's first frame within
+// 300 ms, the quick controls' within 150 ms, every page switch within 16 ms (one frame at 60 Hz).
+// BM_Memory reports the process's resident and private memory as the program goes through a
+// session: at start (before the interface exists), with the settings window open, after each
+// page was shown, with both windows closed and the engine released, with the quick controls
+// open, and closed again (targets for the program: 120 MB open, 40 MB closed; a sanitized
+// build counts far more). Run it alone (--benchmark_filter=BM_Memory) for the program's figures.
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -16,6 +21,7 @@
 #include <QQuickWindow>
 
 #include "ui/UiEngine.h"
+#include "ui/menubar/QuickControlsPopover.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
 #include "ui/sim/SimulatedUi.h"
@@ -47,7 +53,61 @@ void BM_SettingsWindowFirstFrameCold(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsWindowFirstFrameCold)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Every later window: the engine exists (the program makes it at launch).
+// The quick controls opened from the tray of a program that holds no engine.
+void BM_QuickControlsFirstFrameCold(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        SimulatedUi world;
+        UiEngine ui(world.context());
+        QuickControlsPopover popover(ui, {});
+        state.ResumeTiming();
+        popover.show(QRect());
+        renderFrame(*popover.window());
+        state.PauseTiming();
+        popover.close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QuickControlsFirstFrameCold)->Unit(benchmark::kMillisecond);
+
+// The settings window opened again in a program whose engine was released after the last
+// window closed (the usual opening in a session: the process has drawn before).
+void BM_SettingsWindowFirstFrameAfterRelease(benchmark::State& state) {
+    SimulatedUi world;
+    UiEngine ui(world.context());
+    SettingsWindowController settings(ui);
+    for (auto _ : state) {
+        settings.present(std::nullopt);
+        renderFrame(*settings.window());
+        state.PauseTiming();
+        settings.window()->close();
+        QCoreApplication::processEvents();
+        ui.release();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SettingsWindowFirstFrameAfterRelease)->Unit(benchmark::kMillisecond);
+
+// The quick controls opened again once the engine was released.
+void BM_QuickControlsFirstFrameAfterRelease(benchmark::State& state) {
+    SimulatedUi world;
+    UiEngine ui(world.context());
+    QuickControlsPopover popover(ui, {});
+    for (auto _ : state) {
+        popover.show(QRect());
+        renderFrame(*popover.window());
+        state.PauseTiming();
+        popover.close();
+        QCoreApplication::processEvents();
+        ui.release();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QuickControlsFirstFrameAfterRelease)->Unit(benchmark::kMillisecond);
+
+// Every later window while the engine is still there (a window opened a moment after another
+// closed).
 void BM_SettingsWindowFirstFrame(benchmark::State& state) {
     SimulatedUi world;
     UiEngine ui(world.context());
@@ -116,31 +176,47 @@ Memory memoryNow() {
 // benchmarks the process holds what they left behind.
 void BM_Memory(benchmark::State& state) {
     for (auto _ : state) {
-        const Memory before = memoryNow();
+        const Memory start = memoryNow();
         SimulatedUi world;
         UiEngine ui(world.context());
         SettingsWindowController settings(ui);
         settings.present(std::nullopt);
-        QQuickWindow& window = *settings.window();
-        renderFrame(window);
+        renderFrame(*settings.window());
         const Memory open = memoryNow();
+        std::vector<std::pair<std::string, Memory>> pages;
         for (const auto& tab : settingsTabs) {
             settings.viewModel()->selectTab(raw(tab.tab));
-            renderFrame(window);
+            renderFrame(*settings.window());
+            pages.emplace_back(std::string(tab.rawValue), memoryNow());
         }
-        const Memory visited = memoryNow();
-        window.close();
+        // Closed as the program closes it: the scene on a later turn, the engine a moment after.
+        settings.window()->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui.release();
         const Memory closed = memoryNow();
-        state.counters["start_rss_MB"] = before.resident;
-        state.counters["start_private_MB"] = before.priv;
-        state.counters["open_rss_MB"] = open.resident;
-        state.counters["open_private_MB"] = open.priv;
-        state.counters["visited_rss_MB"] = visited.resident;
-        state.counters["visited_private_MB"] = visited.priv;
-        state.counters["closed_rss_MB"] = closed.resident;
-        state.counters["closed_private_MB"] = closed.priv;
+        QuickControlsPopover popover(ui, {});
+        popover.show(QRect());
+        renderFrame(*popover.window());
+        const Memory quickControls = memoryNow();
+        popover.close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui.release();
+        const Memory closedAgain = memoryNow();
+
+        auto report = [&state](const std::string& name, const Memory& memory) {
+            state.counters[name + "_rss_MB"] = memory.resident;
+            state.counters[name + "_private_MB"] = memory.priv;
+        };
+        report("1_start", start);
+        report("2_settings_open", open);
+        int index = 0;
+        for (const auto& [page, memory] : pages)
+            report("3_page" + std::to_string(index++) + "_" + page, memory);
+        report("4_closed", closed);
+        report("5_quick_controls_open", quickControls);
+        report("6_closed", closedAgain);
     }
 }
 BENCHMARK(BM_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -25,8 +25,10 @@ foreach(file
         ${DATADIR}/corvel/70-corvel.rules
         ${DATADIR}/corvel/linux-permissions.md
         ${DATADIR}/applications/corvel.desktop
+        ${DATADIR}/applications/corvel-quick-controls.desktop
         ${DATADIR}/icons/hicolor/scalable/apps/corvel.svg
         ${DATADIR}/icons/hicolor/symbolic/apps/corvel-symbolic.svg
+        ${DATADIR}/icons/hicolor/symbolic/apps/corvel-paused-symbolic.svg
         ${DATADIR}/metainfo/org.corvel.Corvel.metainfo.xml
         ${DATADIR}/man/man1/corvel.1.gz
         ${DATADIR}/man/man1/corvel-replay.1.gz
@@ -38,7 +40,8 @@ foreach(file
         math(EXPR missing "${missing} + 1")
     endif()
 endforeach()
-foreach(icon scalable/apps/corvel.svg symbolic/apps/corvel-symbolic.svg)
+foreach(icon scalable/apps/corvel.svg symbolic/apps/corvel-symbolic.svg
+        symbolic/apps/corvel-paused-symbolic.svg)
     file(READ "${PREFIX}/${DATADIR}/icons/hicolor/${icon}" svg LIMIT 200)
     if(NOT svg MATCHES "^<svg ")
         message("the icon ${icon} is not an SVG picture")

@@ -11,8 +11,10 @@
 # no OS header and no interface toolkit. The interface (ui/) may include any library header
 # (Qt above all) but no back end, except its world on the simulated platform: ui/sim/ may
 # include backends/sim/ and backends/posix/ (the shipped translation tables are files), and
-# only ui/sim/ itself and the pictures made on it (ui/screenshots/) include ui/sim/. The desktop
-# program (desktop/) wires everything together and may include anything. The access broker
+# only ui/sim/ itself and the pictures made on it (ui/screenshots/) include either. The desktop
+# program (desktop/) wires everything together and may include anything but the simulated
+# world (backends/sim/, app/sim/, ui/sim/, ui/screenshots/): the program users run carries no
+# simulation (the pictures are tools/screenshots/, a program of its own). The access broker
 # (access/), a privileged program of its own, may include only itself and the platform layer
 # with its back ends (the Linux access protocol above all), never the program above it.
 #   cmake -DSOURCE_DIR=src -P cmake/CheckLayers.cmake
@@ -29,6 +31,7 @@ set(allowed_core "platform;models;core")
 set(allowed_app "platform;models;core;app")
 set(allowed_ui "platform;models;core;app;ui")
 set(allowed_access "platform;backends;access")
+set(allowed_desktop "platform;backends;models;core;app;ui;desktop")
 set(allowed_backends "platform;backends")
 # Lowest first: what routing reads sits below the engines that read it, the router above them.
 set(core_order appearance localization permissions persistence devices routing scroll gestures
@@ -51,7 +54,7 @@ foreach(folder IN LISTS core_folders)
         math(EXPR violations "${violations} + 1")
     endif()
 endforeach()
-foreach(layer platform backends models core app ui access)
+foreach(layer platform backends models core app ui access desktop)
     if(layer STREQUAL "platform" OR layer STREQUAL "app")
         # Only the folder itself: its subfolders are back ends and entry points.
         file(GLOB files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
@@ -71,13 +74,19 @@ foreach(layer platform backends models core app ui access)
                 elseif(NOT top IN_LIST allowed_${layer})
                     message("${name}: includes \"${target}\" from a layer above ${layer}")
                     math(EXPR violations "${violations} + 1")
+                elseif(layer STREQUAL "desktop")
+                    if(nested MATCHES "^(backends/sim|app/sim|ui/sim|ui/screenshots)/$")
+                        message("${name}: includes \"${target}\", the simulated world, into the program")
+                        math(EXPR violations "${violations} + 1")
+                    endif()
                 elseif(layer STREQUAL "access" OR layer STREQUAL "backends")
                     # The broker stands on the Linux back end's protocol; back ends on each other.
                 elseif(top STREQUAL "backends"
                        OR ((top STREQUAL "platform" OR top STREQUAL "app") AND nested))
                     message("${name}: includes \"${target}\", a back end or entry point")
                     math(EXPR violations "${violations} + 1")
-                elseif(nested STREQUAL "ui/sim/" AND NOT name MATCHES "^ui/(sim|screenshots)/")
+                elseif(nested MATCHES "^ui/(sim|screenshots)/$"
+                       AND NOT name MATCHES "^ui/(sim|screenshots)/")
                     message("${name}: includes \"${target}\", the simulated world")
                     math(EXPR violations "${violations} + 1")
                 elseif(layer STREQUAL "core" AND top STREQUAL "core")
@@ -94,7 +103,8 @@ foreach(layer platform backends models core app ui access)
                 endif()
             elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>"
                    AND NOT layer STREQUAL "app" AND NOT layer STREQUAL "ui"
-                   AND NOT layer STREQUAL "access" AND NOT layer STREQUAL "backends")
+                   AND NOT layer STREQUAL "access" AND NOT layer STREQUAL "backends"
+                   AND NOT layer STREQUAL "desktop")
                 set(target "${CMAKE_MATCH_1}")
                 if(NOT target MATCHES "^[a-z_]+$" AND NOT target MATCHES "^(nlohmann|unicode)/")
                     message("${name}: includes <${target}>, neither standard nor an allowed library")

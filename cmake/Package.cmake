@@ -86,16 +86,19 @@ Its access broker, corvel-access, is a small socket-activated system service
 that grants the mice and /dev/uinput to the programs of the active local
 session that polkit allows, and revokes them when the session goes inactive.")
 # The libraries come from the binaries (dpkg-shlibdeps). What the program loads at run time
-# cannot be read from them: the QML modules its interface imports, Qt's platform plugins and
-# the fonts it draws with.
+# cannot be read from them: the QML modules its interface imports, Qt's platform plugins (X11's
+# and Wayland's: without qt6-wayland its windows would go through XWayland unasked), the fonts
+# it draws with, and the session bus its tray icon (a StatusNotifierItem) and menu are served on.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qml6-module-qtquick, qml6-module-qtquick-controls, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-templates, \
-qml6-module-qtquick-shapes, qml6-module-qtqml-workerscript, qt6-qpa-plugins, fonts-inter, \
+qml6-module-qtquick-shapes, qml6-module-qtqml-workerscript, qt6-qpa-plugins, qt6-wayland, \
+default-dbus-session-bus | dbus-session-bus, fonts-inter, \
 fonts-jetbrains-mono, fonts-quicksand, fonts-materialdesignicons-webfont")
 # The broker asks polkit about every client; without it Corvel needs the opt-in udev rule.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "polkitd, systemd")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils")
+# GNOME shows tray icons only with its AppIndicator extension.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils, gnome-shell-extension-appindicator")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/resources/linux/debian/postinst
     ${PROJECT_SOURCE_DIR}/resources/linux/debian/prerm

@@ -63,7 +63,6 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
         const auto equals = name.find('=');
         const std::string_view key = name.substr(0, equals);
         std::optional<std::string>* target = nullptr;
-        if (arg.starts_with("--") && key == "screenshots") target = &line.screenshots;
         if (arg.starts_with("--") && key == "record") target = &line.record;
         if (target) {
             std::string_view value;
@@ -96,7 +95,6 @@ std::string CommandLine::helpText() {
            "\n"
            "      --record=FILE       also write what the mice send to FILE, in the format\n"
            "                            corvel-replay reads (attach it to a bug report)\n"
-           "      --screenshots=DIR   render the interface's pictures to DIR and exit\n"
            "  -h, --help              display this help and exit\n"
            "      --version           output version information and exit\n"
            "\n"

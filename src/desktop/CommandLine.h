@@ -14,9 +14,8 @@ struct CommandLine {
     enum class Action { run, help, version, error };
 
     Action action = Action::run;
-    std::optional<std::string> screenshots;  // --screenshots DIR
-    std::optional<std::string> record;       // --record FILE
-    std::string error;                       // what is wrong, for stderr, when action is error
+    std::optional<std::string> record;  // --record FILE
+    std::string error;                  // what is wrong, for stderr, when action is error
 
     // Reads argv[1...]; the first --help, --version or mistake decides.
     static CommandLine parse(const std::vector<std::string_view>& arguments);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QQuickWindow>
@@ -30,27 +31,9 @@
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
-#include "ui/screenshots/Screenshots.h"
 #include "ui/theme/CorvelMark.h"
 
 namespace {
-
-int renderScreenshots(int argc, char** argv, const std::string& directory) {
-    // Pictures never need a display, and look the same on every machine.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_QUICK_BACKEND", "software", 1);
-    QApplication application(argc, argv);
-    QString error;
-    const QStringList written = corvel::Screenshots::renderAll(
-        QString::fromStdString(directory), &error, corvel::Wording::linuxDesktop);
-    if (written.isEmpty()) {
-        std::fprintf(stderr, "corvel: %s\n", qPrintable(error));
-        return 1;
-    }
-    std::printf("Wrote %lld pictures to %s\n", static_cast<long long>(written.size()),
-                directory.c_str());
-    return 0;
-}
 
 // The log sink for as long as the writer lives.
 struct LogWriterInstalled {
@@ -86,7 +69,6 @@ int main(int argc, char** argv) {
         case desktop::CommandLine::Action::run:
             break;
     }
-    if (arguments.screenshots) return renderScreenshots(argc, argv, *arguments.screenshots);
 
     // Before any thread starts, so that every thread leaves these signals to their loops.
     SignalWatch::blockForWatching();
@@ -101,6 +83,9 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QUICK_BACKEND") == nullptr)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
+    // What the launch lent for bringing a window forward, before Qt takes it out of the
+    // environment.
+    const QtSingleInstance::Activation launchedWith = QtSingleInstance::fromEnvironment();
     // Settings of earlier versions move to the one folder before anything reads them.
     auto settingsFolder = XdgSettingsFolder::fromEnvironment();
     if (settingsFolder) {
@@ -109,12 +94,19 @@ int main(int argc, char** argv) {
     }
     auto platform = desktop::makePlatform(
         argc, argv, settingsFolder ? std::optional(settingsFolder->folder()) : std::nullopt);
+    // The windows' app id: the desktop entry, whose icon and name the desktop shows for them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvel"));
     QtSingleInstance instance;
-    switch (instance.claim()) {
+    switch (instance.claim(launchedWith)) {
         case QtSingleInstance::Role::primary:
             break;
         case QtSingleInstance::Role::secondary:
-            Log::line("Corvel is already running: its settings window comes forward.");
+            // Without a token from the launcher a compositor or window manager may keep the
+            // window behind the others: nothing is promised then.
+            Log::line(launchedWith.empty()
+                          ? "Corvel is already running; without an activation token from the "
+                            "launcher its window may not come to the front."
+                          : "Corvel is already running: its settings window comes forward.");
             return 0;
         case QtSingleInstance::Role::busy:
             Log::line("Corvel is already running but does not answer.");
@@ -152,7 +144,13 @@ int main(int argc, char** argv) {
         // Without a tray the window is the program's only visible part: it comes up at once.
         statusBar->followTray();
     }
-    instance.onReopen = [&app] { app.reopen(); };
+    instance.onReopen = [&app, &statusBar](const QtSingleInstance::Activation& activation) {
+        if (statusBar) {
+            statusBar->setPendingActivation(
+                {QString::fromUtf8(activation.xdgActivationToken), activation.startupId});
+        }
+        app.reopen();
+    };
     const int status = platform->run();
     app.terminate();
     // The tap's last stop has run on the input loop; what is left of the input path goes

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "platform/Log.h"
+#include "ui/ResidentMemory.h"
 #include "ui/theme/CorvelTheme.h"
 #include "ui/theme/FontTable.h"
 
@@ -35,9 +36,7 @@ class UiEngine::Translator : public QTranslator {
 };
 
 UiEngine::UiEngine(const UiContext& context)
-    : context_(context),
-      engine_(std::make_unique<QQmlEngine>()),
-      translator_(std::make_unique<Translator>(context.l10n)) {
+    : context_(context), translator_(std::make_unique<Translator>(context.l10n)) {
     static const bool registered = [] {
         qml_register_types_Corvel();
         return true;
@@ -45,21 +44,45 @@ UiEngine::UiEngine(const UiContext& context)
     (void)registered;
     QGuiApplication::setFont(QFont(QString::fromUtf8(
         FontTable::system.data(), static_cast<qsizetype>(FontTable::system.size()))));
-    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QCoreApplication::installTranslator(translator_.get());
-
-    const int themeType = qmlTypeId("Corvel", 1, 0, "CorvelTheme");
-    theme_ = engine_->singletonInstance<CorvelTheme*>(themeType);
-    applyAppearance();
 
     subscriptions_.push_back(context.appearance.choice.subscribeStored(
         [this](const std::string&) { applyAppearance(); }));
-    subscriptions_.push_back(context.language.choice.subscribeStored(
-        [this](const LanguageChoice&) { engine_->retranslate(); }));
+    subscriptions_.push_back(context.language.choice.subscribeStored([this](const LanguageChoice&) {
+        if (engine_) engine_->retranslate();
+    }));
 }
 
 UiEngine::~UiEngine() {
     QCoreApplication::removeTranslator(translator_.get());
+}
+
+void UiEngine::build() {
+    engine_ = std::make_unique<QQmlEngine>();
+    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const int themeType = qmlTypeId("Corvel", 1, 0, "CorvelTheme");
+    theme_ = engine_->singletonInstance<CorvelTheme*>(themeType);
+    applyAppearance();
+}
+
+QQmlEngine& UiEngine::engine() {
+    if (!engine_) build();
+    return *engine_;
+}
+
+CorvelTheme& UiEngine::theme() {
+    if (!engine_) build();
+    return *theme_;
+}
+
+void UiEngine::release() {
+    if (!engine_) return;
+    releasing.emit();
+    theme_ = nullptr;
+    engine_.reset();
+    // What the engine freed, and the pages of the libraries only windows use, go back to the
+    // system rather than waiting for a window that may not open again for hours.
+    ResidentMemory::release();
 }
 
 void UiEngine::applyAppearance() {
@@ -67,7 +90,7 @@ void UiEngine::applyAppearance() {
 }
 
 std::unique_ptr<QObject> UiEngine::create(const QString& file, const QVariantMap& properties) {
-    QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/qt/qml/Corvel/") + file));
+    QQmlComponent component(&engine(), QUrl(QStringLiteral("qrc:/qt/qml/Corvel/") + file));
     std::unique_ptr<QObject> object;
     if (component.isReady()) object.reset(component.createWithInitialProperties(properties));
     if (!object) {

@@ -17,9 +17,11 @@ namespace corvel {
 
 class CorvelTheme;
 
-// The one QML engine of the interface. It looks every qsTr() text up in the current language
-// (and re-evaluates them all when the language changes), keeps the theme on the stored
-// appearance, and creates the interface's windows and components from the "Corvel" module.
+// The interface's QML engine, built when a window first needs it and released when none does
+// (a program in the tray spends most of its life with no window open). It looks every qsTr()
+// text up in the current language (and re-evaluates them all when the language changes), keeps
+// the theme on the stored appearance, and creates the interface's windows and components from
+// the "Corvel" module.
 class UiEngine {
   public:
     explicit UiEngine(const UiContext& context);
@@ -28,16 +30,25 @@ class UiEngine {
     UiEngine& operator=(const UiEngine&) = delete;
 
     const UiContext& context() const { return context_; }
-    QQmlEngine& engine() { return *engine_; }
-    CorvelTheme& theme() { return *theme_; }
+    // Built on first use.
+    QQmlEngine& engine();
+    CorvelTheme& theme();
+    bool isBuilt() const { return engine_ != nullptr; }
 
     // A new object of the module's `file` ("SettingsWindow.qml") with its required
     // properties set; null (with the errors logged) when it cannot be created.
     std::unique_ptr<QObject> create(const QString& file, const QVariantMap& properties = {});
 
+    // Lets the engine go, with what its types, components and scripts held, and hands the freed
+    // heap back to the system. Whatever it created must be gone first; `releasing` tells the
+    // owners of such objects (the menu shortcuts) to let them go.
+    void release();
+    Signal<> releasing;
+
   private:
     class Translator;
 
+    void build();
     void applyAppearance();
 
     UiContext context_;

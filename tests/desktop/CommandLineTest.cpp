@@ -10,7 +10,6 @@ using Action = CommandLine::Action;
 struct Case {
     std::vector<std::string_view> arguments;
     Action action;
-    std::optional<std::string> screenshots = {};
     std::optional<std::string> record = {};
     std::string error = {};
 };
@@ -22,18 +21,20 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         {{"--help"}, Action::help},
         {{"-h", "--bogus"}, Action::help},
         {{"--version", "--help"}, Action::version},
-        {{"--record", "a.jsonl", "--screenshots=pics"}, Action::run, "pics", "a.jsonl"},
-        {{"--record=--x"}, Action::run, {}, "--x"},
+        {{"--record", "a.jsonl"}, Action::run, "a.jsonl"},
+        {{"--record=--x"}, Action::run, "--x"},
         {{"-platform", "offscreen", "--style", "Fusion", "-reverse"}, Action::run},
         {{"-qmljsdebugger=port:3768"}, Action::run},
-        {{"--bogus", "--help"}, Action::error, {}, {}, "unrecognized option '--bogus'"},
-        {{"-record", "a"}, Action::error, {}, {}, "unrecognized option '-record'"},
-        {{"--platform=xcb"}, Action::error, {}, {}, "unrecognized option '--platform=xcb'"},
-        {{"--record"}, Action::error, {}, {}, "option '--record' requires an argument"},
-        {{"--screenshots="}, Action::error, {}, {}, "option '--screenshots' requires an argument"},
-        {{"pictures"}, Action::error, {}, {}, "unexpected argument 'pictures'"},
-        {{"--", "--help"}, Action::error, {}, {}, "unexpected argument '--help'"},
-        {{"-"}, Action::error, {}, {}, "unexpected argument '-'"},
+        {{"--bogus", "--help"}, Action::error, {}, "unrecognized option '--bogus'"},
+        {{"-record", "a"}, Action::error, {}, "unrecognized option '-record'"},
+        {{"--platform=xcb"}, Action::error, {}, "unrecognized option '--platform=xcb'"},
+        {{"--record"}, Action::error, {}, "option '--record' requires an argument"},
+        {{"--record="}, Action::error, {}, "option '--record' requires an argument"},
+        // The pictures are corvel-screenshots' job.
+        {{"--screenshots=pics"}, Action::error, {}, "unrecognized option '--screenshots=pics'"},
+        {{"pictures"}, Action::error, {}, "unexpected argument 'pictures'"},
+        {{"--", "--help"}, Action::error, {}, "unexpected argument '--help'"},
+        {{"-"}, Action::error, {}, "unexpected argument '-'"},
         {{"--"}, Action::run},
     };
     for (const Case& c : cases) {
@@ -44,7 +45,6 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.error, c.error) << shown;
         if (c.action == Action::run) {
-            EXPECT_EQ(line.screenshots, c.screenshots) << shown;
             EXPECT_EQ(line.record, c.record) << shown;
         }
     }

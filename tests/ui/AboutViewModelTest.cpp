@@ -68,7 +68,7 @@ TEST(AboutViewModelTest, LinkWithoutAnAddressIsHiddenAndOpensNothing) {
     EXPECT_TRUE(world.find("websiteLink")->isVisible());
     EXPECT_FALSE(world.find("sourceLink")->isVisible());
     EXPECT_TRUE(world.find("issuesLink")->isVisible());
-    auto& model = world.pageModel<AboutViewModel>(SettingsTab::about);
+    auto& model = world.pages().about;
     model.openSourceCode();
     EXPECT_TRUE(world.sim.platform.workspace.openedLocations.empty());
 }

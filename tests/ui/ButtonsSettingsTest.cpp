@@ -4,7 +4,6 @@
 #include <QVariantMap>
 
 #include "ui/settings/ButtonsSettingsViewModel.h"
-#include "ui/settings/SettingsNavigation.h"
 #include "ui/sim/SimulatedUi.h"
 
 namespace corvel {
@@ -235,14 +234,13 @@ TEST(ButtonsSettingsTest, RecorderAsksForFocusOneTurnAfterRecordingStarts) {
     EXPECT_EQ(focus.count(), 1);
 }
 
-TEST(ButtonsSettingsTest, ConfigureGesturesSelectsTheGesturesPage) {
-    ButtonsWorld world;
-    std::string selected;
-    auto subscription = world.sim.platform.notifications.addObserver(
-        selectSettingsTabNotification,
-        [&](const NotificationCenter::UserInfo& info) { selected = info.at("tab"); });
-    world.model.configureGestures();
-    EXPECT_EQ(selected, "gestures");
+TEST(ButtonsSettingsTest, ConfigureGesturesShowsTheGesturesPage) {
+    SimulatedUi sim;
+    std::vector<SettingsTab> shown;
+    ButtonsSettingsViewModel model{sim.context(),
+                                   [&shown](SettingsTab tab) { shown.push_back(tab); }};
+    model.configureGestures();
+    EXPECT_EQ(shown, std::vector<SettingsTab>{SettingsTab::gestures});
 }
 
 }  // namespace

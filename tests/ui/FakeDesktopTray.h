@@ -11,6 +11,7 @@ class FakeDesktopTray : public DesktopTray {
   public:
     bool available() const override { return available_; }
     std::optional<TrayMark::Scheme> colourScheme() const override { return scheme_; }
+    bool canMinimise() const override { return canMinimise_; }
 
     void setAvailable(bool available) {
         available_ = available;
@@ -20,6 +21,9 @@ class FakeDesktopTray : public DesktopTray {
         scheme_ = scheme;
         changed.emit();
     }
+
+    // A window manager without minimising (a tiling compositor).
+    bool canMinimise_ = true;
 
   private:
     bool available_ = true;

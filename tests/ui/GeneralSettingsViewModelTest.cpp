@@ -2,7 +2,6 @@
 
 #include "UiWorld.h"
 #include "ui/settings/GeneralSettingsViewModel.h"
-#include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
 namespace {
@@ -11,12 +10,10 @@ using test::UiWorld;
 using Attention = GeneralSettingsViewModel::Attention;
 
 struct OverviewWorld : UiWorld {
-    GeneralSettingsViewModel model{sim.context()};
-    std::vector<std::string> navigations;
-    Subscription navigation = sim.platform.notifications.addObserver(
-        selectSettingsTabNotification, [this](const NotificationCenter::UserInfo& info) {
-            navigations.push_back(info.at(std::string(selectSettingsTabKey)));
-        });
+    // The pages the Overview showed.
+    std::vector<SettingsTab> navigations;
+    GeneralSettingsViewModel model{sim.context(),
+                                   [this](SettingsTab tab) { navigations.push_back(tab); }};
 
     void grantAccessibility(bool granted) {
         sim.platform.accessibility.trusted = granted;
@@ -82,10 +79,11 @@ TEST(GeneralSettingsViewModelTest, PausedHeroResumesThenOpensScrolling) {
     EXPECT_EQ(world.model.heroButtonText(), "Fine-tune scrolling");
 
     world.model.heroAction();
-    EXPECT_EQ(world.navigations, std::vector<std::string>{"scrolling"});
+    EXPECT_EQ(world.navigations, std::vector<SettingsTab>{SettingsTab::scrolling});
     world.model.openPage("permissions");
     world.model.openPage("Permissions");  // not a page
-    EXPECT_EQ(world.navigations, (std::vector<std::string>{"scrolling", "permissions"}));
+    EXPECT_EQ(world.navigations,
+              (std::vector<SettingsTab>{SettingsTab::scrolling, SettingsTab::permissions}));
 }
 
 TEST(GeneralSettingsViewModelTest, TilesCountOtherMiceAndShowTheProfileInForce) {

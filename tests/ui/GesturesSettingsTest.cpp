@@ -16,8 +16,6 @@ struct GesturesWorld {
 
     GesturesWorld() { model.appeared(); }
 
-    ProfileSetting& setting(const char* member) { return *model.setting(member); }
-
     DeviceProfile active() const { return sim.state->getActiveProfile(); }
     void edit(const std::function<void(DeviceProfile&)>& change, const std::string& id = "") {
         DeviceProfile p = active();
@@ -126,9 +124,9 @@ TEST(GesturesSettingsTest, DirectionTitlesAreLowerCasedInTheirLanguage) {
 
 TEST(GesturesSettingsTest, PanValueTextsAtTheDefaultsAndTheEnds) {
     GesturesWorld world;
-    EXPECT_EQ(world.setting("holdToPanDelay").valueText(), "180 ms");
-    EXPECT_EQ(world.setting("panSensitivity").valueText(), QString::fromUtf8("2.35×"));
-    EXPECT_EQ(world.setting("panInertiaDuration").valueText(), "62%");
+    EXPECT_EQ(world.model.holdToPanDelay()->valueText(), "180 ms");
+    EXPECT_EQ(world.model.panSensitivity()->valueText(), QString::fromUtf8("2.35×"));
+    EXPECT_EQ(world.model.panInertiaDuration()->valueText(), "62%");
     struct Case {
         double delay, sensitivity, momentum;
         const char *delayText, *sensitivityText, *momentumText;
@@ -136,22 +134,21 @@ TEST(GesturesSettingsTest, PanValueTextsAtTheDefaultsAndTheEnds) {
     for (const Case& c : {Case{0.08, 1.0, 0.0, "80 ms", "1.00×", "0%"},
                           Case{0.45, 4.5, 1.0, "450 ms", "4.50×", "100%"},
                           Case{0.0, 9.0, -1.0, "80 ms", "4.50×", "0%"}}) {
-        world.setting("holdToPanDelay").setValue(c.delay);
-        world.setting("panSensitivity").setValue(c.sensitivity);
-        world.setting("panInertiaDuration").setValue(c.momentum);
-        EXPECT_EQ(world.setting("holdToPanDelay").valueText(), c.delayText);
-        EXPECT_EQ(world.setting("panSensitivity").valueText(),
-                  QString::fromUtf8(c.sensitivityText));
-        EXPECT_EQ(world.setting("panInertiaDuration").valueText(), c.momentumText);
+        world.model.holdToPanDelay()->setValue(c.delay);
+        world.model.panSensitivity()->setValue(c.sensitivity);
+        world.model.panInertiaDuration()->setValue(c.momentum);
+        EXPECT_EQ(world.model.holdToPanDelay()->valueText(), c.delayText);
+        EXPECT_EQ(world.model.panSensitivity()->valueText(), QString::fromUtf8(c.sensitivityText));
+        EXPECT_EQ(world.model.panInertiaDuration()->valueText(), c.momentumText);
     }
 }
 
 TEST(GesturesSettingsTest, RestorePanDefaultsTouchesThePanSettingsOnly) {
     GesturesWorld world;
-    world.setting("holdToPanDelay").setValue(0.3);
-    world.setting("panSensitivity").setValue(4.0);
-    world.setting("panInertiaDuration").setValue(0.1);
-    world.setting("holdToPanEnabled").setValue(false);
+    world.model.holdToPanDelay()->setValue(0.3);
+    world.model.panSensitivity()->setValue(4.0);
+    world.model.panInertiaDuration()->setValue(0.1);
+    world.model.holdToPanEnabled()->setValue(false);
     world.model.setGestureButton(3, true);
     DeviceProfile expected = world.active();
     expected.holdToPanDelay = 0.18;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaProperty>
+
 #include "ui/settings/ScrollingSettingsViewModel.h"
 #include "ui/sim/SimulatedUi.h"
 
@@ -17,7 +19,6 @@ struct SettingsWorld {
     Subscription counting =
         sim.state->deviceProfiles.subscribeStored([this](const DeviceProfileMap&) { ++saves; });
 
-    ProfileSetting& setting(const char* member) { return *model.setting(member); }
     DeviceProfile active() const { return sim.state->getActiveProfile(); }
 };
 
@@ -27,86 +28,101 @@ struct Heard {
     int text = 0;
 };
 
-Heard& listen(ProfileSetting& setting, Heard& heard) {
-    QObject::connect(&setting, &ProfileSetting::valueChanged, [&heard] { ++heard.value; });
-    QObject::connect(&setting, &ProfileSetting::valueTextChanged, [&heard] { ++heard.text; });
+template <class Setting>
+Heard& listen(Setting& setting, Heard& heard) {
+    QObject::connect(&setting, &Setting::valueChanged, [&heard] { ++heard.value; });
+    QObject::connect(&setting, &Setting::valueTextChanged, [&heard] { ++heard.text; });
     return heard;
 }
 
-TEST(ProfileSettingsTest, EveryMemberHoldingOneValueIsASettingWithItsRange) {
+// What QML sees of a page: a property of its own type for each member holding one value, named
+// after the member, and none for the lists and maps of buttons.
+TEST(ProfileSettingsTest, EveryMemberHoldingOneValueIsATypedPropertyOfThePage) {
     SettingsWorld world;
-    QStringList names;
-    for (const char* name :
-         {"smoothness", "invertScrollDirection", "scrollPreset", "scrollPresetStrength",
-          "middleButtonBehavior", "button2Action", "button3Action", "button4Action",
-          "button5Action", "gesturesEnabled", "holdToPanEnabled", "holdToPanDelay",
-          "panSensitivity", "panInertiaDuration"}) {
-        ASSERT_NE(world.model.setting(name), nullptr) << name;
-        names << world.setting(name).name();
-    }
-    EXPECT_EQ(names.size(), 14);
-    // The lists and maps of buttons are edited one button at a time, by the pages.
-    for (const char* name :
-         {"buttonShortcuts", "gestureButtonNumbers", "gestureActionsByButton", "Smoothness", ""}) {
-        EXPECT_EQ(world.model.setting(name), nullptr) << name;
-    }
-    EXPECT_DOUBLE_EQ(world.setting("holdToPanDelay").minimum(), 0.08);
-    EXPECT_DOUBLE_EQ(world.setting("holdToPanDelay").maximum(), 0.45);
-    EXPECT_DOUBLE_EQ(world.setting("panSensitivity").maximum(), 4.5);
-    EXPECT_EQ(world.setting("button4Action").value(), QVariant(2));  // Back
-    EXPECT_EQ(world.setting("button4Action").valueText(), "Back");
-    EXPECT_EQ(world.setting("middleButtonBehavior").valueText(), "");
-    EXPECT_EQ(world.setting("gesturesEnabled").value(), QVariant(true));
-}
-
-TEST(ProfileSettingsTest, AValueOfAnotherKindOrANumberNotFiniteStoresNothing) {
-    SettingsWorld world;
-    const DeviceProfile before = world.active();
     struct Case {
         const char* member;
-        QVariant value;
+        const QMetaObject* type;  // null: no property
     };
-    const Case rejected[] = {
-        {"smoothness", std::numeric_limits<double>::quiet_NaN()},
-        {"smoothness", std::numeric_limits<double>::infinity()},
-        {"smoothness", QStringLiteral("0.5")},
-        {"smoothness", true},
-        {"invertScrollDirection", 0},
-        {"invertScrollDirection", QStringLiteral("false")},
-        {"scrollPreset", 3},
-        {"scrollPreset", -1},
-        {"scrollPreset", 1.5},
-        {"scrollPreset", QStringLiteral("2")},
-        {"button5Action", QStringLiteral("Back")},
-        {"smoothness", QVariant()},
+    const Case cases[] = {
+        {"smoothness", &ProfileNumber::staticMetaObject},
+        {"invertScrollDirection", &ProfileFlag::staticMetaObject},
+        {"scrollPreset", &ProfileChoice::staticMetaObject},
+        {"scrollPresetStrength", &ProfileNumber::staticMetaObject},
+        {"middleButtonBehavior", &ProfileChoice::staticMetaObject},
+        {"button2Action", &ProfileChoice::staticMetaObject},
+        {"button3Action", &ProfileChoice::staticMetaObject},
+        {"button4Action", &ProfileChoice::staticMetaObject},
+        {"buttonShortcuts", nullptr},
+        {"button5Action", &ProfileChoice::staticMetaObject},
+        {"gesturesEnabled", &ProfileFlag::staticMetaObject},
+        {"holdToPanEnabled", &ProfileFlag::staticMetaObject},
+        {"holdToPanDelay", &ProfileNumber::staticMetaObject},
+        {"panSensitivity", &ProfileNumber::staticMetaObject},
+        {"panInertiaDuration", &ProfileNumber::staticMetaObject},
+        {"gestureButtonNumbers", nullptr},
+        {"gestureActionsByButton", nullptr},
     };
-    for (const Case& c : rejected) {
-        world.setting(c.member).setValue(c.value);
-        EXPECT_EQ(world.saves, 0) << c.member << " " << c.value.toString().toStdString();
+    const QMetaObject* page = world.model.metaObject();
+    for (const Case& c : cases) {
+        const int index = page->indexOfProperty(c.member);
+        if (!c.type) {
+            EXPECT_EQ(index, -1) << c.member;
+            continue;
+        }
+        ASSERT_GE(index, 0) << c.member;
+        const QMetaProperty property = page->property(index);
+        EXPECT_TRUE(property.isConstant()) << c.member;
+        EXPECT_EQ(property.metaType().metaObject(), c.type) << c.member;
+        auto* setting = property.read(&world.model).value<ProfileSetting*>();
+        ASSERT_NE(setting, nullptr) << c.member;
+        EXPECT_EQ(setting->name(), c.member);
+        EXPECT_EQ(setting->metaObject(), c.type) << c.member;
     }
+    EXPECT_DOUBLE_EQ(world.model.holdToPanDelay()->minimum(), 0.08);
+    EXPECT_DOUBLE_EQ(world.model.holdToPanDelay()->maximum(), 0.45);
+    EXPECT_DOUBLE_EQ(world.model.panSensitivity()->maximum(), 4.5);
+    EXPECT_EQ(world.model.button4Action()->value(), 2);  // Back
+    EXPECT_EQ(world.model.button4Action()->valueText(), "Back");
+    EXPECT_EQ(world.model.middleButtonBehavior()->valueText(), "");
+    EXPECT_TRUE(world.model.gesturesEnabled()->value());
+}
+
+TEST(ProfileSettingsTest, ANumberNotFiniteOrAnIndexNamingNoCaseStoresNothing) {
+    SettingsWorld world;
+    const DeviceProfile before = world.active();
+    for (double number :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        world.model.smoothness()->setValue(number);
+    }
+    for (int index : {3, -1, 1 << 30})
+        world.model.scrollPreset()->setValue(index);
+    world.model.button5Action()->setValue(8);
+    EXPECT_EQ(world.saves, 0);
     EXPECT_EQ(world.active(), before);
 
-    // A script's numbers are doubles; a whole one chooses.
-    world.setting("scrollPreset").setValue(2.0);
-    world.setting("invertScrollDirection").setValue(false);
+    world.model.scrollPreset()->setValue(2);
+    world.model.invertScrollDirection()->setValue(false);
+    world.model.smoothness()->setValue(7.0);
     EXPECT_EQ(world.active().scrollPreset, ScrollPreset::extreme);
     EXPECT_FALSE(world.active().invertScrollDirection);
-    EXPECT_EQ(world.saves, 2);
+    EXPECT_DOUBLE_EQ(world.active().smoothness, 1.0);
+    EXPECT_EQ(world.saves, 3);
 }
 
 TEST(ProfileSettingsTest, EachSettingNotifiesOnlyWhenItsOwnValueOrTextChanged) {
     SettingsWorld world;
     Heard smoothness, strength;
-    listen(world.setting("smoothness"), smoothness);
-    listen(world.setting("scrollPresetStrength"), strength);
+    listen(*world.model.smoothness(), smoothness);
+    listen(*world.model.scrollPresetStrength(), strength);
 
-    world.setting("smoothness").setValue(0.3);
+    world.model.smoothness()->setValue(0.3);
     EXPECT_EQ(smoothness.value, 1);
     EXPECT_EQ(smoothness.text, 1);
     EXPECT_EQ(strength.value + strength.text, 0);
 
     // Stored again (every edit saves), but nothing a view shows changed.
-    world.setting("smoothness").setValue(0.3);
+    world.model.smoothness()->setValue(0.3);
     EXPECT_EQ(world.saves, 2);
     EXPECT_EQ(smoothness.value, 1);
 
@@ -128,7 +144,7 @@ TEST(ProfileSettingsTest, EachSettingNotifiesOnlyWhenItsOwnValueOrTextChanged) {
     world.sim.state->activeDeviceID = std::string("mouse-1");
     world.sim.state->applyToAllNonAppleMice = false;
     EXPECT_EQ(strength.value, 1);
-    EXPECT_EQ(world.setting("scrollPresetStrength").valueText(), QString::fromUtf8("1,50×"));
+    EXPECT_EQ(world.model.scrollPresetStrength()->valueText(), QString::fromUtf8("1,50×"));
 }
 
 }  // namespace

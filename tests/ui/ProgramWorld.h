@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -23,6 +24,7 @@ struct ProgramWorld {
     std::shared_ptr<StatusBarController> statusBar;
     FakeDesktopTray* tray = nullptr;  // owned by the status bar
     bool trayAtLaunch = true;
+    bool canMinimise = true;
     int quits = 0;
     std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>(
         sim.platform.services(), sim.l10n, [this] { return sim.state; },
@@ -32,9 +34,12 @@ struct ProgramWorld {
                                                      sim.l10n, state, permissions, sim.appearance});
             auto desktopTray = std::make_unique<FakeDesktopTray>();
             tray = desktopTray.get();
+            tray->canMinimise_ = canMinimise;
             if (!trayAtLaunch) tray->setAvailable(false);
+            // No session bus: the tray's D-Bus side is tested on a bus of its own.
             statusBar = std::make_shared<StatusBarController>(
-                *ui, [this] { ++quits; }, std::move(desktopTray));
+                *ui, [this] { ++quits; }, std::move(desktopTray),
+                QDBusConnection(QStringLiteral("corvel-tests-no-bus")));
             return statusBar;
         });
 

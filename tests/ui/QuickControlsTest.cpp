@@ -32,7 +32,6 @@ struct ModelWorld {
     AppSettings savedSettings() {
         return PersistenceManager(sim.platform.fileSystem).loadSettings();
     }
-    ProfileSetting& setting(const char* member) { return *model.setting(member); }
     QString presetTitle(int index) const {
         return model.presets().at(index).toMap().value("name").toString();
     }
@@ -52,8 +51,8 @@ TEST(QuickControlsViewModelTest, SmoothnessShowsTheWholePercentCutTowardZero) {
     ModelWorld world;
     for (const Case& c : {Case{0.657, "65%"}, Case{0.58, "58%"}, Case{0.57, "57%"},
                           Case{0.15, "15%"}, Case{0.999, "99%"}, Case{1.0, "100%"}}) {
-        world.setting("smoothness").setValue(c.smoothness);
-        EXPECT_EQ(world.setting("smoothness").valueText(), c.shown) << c.smoothness;
+        world.model.smoothness()->setValue(c.smoothness);
+        EXPECT_EQ(world.model.smoothness()->valueText(), c.shown) << c.smoothness;
     }
 }
 
@@ -106,9 +105,9 @@ TEST(QuickControlsViewModelTest, PresetTilesListEveryPresetAndEditTheProfileInFo
     world.sim.state->applyToAllNonAppleMice = false;
     world.sim.state->activeDeviceID = std::string("mouse-b");
     world.model.selectPreset(2);
-    world.setting("invertScrollDirection").setValue(false);
+    world.model.invertScrollDirection()->setValue(false);
     EXPECT_EQ(world.selectedPresets(), (QVariantList{false, false, true}));
-    EXPECT_FALSE(world.setting("invertScrollDirection").value().toBool());
+    EXPECT_FALSE(world.model.invertScrollDirection()->value());
     const AppSettings saved = world.savedSettings();
     ASSERT_EQ(saved.deviceProfiles.count("mouse-b"), 1u);
     EXPECT_EQ(saved.deviceProfiles.at("mouse-b").scrollPreset, ScrollPreset::extreme);
@@ -125,14 +124,14 @@ TEST(QuickControlsViewModelTest, SmoothnessIsWrittenOnEveryChangeWithinItsRange)
     int saves = 0;
     auto subscription = world.sim.state->deviceProfiles.subscribeStored(
         [&saves](const DeviceProfileMap&) { ++saves; });
-    world.setting("smoothness").setValue(0.4);
-    world.setting("smoothness").setValue(0.41);
+    world.model.smoothness()->setValue(0.4);
+    world.model.smoothness()->setValue(0.41);
     EXPECT_EQ(saves, 2);
     EXPECT_DOUBLE_EQ(world.savedSettings().deviceProfiles.at("__global").smoothness, 0.41);
-    world.setting("smoothness").setValue(3.0);
-    EXPECT_DOUBLE_EQ(world.setting("smoothness").value().toDouble(), 1.0);
-    world.setting("smoothness").setValue(0.0);
-    EXPECT_DOUBLE_EQ(world.setting("smoothness").value().toDouble(), 0.15);
+    world.model.smoothness()->setValue(3.0);
+    EXPECT_DOUBLE_EQ(world.model.smoothness()->value(), 1.0);
+    world.model.smoothness()->setValue(0.0);
+    EXPECT_DOUBLE_EQ(world.model.smoothness()->value(), 0.15);
 }
 
 TEST(QuickControlsViewModelTest, MouseMenuChoosesTheMouseWhoseProfileTheControlsShow) {
@@ -158,7 +157,7 @@ TEST(QuickControlsViewModelTest, MouseMenuChoosesTheMouseWhoseProfileTheControls
     EXPECT_EQ(world.savedSettings().activeDeviceID, std::optional<std::string>("mouse-b"));
     EXPECT_EQ(world.model.mouseMenuLabel(), "Pebble");
     EXPECT_EQ(world.model.profileTargetName(), "Pebble");
-    EXPECT_DOUBLE_EQ(world.setting("smoothness").value().toDouble(), 0.9);
+    EXPECT_DOUBLE_EQ(world.model.smoothness()->value(), 0.9);
     EXPECT_TRUE(world.model.mouseMenuItems()[1].toMap().value("checked").toBool());
     EXPECT_FALSE(world.model.mouseMenuItems()[0].toMap().contains("detail"));
     // The mouse used last, where the platform tells, whichever is selected.

@@ -12,8 +12,6 @@ struct ScrollingWorld {
     SimulatedUi sim;
     ScrollingSettingsViewModel model{sim.context()};
 
-    ProfileSetting& setting(const char* member) { return *model.setting(member); }
-
     DeviceProfile active() const { return sim.state->getActiveProfile(); }
     void edit(const std::function<void(DeviceProfile&)>& change) {
         DeviceProfile p = active();
@@ -41,29 +39,29 @@ TEST(ScrollingSettingsTest, ValueTextsAtTheEndsOfEachRangeAndInSpanish) {
              Case{1.0, 0.62, LanguageChoice::spanish, "1,00×", "62%"},
          }) {
         world.sim.language.choice = c.language;
-        world.setting("scrollPresetStrength").setValue(c.strength);
-        world.setting("smoothness").setValue(c.smoothness);
-        EXPECT_EQ(world.setting("scrollPresetStrength").valueText(),
+        world.model.scrollPresetStrength()->setValue(c.strength);
+        world.model.smoothness()->setValue(c.smoothness);
+        EXPECT_EQ(world.model.scrollPresetStrength()->valueText(),
                   QString::fromUtf8(c.strengthText))
             << c.strength;
-        EXPECT_EQ(world.setting("smoothness").valueText(), c.smoothnessText) << c.smoothness;
+        EXPECT_EQ(world.model.smoothness()->valueText(), c.smoothnessText) << c.smoothness;
     }
 }
 
 TEST(ScrollingSettingsTest, SlidersStoreEveryValueInsideTheirRange) {
     ScrollingWorld world;
-    world.setting("scrollPresetStrength").setValue(7.0);
-    world.setting("smoothness").setValue(0.01);
+    world.model.scrollPresetStrength()->setValue(7.0);
+    world.model.smoothness()->setValue(0.01);
     EXPECT_DOUBLE_EQ(world.active().scrollPresetStrength, 2.0);
     EXPECT_DOUBLE_EQ(world.active().smoothness, 0.15);
-    world.setting("scrollPresetStrength").setValue(1.37);
+    world.model.scrollPresetStrength()->setValue(1.37);
     EXPECT_DOUBLE_EQ(world.active().scrollPresetStrength, 1.37);
 }
 
 TEST(ScrollingSettingsTest, SelectingAPresetKeepsStrengthAndSmoothness) {
     ScrollingWorld world;
-    world.setting("scrollPresetStrength").setValue(1.6);
-    world.setting("smoothness").setValue(0.3);
+    world.model.scrollPresetStrength()->setValue(1.6);
+    world.model.smoothness()->setValue(0.3);
     world.model.selectPreset(2);
     EXPECT_EQ(world.active().scrollPreset, ScrollPreset::extreme);
     EXPECT_DOUBLE_EQ(world.active().scrollPresetStrength, 1.6);
@@ -104,12 +102,12 @@ TEST(ScrollingSettingsTest, PerMouseEditsGoToTheSelectedMouse) {
     ScrollingWorld world;
     world.sim.state->applyToAllNonAppleMice = false;
     world.sim.state->activeDeviceID = std::string("mouse-7");
-    world.setting("invertScrollDirection").setValue(false);
+    world.model.invertScrollDirection()->setValue(false);
     const auto& profiles = world.sim.state->deviceProfiles.get();
     ASSERT_EQ(profiles.count("mouse-7"), 1u);
     EXPECT_FALSE(profiles.at("mouse-7").invertScrollDirection);
     EXPECT_EQ(profiles.count("__global"), 0u);
-    EXPECT_FALSE(world.setting("invertScrollDirection").value().toBool());
+    EXPECT_FALSE(world.model.invertScrollDirection()->value());
     EXPECT_FALSE(world.model.sharedProfile());
     EXPECT_EQ(world.model.profileTargetName(), "Default mouse profile");
 }

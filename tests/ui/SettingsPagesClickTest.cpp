@@ -121,7 +121,7 @@ TEST(SettingsPagesClickTest, ButtonsPageRecordsAShortcutFromKeyPresses) {
     driver.click("actionPicker-4");
     driver.click("choice-7");
     EXPECT_NE(driver.file().find("\"button4Action\": \"Custom Shortcut\""), std::string::npos);
-    auto& model = driver.world.pageModel<ButtonsSettingsViewModel>(SettingsTab::buttons);
+    auto& model = driver.world.pages().buttons;
     driver.click("recordButton-4");
     EXPECT_EQ(model.recordingButton(), 4);
     QQuickItem* recorder = driver.item("shortcutRecorder");
@@ -146,7 +146,7 @@ TEST(SettingsPagesClickTest, GesturesPageChecksButtonsAndTunesPan) {
     PageDriver driver(SettingsTab::gestures);
     driver.window->resize(1040, 1500);  // the whole page in view
     QCoreApplication::processEvents();
-    auto& model = driver.world.pageModel<GesturesSettingsViewModel>(SettingsTab::gestures);
+    auto& model = driver.world.pages().gestures;
 
     driver.click("gestureButton-3");
     EXPECT_EQ(driver.world.sharedProfileJson()["gestureButtonNumbers"], nlohmann::json({2, 3}));
@@ -163,7 +163,7 @@ TEST(SettingsPagesClickTest, GesturesPageChecksButtonsAndTunesPan) {
     EXPECT_TRUE(model.showPanTuning());
     driver.drag("panSlider-Hold delay", 0.0);
     EXPECT_NE(driver.file().find("\"holdToPanDelay\": 0.08"), std::string::npos) << driver.file();
-    EXPECT_EQ(model.setting("holdToPanDelay")->valueText(), "80 ms");
+    EXPECT_EQ(model.holdToPanDelay()->valueText(), "80 ms");
     driver.click("restorePanDefaults");
     EXPECT_NE(driver.file().find("\"holdToPanDelay\": 0.18"), std::string::npos);
 

@@ -64,7 +64,7 @@ TEST(SettingsWindowTest, TheGuideOpensAfterThePageWasShownAgain) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    world.pageModel<PermissionsViewModel>(SettingsTab::permissions).openAccessibilitySettings();
+    world.pages().permissions.openAccessibilitySettings();
     QCoreApplication::processEvents();
     auto* window = world.settings->window()->findChild<QQuickWindow*>("permissionsGuide");
     ASSERT_NE(window, nullptr);
@@ -236,8 +236,11 @@ TEST(SettingsWindowTest, OnlyAWellFormedSelectionSwitchesThePage) {
         world.sim.platform.notifications.post(selectSettingsTabNotification, c.userInfo);
         EXPECT_EQ(world.model().selected(), c.expected);
     }
-    navigateToSettings(world.sim.platform.notifications, SettingsTab::buttons);
-    EXPECT_EQ(world.model().selected(), SettingsTab::buttons);
+    // The pages' own links call the window's view model directly.
+    world.pages().buttons.configureGestures();
+    EXPECT_EQ(world.model().selected(), SettingsTab::gestures);
+    world.pages().permissions.tryScrolling();
+    EXPECT_EQ(world.model().selected(), SettingsTab::scrolling);
 }
 
 TEST(SettingsWindowTest, SidebarClickSwitchesAtOnceWithoutAnimation) {
@@ -397,6 +400,41 @@ TEST(SettingsWindowIdleTest, ClosedWindowLeavesNoTimerAndNoAnimation) {
     EXPECT_EQ(world.sim.platform.runLoop.activeTimerCount(), 0u);
     EXPECT_EQ(world.sim.platform.runLoop.pendingCount(), 0u);
     EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace corvel
+
+namespace corvel {
+namespace {
+
+// The first window fits the screen's free area with the window manager's frame, centred in it;
+// a stored frame that lies inside stays where it was; none is ever larger than the area.
+TEST(SettingsWindowFitTest, TheWindowFitsTheAvailableAreaWithItsFrame) {
+    const QMargins frame(1, 20, 1, 5);
+    struct Case {
+        QRect wanted;  // invalid: the default size
+        QRect available;
+        QRect expected;  // the frame, decoration included
+    };
+    const Case cases[] = {
+        // 1280 × 800 with a 30-point panel on top: 1040 × 780 would run past it.
+        {QRect(), QRect(0, 30, 1280, 770), QRect(119, 30, 1042, 770)},
+        // Room enough: the default size, centred.
+        {QRect(), QRect(0, 0, 1920, 1080), QRect(439, 137, 1042, 805)},
+        // A stored frame inside the area stays put.
+        {QRect(100, 120, 900, 700), QRect(0, 0, 1920, 1080), QRect(99, 100, 902, 725)},
+        // One that runs past it is fitted and centred.
+        {QRect(1500, 900, 900, 700), QRect(0, 0, 1920, 1080), QRect(509, 177, 902, 725)},
+        // A screen smaller than the window in both directions.
+        {QRect(), QRect(0, 0, 800, 600), QRect(0, 0, 800, 600)},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QRect fitted =
+            SettingsWindowController::fittedFrame(cases[i].wanted, cases[i].available, frame);
+        EXPECT_EQ(fitted, cases[i].expected) << "case " << i;
+        EXPECT_TRUE(cases[i].available.contains(fitted)) << "case " << i;
+    }
 }
 
 }  // namespace

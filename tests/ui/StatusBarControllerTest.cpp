@@ -93,6 +93,64 @@ TEST(StatusBarControllerTest, ATrayThatComesAndGoesTakesTheWindowsRoleAndGivesIt
     EXPECT_EQ(world.quits, 1);
 }
 
+// Where the window manager cannot minimise (a tiling compositor), closing the window without a
+// tray hides it, as the banner says, with the way to bring it back.
+TEST(StatusBarControllerTest, WithoutATrayOrMinimisingClosingHidesTheWindowAsTheBannerSays) {
+    ScopedLogCapture log;
+    ProgramWorld world;
+    world.trayAtLaunch = false;
+    world.canMinimise = false;
+    world.launch();
+    SettingsWindowController& settings = world.statusBar->settingsWindow();
+    ASSERT_TRUE(settings.isShown());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings.viewModel()->trayMissingText(),
+              "This desktop shows no tray icon: closing this window hides it. Start Corvel again "
+              "to bring it back.");
+    settings.window()->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(settings.isShown());
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.find("start Corvel again") != std::string::npos;
+    }));
+    // Starting it again (the reopen request) brings it back, still without a tray.
+    world.delegate->applicationShouldHandleReopen();
+    EXPECT_TRUE(settings.isShown());
+}
+
+// Closed, the program is a tray icon: once neither window is open the QML engine goes, a few
+// seconds later; a window opened before then keeps it, and the next one builds it again.
+TEST(StatusBarControllerTest, WithBothWindowsClosedTheEngineIsReleasedAFewSecondsLater) {
+    ProgramWorld world;
+    world.sim.platform.accessibility.trusted = false;
+    world.launch();
+    world.sim.platform.runLoop.advanceBy(0.03);
+    ASSERT_TRUE(world.ui->isBuilt());
+    world.openPopover();
+    world.popover().close();
+    world.statusBar->settingsWindow().window()->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(world.statusBar->settingsWindow().window(), nullptr);
+    ASSERT_EQ(world.popover().window(), nullptr);
+
+    world.sim.platform.runLoop.advanceBy(StatusBarController::engineKeptFor - 1.0);
+    EXPECT_TRUE(world.ui->isBuilt());
+    // Opened and closed again meanwhile: the time starts anew.
+    world.openPopover();
+    world.popover().close();
+    QCoreApplication::processEvents();
+    world.sim.platform.runLoop.advanceBy(StatusBarController::engineKeptFor - 0.2);
+    EXPECT_TRUE(world.ui->isBuilt());
+    world.sim.platform.runLoop.advanceBy(0.4);
+    EXPECT_FALSE(world.ui->isBuilt());
+
+    // The menu commands come back with the next window.
+    world.statusBar->presentSettingsWindow(SettingsTab::about);
+    EXPECT_TRUE(world.ui->isBuilt());
+    world.sim.platform.runLoop.advanceBy(0.03);
+    EXPECT_EQ(world.statusBar->settingsWindow().viewModel()->selected(), SettingsTab::about);
+}
+
 TEST(StatusBarControllerTest, TooltipAndIconFollowTheServiceState) {
     ProgramWorld world;
     world.sim.platform.accessibility.trusted = false;
@@ -130,8 +188,17 @@ TEST(TrayMarkTest, VariantFollowsWhatIsKnownOfThePanel) {
         V expected;
     };
     const Case cases[] = {
-        {{H::statusNotifier, std::nullopt, panelLight, "KDE", std::nullopt}, light, V::symbolic},
-        {{H::statusNotifier, std::nullopt, std::nullopt, "KDE", std::nullopt}, dark, V::symbolic},
+        // A host that recolours gets the symbolic icon; one that shows it as it is, whose panel
+        // is out of sight, the mark that shows on any panel.
+        {{H::statusNotifier, std::nullopt, panelLight, "KDE", std::nullopt, true},
+         light,
+         V::symbolic},
+        {{H::statusNotifier, std::nullopt, std::nullopt, "KDE", std::nullopt, true},
+         dark,
+         V::symbolic},
+        {{H::statusNotifier, std::nullopt, std::nullopt, "sway", TrayMark::Scheme::light, false},
+         light,
+         V::outlined},
         // An announced colour wins over the panel and the palette.
         {{H::xembed, white, panelLight, "", std::nullopt}, light, V::light},
         {{H::xembed, black, panelDark, "", std::nullopt}, dark, V::dark},
@@ -220,7 +287,81 @@ TEST(TrayMarkTest, ImagesAreWhiteOrBlackAndFaintWhenGreyed) {
     EXPECT_EQ(strongest(TrayMark::image(true, false)).rgb(), QColor(Qt::white).rgb());
     EXPECT_EQ(strongest(TrayMark::image(false, false)).rgb(), QColor(Qt::black).rgb());
     EXPECT_EQ(strongest(TrayMark::image(false, false)).alpha(), 255);
-    EXPECT_LT(strongest(TrayMark::image(false, true)).alpha(), 100);
+    // Paused, opaque greys (a tray that mistakes premultiplied pixels for straight ones would dim
+    // a faint white mark twice).
+    const QColor pausedLight = strongest(TrayMark::image(true, true));
+    const QColor pausedDark = strongest(TrayMark::image(false, true));
+    EXPECT_EQ(pausedLight.alpha(), 255);
+    EXPECT_EQ(pausedDark.alpha(), 255);
+    EXPECT_LT(pausedLight.lightness(), 255);
+    EXPECT_GT(pausedDark.lightness(), 0);
+}
+
+// The strongest contrast the icon's pixels make with the panel they are laid on: what makes a
+// thin mark legible is its stroke's core.
+double inkContrast(const QImage& icon, const QColor& panel) {
+    QImage onPanel(icon.size(), QImage::Format_RGB32);
+    onPanel.fill(panel);
+    QPainter painter(&onPanel);
+    painter.drawImage(QPointF(0, 0), icon);
+    painter.end();
+    double best = 1.0;
+    for (int y = 0; y < onPanel.height(); ++y) {
+        for (int x = 0; x < onPanel.width(); ++x)
+            best = std::max(best, TrayMark::contrast(onPanel.pixelColor(x, y), panel));
+    }
+    return best;
+}
+
+// On light and dark panels, active and paused, at the sizes trays draw: at least 3:1 for the
+// variant an XEmbed tray gets from its panel, and for the outlined mark on every panel.
+TEST(TrayMarkTest, EveryIconAPanelGetsIsLegibleOnItActiveAndPaused) {
+    const QColor panels[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xF6, 0xF5, 0xF4),
+                             QColor(0xE8, 0xE8, 0xE8), QColor(0xC0, 0xC0, 0xC0),
+                             QColor(0x2B, 0x30, 0x3B), QColor(0x22, 0x22, 0x26),
+                             QColor(0x00, 0x00, 0x00)};
+    for (const QColor& panel : panels) {
+        TrayMark::Surroundings around;
+        around.panelBackground = panel;
+        const TrayMark::Variant chosen = TrayMark::choose(around, QPalette());
+        for (const bool paused : {false, true}) {
+            for (const int pixels : {16, 22, 32}) {
+                EXPECT_GE(inkContrast(TrayMark::image(chosen, paused, pixels), panel), 3.0)
+                    << panel.name().toStdString() << (paused ? " paused " : " active ") << pixels;
+                EXPECT_GE(inkContrast(TrayMark::image(TrayMark::Variant::outlined, paused, pixels),
+                                      panel),
+                          3.0)
+                    << "outlined on " << panel.name().toStdString() << (paused ? " paused " : " ")
+                    << pixels;
+            }
+        }
+    }
+}
+
+// What a StatusNotifierItem host is offered: the installed name only where it recolours it,
+// and pixels in every size either way, each four bytes a pixel with alpha first.
+TEST(TrayMarkTest, AStatusNotifierHostGetsTheNameWhereItRecoloursAndPixelsAlways) {
+    EXPECT_EQ(TrayMark::iconName(TrayMark::Variant::symbolic, false), "corvel-symbolic");
+    EXPECT_EQ(TrayMark::iconName(TrayMark::Variant::symbolic, true), "corvel-paused-symbolic");
+    EXPECT_TRUE(TrayMark::iconName(TrayMark::Variant::outlined, false).isEmpty());
+    const TrayImageList pixmaps = TrayMark::pixmaps(TrayMark::Variant::symbolic, false);
+    ASSERT_EQ(pixmaps.size(), static_cast<qsizetype>(std::size(TrayMark::pixmapSizes)));
+    for (const TrayImage& image : pixmaps) {
+        EXPECT_EQ(image.width, image.height);
+        EXPECT_EQ(image.pixels.size(), image.width * image.height * 4);
+    }
+    // The middle of the 22-pixel image's wheel line is the outlined mark's white core.
+    const TrayImage& image = pixmaps[1];
+    ASSERT_EQ(image.width, 22);
+    const QImage drawn = TrayMark::image(TrayMark::Variant::outlined, false, 22)
+                             .convertToFormat(QImage::Format_ARGB32);
+    const int x = 11;
+    const int y = 8;
+    const auto offset = static_cast<qsizetype>((y * 22 + x) * 4);
+    const QRgb pixel = drawn.pixel(x, y);
+    EXPECT_EQ(static_cast<unsigned char>(image.pixels[offset]), qAlpha(pixel));
+    EXPECT_EQ(static_cast<unsigned char>(image.pixels[offset + 1]), qRed(pixel));
+    EXPECT_EQ(static_cast<unsigned char>(image.pixels[offset + 3]), qBlue(pixel));
 }
 
 }  // namespace

@@ -36,11 +36,8 @@ struct UiWorld {
 
     SettingsViewModel& model() { return *settings->viewModel(); }
 
-    // The view model of a page, made with the window.
-    template <class Model>
-    Model& pageModel(SettingsTab tab) {
-        return *qobject_cast<Model*>(settings->pageModel(tab));
-    }
+    // The view model of every page, made with the window.
+    SettingsPages& pages() { return *settings->pages(); }
 
     nlohmann::json settingsJson() { return nlohmann::json::parse(settingsFile()); }
     // The shared profile as stored.

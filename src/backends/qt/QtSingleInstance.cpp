@@ -1,5 +1,8 @@
 #include "backends/qt/QtSingleInstance.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,10 +14,48 @@
 namespace corvel {
 namespace {
 
-const QByteArray reopenRequest = QByteArrayLiteral("reopen\n");
-// A request is a few bytes; a peer that sends more is not one of ours.
-constexpr qint64 longestRequest = 64;
+// A request is one line: "reopen", optionally followed by one "key=value" of what the launch
+// lent ("reopen xdg-activation-token=…" or "reopen startup-id=…").
+const QByteArray reopenRequest = QByteArrayLiteral("reopen");
+const QByteArray tokenKey = QByteArrayLiteral("xdg-activation-token=");
+const QByteArray startupIdKey = QByteArrayLiteral("startup-id=");
+// A peer that sends more than a request's longest line is not one of ours.
+constexpr qint64 longestRequest = 64 + QtSingleInstance::longestToken;
 constexpr int answerTimeout = 2000;  // milliseconds
+
+// Tokens and startup ids are printable text without spaces; anything else is not handed on.
+bool plainToken(const QByteArray& token) {
+    return !token.isEmpty() && token.size() <= QtSingleInstance::longestToken &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+std::optional<QtSingleInstance::Activation> parse(QByteArray line) {
+    if (!line.endsWith('\n')) return std::nullopt;
+    line.chop(1);
+    if (line == reopenRequest) return QtSingleInstance::Activation{};
+    if (!line.startsWith(reopenRequest + ' ')) return std::nullopt;
+    const QByteArray field = line.mid(reopenRequest.size() + 1);
+    QtSingleInstance::Activation activation;
+    if (field.startsWith(tokenKey)) {
+        activation.xdgActivationToken = field.mid(tokenKey.size());
+        if (!plainToken(activation.xdgActivationToken)) return std::nullopt;
+    } else if (field.startsWith(startupIdKey)) {
+        activation.startupId = field.mid(startupIdKey.size());
+        if (!plainToken(activation.startupId)) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    return activation;
+}
+
+QByteArray requestFor(const QtSingleInstance::Activation& activation) {
+    // Wayland's token is the one a compositor asks for; a session has one or the other.
+    if (plainToken(activation.xdgActivationToken))
+        return reopenRequest + ' ' + tokenKey + activation.xdgActivationToken + '\n';
+    if (plainToken(activation.startupId))
+        return reopenRequest + ' ' + startupIdKey + activation.startupId + '\n';
+    return reopenRequest + '\n';
+}
 
 }  // namespace
 
@@ -26,7 +67,11 @@ QtSingleInstance::QtSingleInstance(QString directory) : directory_(std::move(dir
 
 QtSingleInstance::~QtSingleInstance() = default;
 
-QtSingleInstance::Role QtSingleInstance::claim() {
+QtSingleInstance::Activation QtSingleInstance::fromEnvironment() {
+    return {qgetenv("XDG_ACTIVATION_TOKEN"), qgetenv("DESKTOP_STARTUP_ID")};
+}
+
+QtSingleInstance::Role QtSingleInstance::claim(const Activation& activation) {
     const QDir dir(directory_);
     const QString socketPath = dir.filePath(QStringLiteral("corvel.socket"));
     lock_ = std::make_unique<QLockFile>(dir.filePath(QStringLiteral("corvel.lock")));
@@ -42,7 +87,7 @@ QtSingleInstance::Role QtSingleInstance::claim() {
         QLocalSocket socket;
         socket.connectToServer(socketPath);
         if (!socket.waitForConnected(answerTimeout)) return Role::busy;
-        socket.write(reopenRequest);
+        socket.write(requestFor(activation));
         if (!socket.waitForBytesWritten(answerTimeout)) return Role::busy;
         socket.disconnectFromServer();
         return Role::secondary;
@@ -76,9 +121,10 @@ void QtSingleInstance::read(QLocalSocket& socket) {
         return;
     }
     if (!socket.canReadLine()) return;
-    const QByteArray line = socket.readLine(longestRequest);
+    const QByteArray line = socket.readLine(longestRequest + 1);
     socket.disconnectFromServer();
-    if (line == reopenRequest && onReopen) onReopen();
+    const auto activation = parse(line);
+    if (activation && onReopen) onReopen(*activation);
 }
 
 }  // namespace corvel

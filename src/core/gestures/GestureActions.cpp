@@ -1,6 +1,6 @@
-// Actions of GestureManager: button remapping, gestures, and the synthetic clicks, key presses
-// and application launches they are made of. Key codes and flags are in the program's own
-// number space; a back end translates them at its edge.
+// Button remapping, gestures, and the synthetic clicks, key presses and application launches
+// they are made of.
+#include "core/gestures/GestureActions.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/gestures/GestureManager.h"
+#include "core/gestures/GestureLog.h"
 #include "core/routing/RoutingState.h"
 #include "models/DeviceProfile.h"
 #include "platform/Log.h"
@@ -43,7 +43,10 @@ std::optional<std::uint16_t> modifierKeyCode(std::uint64_t element) {
 
 }  // namespace
 
-void GestureManager::performButtonAction(ButtonAction action, std::int64_t sourceButton,
+GestureActions::GestureActions(std::weak_ptr<RoutingState> routing, const Services& services)
+    : routing_(std::move(routing)), services_(services) {}
+
+void GestureActions::performButtonAction(ButtonAction action, std::int64_t sourceButton,
                                          const std::optional<MouseID>& device) {
     switch (action) {
         case ButtonAction::systemDefault:
@@ -74,7 +77,7 @@ void GestureManager::performButtonAction(ButtonAction action, std::int64_t sourc
 
 // The recorded shortcut of the button, pressed with its modifiers in a fixed order: Command,
 // Option, Control, Shift. Other bits of the recording are ignored.
-void GestureManager::postCustomShortcut(std::int64_t sourceButton,
+void GestureActions::postCustomShortcut(std::int64_t sourceButton,
                                         const std::optional<MouseID>& device) {
     const std::shared_ptr<RoutingState> routing = routing_.lock();
     if (!routing) return;
@@ -97,8 +100,8 @@ void GestureManager::postCustomShortcut(std::int64_t sourceButton,
     postKeyPress(keyCode, std::span<const std::uint64_t>(modifiers.data(), count));
 }
 
-void GestureManager::triggerGesture(GestureAction action) {
-    logLine("🎯 Executing gesture: ", enumText(action).display);
+void GestureActions::triggerGesture(GestureAction action) {
+    GestureLog::line("🎯 Executing gesture: ", enumText(action).display);
     switch (action) {
         case GestureAction::none:
         case GestureAction::panScroll:  // pan mode is entered by the hold, never from here
@@ -124,7 +127,7 @@ void GestureManager::triggerGesture(GestureAction action) {
     }
 }
 
-void GestureManager::performDesktopAction(DesktopAction action) {
+void GestureActions::performDesktopAction(DesktopAction action) {
     if (const std::optional<KeyChord> chord = services_.desktopActions.chordFor(action)) {
         postKeyPress(chord->keyCode, std::span<const std::uint64_t>(chord->modifiers.begin(),
                                                                     chord->modifiers.size()));
@@ -134,7 +137,7 @@ void GestureManager::performDesktopAction(DesktopAction action) {
     (void)services_.desktopActions.performNative(action);
 }
 
-void GestureManager::postKeyPress(std::uint16_t keyCode, std::span<const std::uint64_t> modifiers) {
+void GestureActions::postKeyPress(std::uint16_t keyCode, std::span<const std::uint64_t> modifiers) {
     if (!services_.accessibility.isTrusted(false)) {
         // Events would be discarded; the scripting host may still press the key.
         handleMissingAccessibilityPermission();
@@ -169,7 +172,7 @@ void GestureManager::postKeyPress(std::uint16_t keyCode, std::span<const std::ui
     }
 }
 
-void GestureManager::postKey(std::uint16_t keyCode, bool down, std::uint64_t flags,
+void GestureActions::postKey(std::uint16_t keyCode, bool down, std::uint64_t flags,
                              EventSourceState source) {
     Event key = Event::keyboard(keyCode, down);
     key.flags = flags;
@@ -178,7 +181,7 @@ void GestureManager::postKey(std::uint16_t keyCode, bool down, std::uint64_t fla
 }
 
 // The hardware state first; the combined session state when the system has no hardware source.
-std::optional<EventSourceState> GestureManager::createEventSource() {
+std::optional<EventSourceState> GestureActions::createEventSource() {
     for (EventSourceState state :
          {EventSourceState::hidSystem, EventSourceState::combinedSession}) {
         if (const auto source = services_.events.createEventSource(state)) return source->state;
@@ -186,7 +189,7 @@ std::optional<EventSourceState> GestureManager::createEventSource() {
     return std::nullopt;
 }
 
-void GestureManager::postMouseButtonClick(std::int64_t buttonNumber) {
+void GestureActions::postMouseButtonClick(std::int64_t buttonNumber) {
     const auto source = createEventSource();
     if (!source) return;
     const Point location = services_.events.cursorLocation();
@@ -199,18 +202,18 @@ void GestureManager::postMouseButtonClick(std::int64_t buttonNumber) {
     }
 }
 
-void GestureManager::activateLaunchpad() {
+void GestureActions::activateLaunchpad() {
     performDesktopAction(DesktopAction::launchpad);
 }
 
-void GestureManager::handleMissingAccessibilityPermission() {
+void GestureActions::handleMissingAccessibilityPermission() {
     if (warnedAboutKeyInjection_) return;
     warnedAboutKeyInjection_ = true;
     Log::line("⚠️ Accessibility permission is required to trigger system actions.");
     (void)services_.accessibility.isTrusted(true);  // shows the system's prompt
 }
 
-void GestureManager::runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers) {
+void GestureActions::runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers) {
     if (keyCode < 0 || keyCode > 0xFFFF) return;  // not a key any keyboard has
     // Not waited for; a failure to press the key this way has no remedy here.
     (void)services_.desktopActions.pressKeyWithoutPosting(static_cast<std::uint16_t>(keyCode),

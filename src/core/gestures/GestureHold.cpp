@@ -21,8 +21,6 @@ GestureHold GestureHold::pressed(const DeviceProfile& profile, std::int64_t butt
     hold.panSensitivity = DeviceProfile::panSensitivityRange.clamp(profile.panSensitivity);
     hold.panInertiaDuration =
         DeviceProfile::panInertiaDurationRange.clamp(profile.panInertiaDuration);
-    hold.lastPanPoint = location;
-    hold.lastPanSampleTime = now;
     return hold;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "models/ButtonGestureActions.h"
 #include "models/GestureAction.h"
@@ -63,10 +62,6 @@ struct GestureHold {
     double panInertiaDuration = 0.62;  // 0...1
     // What the prepared stage runs after the release.
     GestureAction preparedAction = GestureAction::none;
-    // Pan samples: the last location taken into account (absent: the next location only becomes
-    // the reference) and the time of the last sample (0: none).
-    std::optional<Point> lastPanPoint;
-    double lastPanSampleTime = 0.0;
 
     // The hold of `buttonNumber` pressed on `device` at `location` at time `now`, in the
     // tracking stage, with the profile's settings for it.

@@ -1,12 +1,8 @@
 #include "core/gestures/GestureManager.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <system_error>
 
+#include "core/gestures/GestureLog.h"
 #include "core/routing/RoutingState.h"
 #include "models/DeviceProfile.h"
 #include "platform/Log.h"
@@ -36,7 +32,11 @@ std::shared_ptr<GestureManager> GestureManager::create(std::weak_ptr<RoutingStat
 
 GestureManager::GestureManager(ConstructionToken, std::weak_ptr<RoutingState> routing,
                                const Services& services)
-    : routing_(std::move(routing)), services_(services) {}
+    : routing_(std::move(routing)),
+      services_(services),
+      actions_(routing_, {services.events, services.accessibility, services.desktopActions}),
+      pan_(PanMotion::create(routing_, hold_,
+                             {services.events, services.clock, services.runLoop})) {}
 
 bool GestureManager::handleButtonDown(const Event& event, std::int64_t buttonNumber) {
     const std::shared_ptr<RoutingState> routing = routing_.lock();
@@ -81,13 +81,13 @@ bool GestureManager::advanceHold(HoldInput input, Point location, const GestureH
     // In every stage a press begins a new hold, dropping whatever the old one had prepared or
     // panned, and stop ends the hold. Both end a coast and clear its motion.
     if (input == HoldInput::press) {
-        stopPanInertia(true);
+        pan_->stopPanInertia(true);
         hold_ = *pressed;
-        logLine("🎮 Gesture tracking started for button ", hold_.button);
+        GestureLog::line("🎮 Gesture tracking started for button ", hold_.button);
         return true;
     }
     if (input == HoldInput::stop) {
-        stopPanInertia(true);
+        pan_->stopPanInertia(true);
         hold_ = GestureHold{};
         return true;
     }
@@ -122,13 +122,13 @@ bool GestureManager::advanceHold(HoldInput input, Point location, const GestureH
                                       action == GestureAction::previousSpace)) {
                 // Space steps run during the hold so the desktop follows the hand.
                 hold_.stage = Stage::executed;
-                triggerGesture(action);
+                actions_.triggerGesture(action);
                 Log::line("🎯 Space gesture executed (single step)");
                 playHapticFeedback();
             } else {
                 hold_.stage = Stage::prepared;
                 hold_.preparedAction = action;
-                logLine("🎯 Prepared gesture: ", enumText(action).display);
+                GestureLog::line("🎯 Prepared gesture: ", enumText(action).display);
                 playHapticFeedback();
             }
             return true;
@@ -148,15 +148,10 @@ bool GestureManager::advanceHold(HoldInput input, Point location, const GestureH
 
         case Stage::pan:
             if (input != HoldInput::release) {
-                processPanScrollMovement(location);
+                pan_->processPanScrollMovement(location);
                 return true;
             }
-            // Movement gathered but not yet scrolled still counts toward the release velocity.
-            if (std::abs(panPendingRawX_) > PanTuning::pendingFloor ||
-                std::abs(panPendingRawY_) > PanTuning::pendingFloor) {
-                emitPendingPanSample(now());
-            }
-            startPanInertiaIfNeeded();
+            pan_->endPanMode();
             hold_ = GestureHold{};
             return true;
     }
@@ -168,37 +163,13 @@ bool GestureManager::advanceHold(HoldInput input, Point location, const GestureH
 void GestureManager::runPreparedGesture(GestureAction action) {
     const std::shared_ptr<RoutingState> routing = routing_.lock();
     if (!routing || !routing->isEnabled() || !routing->isTapRunning()) return;
-    triggerGesture(action);
+    actions_.triggerGesture(action);
 }
 
-namespace {
-
-// Room for the longest prefix with a display name or a 64-bit number.
-using LineBuffer = std::array<char, 160>;
-
-// Copies as much of `text` as fits after `used` characters; returns the new length.
-std::size_t appendTo(LineBuffer& buffer, std::size_t used, std::string_view text) {
-    const std::size_t size = std::min(text.size(), buffer.size() - used);
-    std::memcpy(buffer.data() + used, text.data(), size);
-    return used + size;
-}
-
-}  // namespace
-
-void GestureManager::logLine(std::string_view prefix, std::string_view text) {
-    LineBuffer buffer;
-    const std::size_t size = appendTo(buffer, appendTo(buffer, 0, prefix), text);
-    Log::line(std::string_view(buffer.data(), size));
-}
-
-void GestureManager::logLine(std::string_view prefix, std::int64_t number) {
-    LineBuffer buffer;
-    const std::size_t used = appendTo(buffer, 0, prefix);
-    const auto [end, error] =
-        std::to_chars(buffer.data() + used, buffer.data() + buffer.size(), number);
-    const std::size_t size =
-        error == std::errc{} ? static_cast<std::size_t>(end - buffer.data()) : used;
-    Log::line(std::string_view(buffer.data(), size));
+void GestureManager::enterPanMode(Point location) {
+    pan_->enterPanMode(location);
+    Log::line("🎯 Pan scroll mode started");
+    playHapticFeedback();
 }
 
 void GestureManager::playHapticFeedback() {

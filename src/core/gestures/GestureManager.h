@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
-#include <string_view>
 
 #include "core/gestures/ButtonUpOutcome.h"
+#include "core/gestures/GestureActions.h"
 #include "core/gestures/GestureHold.h"
+#include "core/gestures/PanMotion.h"
 #include "core/gestures/PanTuning.h"
 #include "models/ButtonAction.h"
 #include "models/GestureAction.h"
@@ -20,7 +20,6 @@
 #include "platform/MouseID.h"
 #include "platform/Point.h"
 #include "platform/RunLoop.h"
-#include "platform/Timer.h"
 #include "platform/Workspace.h"
 
 namespace corvel {
@@ -31,9 +30,8 @@ class RoutingState;
 // the button is held long enough, and carries out button and gesture actions by posting
 // clicks and key presses.
 //
-// The behaviour is split over files: GestureManager.cpp (the hold: press, movement, release,
-// stop), GestureActions.cpp (actions and key injection), GesturePan.cpp (pan mode and inertia).
-// The hold itself is a GestureHold whose stage changes in one place, advanceHold.
+// The hold itself is a GestureHold whose stage changes in one place, advanceHold; pan mode and
+// its inertia are a PanMotion, the actions and key injection a GestureActions.
 // Input loop only. Points are global display points (y grows downward); times are
 // absolute-clock seconds.
 class GestureManager : public std::enable_shared_from_this<GestureManager> {
@@ -60,8 +58,6 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     static constexpr double panOutputInterval = PanTuning::outputInterval;
     // A prepared gesture runs this long after the release, once the release is fully handled.
     static constexpr double preparedGestureDelay = 0.01;
-    // The pause between a synthetic key's down and up, in seconds.
-    static constexpr double keyPressDuration = 0.009;
 
     // Keeps a weak reference to `routing`; starts nothing.
     static std::shared_ptr<GestureManager> create(std::weak_ptr<RoutingState> routing,
@@ -70,8 +66,6 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
                    const Services& services);
     GestureManager(const GestureManager&) = delete;
     GestureManager& operator=(const GestureManager&) = delete;
-
-    // --- Holds (GestureManager.cpp) ---
 
     // True when the press of `buttonNumber` begins tracking: gestures are on and the button is
     // one of the profile's gesture buttons. A press of another gesture button while one is
@@ -102,17 +96,16 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
         return hold_.button;
     }
 
-    // --- Actions (GestureActions.cpp) ---
-
     // The action of a remapped button at its release; `sourceButton` is the released button,
     // `device` the mouse it belongs to (whose profile holds its recorded shortcut).
     void performButtonAction(ButtonAction action, std::int64_t sourceButton,
-                             const std::optional<MouseID>& device = std::nullopt);
+                             const std::optional<MouseID>& device = std::nullopt) {
+        actions_.performButtonAction(action, sourceButton, device);
+    }
 
   private:
     using HoldInput = GestureHold::Input;
 
-    // GestureManager.cpp
     // The one place where a hold changes stage: every stage against every input. `location` is
     // the pointer's; a press also brings the hold it begins. Returns whether the input was
     // used: a press tracked, a movement to be swallowed, a release taken as the tracked
@@ -120,76 +113,17 @@ class GestureManager : public std::enable_shared_from_this<GestureManager> {
     bool advanceHold(HoldInput input, Point location, const GestureHold* pressed = nullptr);
     void runPreparedGesture(GestureAction action);
     void playHapticFeedback();
-    double now() const { return services_.clock.absoluteTime(); }
-    // The lines of a hold are put together on the stack: a press or a decision must not touch
-    // the heap. `prefix` followed by `text`, or by `number` in decimal.
-    static void logLine(std::string_view prefix, std::string_view text);
-    static void logLine(std::string_view prefix, std::int64_t number);
-
-    // GestureActions.cpp
-    // Logs the gesture, then runs it.
-    void triggerGesture(GestureAction action);
-    // One press of `keyCode` with the modifier keys of `modifiers` held around it. Each element
-    // is an event-flag value; only Shift, Control, Option and Command press a key, but every
-    // element joins the flags. Blocks for keyPressDuration between the key's down and up.
-    void postKeyPress(std::uint16_t keyCode, std::span<const std::uint64_t> modifiers);
-    // A press and release of `buttonNumber` at the pointer, marked as a replayed click.
-    void postMouseButtonClick(std::int64_t buttonNumber);
-    // Opens the application launcher, the way the platform does it.
-    void activateLaunchpad();
-    // Warns and asks the system for its permission prompt, once in this manager's life.
-    void handleMissingAccessibilityPermission();
-    // Presses the key without posting events, through whatever the platform has for it (a
-    // scripting host); the outcome is not waited for.
-    void runAppleScriptKeyPress(int keyCode, std::span<const std::uint64_t> modifiers);
-    void postCustomShortcut(std::int64_t sourceButton, const std::optional<MouseID>& device);
-    // A desktop function: the platform's chord pressed like any shortcut, or its native call.
-    void performDesktopAction(DesktopAction action);
-    std::optional<EventSourceState> createEventSource();
-    void postKey(std::uint16_t keyCode, bool down, std::uint64_t flags, EventSourceState source);
-
-    // GesturePan.cpp
-    // Pan mode begins at `location`: the movement so far is not scrolled.
+    // Pan mode begins at `location`, with its line and haptic feedback.
     void enterPanMode(Point location);
-    // One pointer location in pan mode: gathers the movement and posts coalesced samples, at
-    // most one per panOutputInterval unless the gathered movement is long.
-    void processPanScrollMovement(Point currentLocation);
-    // Turns the movement gathered so far into one scroll step at time `now`, with a gain that
-    // rises with the pointer's speed, and updates the velocity the inertia starts from.
-    void emitPendingPanSample(double now);
-    // Stops the inertia timer; with `resetMotion` also clears velocity, carries and gathered
-    // movement.
-    void stopPanInertia(bool resetMotion);
-    // After a release that ended pan mode: coasts on a timer if the release was fast enough,
-    // with the inertia setting of the hold. The coast begins on the next run-loop turn, once the
-    // release is fully handled.
-    void startPanInertiaIfNeeded();
-    void beginPanInertia();
-    bool isCoastingAllowed() const;
-    // One inertia timer tick: a decaying step, or the end of the coast. A coast also ends,
-    // posting nothing, once the routing state is gone, the switch is off or the tap has stopped.
-    void tickPanInertia();
-    // Posts the whole pixels of the deltas plus earlier fractions, and keeps the new fractions.
-    void postPanScrollDelta(double scrollDeltaY, double scrollDeltaX);
+    double now() const { return services_.clock.absoluteTime(); }
 
     std::weak_ptr<RoutingState> routing_;
     Services services_;
 
-    bool warnedAboutKeyInjection_ = false;
+    GestureActions actions_;
     GestureHold hold_;
-
-    // Pan motion outlives the hold: the coast after a release goes on with it.
-    double panVelocityX_ = 0.0;  // scroll points per second
-    double panVelocityY_ = 0.0;
-    double panCarryX_ = 0.0;  // points
-    double panCarryY_ = 0.0;
-    std::shared_ptr<Timer> panInertiaTimer_;
-    double panInertiaLastTick_ = 0.0;     // 0: none
-    double panInertiaAccumulator_ = 0.0;  // seconds
-    double panPendingRawX_ = 0.0;         // pointer points not yet sampled
-    double panPendingRawY_ = 0.0;
-    // The inertia setting of the hold the coast came from, taken at its release.
-    double coastInertiaDuration_ = 0.62;  // 0...1
+    // Outlives the hold: the coast after a release goes on with it.
+    std::shared_ptr<PanMotion> pan_;
 };
 
 }  // namespace corvel

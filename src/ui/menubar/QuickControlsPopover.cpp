@@ -1,7 +1,13 @@
 #include "ui/menubar/QuickControlsPopover.h"
 
+#include <malloc.h>
+
+#include <cmath>
+
 #include <QCursor>
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -11,6 +17,22 @@
 #include "ui/menubar/X11Session.h"
 
 namespace corvel {
+namespace {
+
+// Qt's largest window side (QWINDOWSIZE_MAX), for a window with no largest size.
+constexpr int largestSide = (1 << 24) - 1;
+
+// Qt gives a Wayland window the application's desktop file name as its app id when it is shown
+// (and an X11 window its desktop file property when it is made): for that moment the name is
+// the quick controls' own.
+void showWithAppId(QWindow& window, const QString& appId) {
+    const QString program = QGuiApplication::desktopFileName();
+    QGuiApplication::setDesktopFileName(appId);
+    window.show();
+    QGuiApplication::setDesktopFileName(program);
+}
+
+}  // namespace
 
 QuickControlsPopover::QuickControlsPopover(UiEngine& ui, QuickControlsViewModel::Actions actions)
     : ui_(ui),
@@ -21,6 +43,10 @@ QuickControlsPopover::~QuickControlsPopover() {
     QObject::disconnect(window_.get(), nullptr, &connections_, nullptr);
     // The window's bindings refer to the view model: the window goes first.
     window_.reset();
+}
+
+bool QuickControlsPopover::canPlaceWindows() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 void QuickControlsPopover::build() {
@@ -38,13 +64,52 @@ void QuickControlsPopover::build() {
     window_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     QObject::connect(window_.get(), &QWindow::activeChanged, &connections_,
                      [this] { activeChanged(); });
-    // Content that grows or shrinks while shown (the setup button) keeps it beside the icon.
-    QObject::connect(window_.get(), &QWindow::heightChanged, &connections_, [this] {
-        if (window_->isVisible()) place();
+    // Content that grows or shrinks while shown (the setup button) keeps it beside the icon,
+    // and its size fixed: the window is let loose, sized to its content and fixed again.
+    content_ = window_->findChild<QQuickItem*>(QStringLiteral("quickControls"));
+    if (content_ != nullptr) {
+        QObject::connect(content_, &QQuickItem::implicitHeightChanged, &connections_, [this] {
+            fixSize();
+            if (window_->isVisible()) place();
+        });
+    }
+    QObject::connect(window_.get(), &QWindow::visibleChanged, &connections_, [this](bool visible) {
+        if (visible) return;
+        // Not while the window is still telling of its change; and not at all if it is shown
+        // again first.
+        QMetaObject::invokeMethod(
+            &connections_, [this] { releaseWindow(); }, Qt::QueuedConnection);
     });
 }
 
-void QuickControlsPopover::show(const QRect& anchor) {
+void QuickControlsPopover::fixSize() {
+    if (content_ == nullptr) return;
+    const QSize size(window_->width(), static_cast<int>(std::ceil(content_->implicitHeight())));
+    // A tiling compositor floats a window whose smallest and largest size are the same. The
+    // offscreen platform (pictures, tests) has no window manager to tell.
+    const bool hinted = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (hinted) {
+        window_->setMinimumSize(QSize(0, 0));
+        window_->setMaximumSize(QSize(largestSide, largestSide));
+    }
+    window_->resize(size);
+    if (hinted) {
+        window_->setMinimumSize(size);
+        window_->setMaximumSize(size);
+    }
+}
+
+void QuickControlsPopover::releaseWindow() {
+    if (!window_ || window_->isVisible()) return;
+    QObject::disconnect(window_.get(), nullptr, &connections_, nullptr);
+    content_ = nullptr;
+    window_.reset();
+    if (ui_.isBuilt()) ui_.engine().collectGarbage();
+    malloc_trim(0);
+    if (onReleased) onReleased();
+}
+
+void QuickControlsPopover::show(const QRect& anchor, const WindowActivation::Token& token) {
     if (!window_) build();
     if (!window_) return;
     anchor_ = anchor;
@@ -52,15 +117,18 @@ void QuickControlsPopover::show(const QRect& anchor) {
     wasActive_ = false;
     focusLossClosedAt_.reset();
     viewModel_->appeared();
+    const bool wasShown = window_->isVisible();
+    fixSize();
     place();
     X11Session::skipTaskbar(*window_);
-    window_->show();
+    showWithAppId(*window_, QString::fromLatin1(appId));
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
     // Active at once, so the controls react to the keyboard.
-    window_->requestActivate();
+    WindowActivation::activate(*window_, token, !wasShown);
 }
 
 void QuickControlsPopover::place() {
+    if (!canPlaceWindows()) return;
     const QPoint probe = anchor_.isValid() ? anchor_.center() : pointer_;
     const QScreen* screen = QGuiApplication::screenAt(probe);
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();

@@ -1,54 +1,72 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include "ui/menubar/QuickControlsViewModel.h"
+#include "ui/menubar/WindowActivation.h"
 
+class QQuickItem;
 class QQuickWindow;
 
 namespace corvel {
 
 class UiEngine;
 
-// The quick controls in a frameless window beside the tray icon. It is built on first show and
-// then kept (its content redraws from the state); it closes when it loses the focus, like a
-// transient popover.
+// The quick controls in a window of their own, "Corvel quick controls", of a fixed size (a
+// tiling compositor floats a window whose smallest and largest size are the same) and with an
+// app id of their own. Where the program may place its windows (X11, XWayland) it sits beside
+// the tray icon; on Wayland the compositor places it. It closes on Escape and when it loses the
+// focus, like a transient popover. Its scene is built on each show and released once it is
+// closed; the view model stays.
 class QuickControlsPopover {
   public:
     // After closing because the focus went elsewhere, a tray click this soon is the click that
     // took the focus: it must not open the popover again.
     static constexpr double reopenGrace = 0.3;  // seconds
+    // The desktop entry whose icon and name a compositor shows for the window.
+    static constexpr const char* appId = "corvel-quick-controls";
 
     QuickControlsPopover(UiEngine& ui, QuickControlsViewModel::Actions actions);
     ~QuickControlsPopover();
     QuickControlsPopover(const QuickControlsPopover&) = delete;
     QuickControlsPopover& operator=(const QuickControlsPopover&) = delete;
 
-    // Shows it next to `anchor` (the tray icon's geometry; empty: under the pointer) and makes
-    // it the active window.
-    void show(const QRect& anchor);
+    // Shows it next to `anchor` (the tray icon's geometry, or the point the host clicked; empty:
+    // under the pointer) and makes it the active window, with the token the host lent.
+    void show(const QRect& anchor, const WindowActivation::Token& token = {});
     void close();
     bool isShown() const;
     // Whether it closed on losing the focus less than `reopenGrace` ago.
     bool closedByFocusLossJustNow() const;
 
     QuickControlsViewModel& viewModel() { return *viewModel_; }
-    // Null until first shown.
+    // Null until shown, and again once the closed window has been released.
     QQuickWindow* window() const { return window_.get(); }
+    // Runs once a closed window's scene has been released.
+    std::function<void()> onReleased;
+
+    // Whether this session lets the program place its own windows (X11 and XWayland do,
+    // Wayland does not).
+    static bool canPlaceWindows();
 
   private:
     void build();
     void place();
+    void fixSize();
     void activeChanged();
+    void releaseWindow();
 
     UiEngine& ui_;
     std::unique_ptr<QuickControlsViewModel> viewModel_;
     std::unique_ptr<QQuickWindow> window_;
+    QQuickItem* content_ = nullptr;  // in window_
     QRect anchor_;
     QPoint pointer_;
     bool wasActive_ = false;

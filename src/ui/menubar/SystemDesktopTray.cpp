@@ -7,29 +7,32 @@
 
 #include <xcb/xcb.h>
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QFile>
 #include <QGuiApplication>
 #include <QObject>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "ui/menubar/StatusNotifierItem.h"
 #include "ui/menubar/X11Session.h"
 
 namespace corvel {
 namespace {
 
-constexpr const char* statusNotifierWatcher = "org.kde.StatusNotifierWatcher";
 constexpr const char* portalService = "org.freedesktop.portal.Desktop";
 constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* portalSettings = "org.freedesktop.portal.Settings";
 constexpr const char* appearanceNamespace = "org.freedesktop.appearance";
 constexpr const char* schemeKey = "color-scheme";
+constexpr const char* hostPrefix = "org.kde.StatusNotifierHost-";
+// A bus call made while the tray is looked at; the bus daemon and the watcher answer at once.
+constexpr int quickAnswer = 500;  // milliseconds
 
 template <class Reply>
 using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -56,14 +59,36 @@ std::optional<TrayMark::Scheme> schemeOf(QVariant value) {
     return TrayMark::Scheme::noPreference;
 }
 
+// The name of the process that owns `service` on the bus; empty when it cannot be told.
+QString ownerProcessName(const QDBusConnection& bus, const QString& service) {
+    const QDBusReply<uint> pid = bus.interface()->servicePid(service);
+    if (!pid.isValid()) return {};
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.value()));
+    if (!comm.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(comm.readAll()).trimmed();
+}
+
+// Whether `list` (XDG_CURRENT_DESKTOP, colon-separated) names one of `desktops`.
+bool namesDesktop(const char* list, std::initializer_list<const char*> desktops) {
+    if (list == nullptr) return false;
+    const QStringList names = QString::fromLocal8Bit(list).split(QLatin1Char(':'));
+    for (const char* desktop : desktops) {
+        if (names.contains(QLatin1String(desktop), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
+bool SystemDesktopTray::recolouringHost(const QString& processName) {
+    // Plasma loads the icon with its colour scheme's stylesheet; GNOME Shell (the AppIndicator
+    // extension) draws symbolic icons in the panel's foreground.
+    return processName == QLatin1String("plasmashell") ||
+           processName == QLatin1String("gnome-shell");
+}
+
 TrayMark::Host SystemDesktopTray::host() const {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    const bool watcher =
-        bus.isConnected() && bus.interface() != nullptr &&
-        bus.interface()->isServiceRegistered(QString::fromLatin1(statusNotifierWatcher));
-    return watcher ? TrayMark::Host::statusNotifier : TrayMark::Host::xembed;
+    return statusNotifierHost_ ? TrayMark::Host::statusNotifier : TrayMark::Host::xembed;
 }
 
 std::optional<QColor> SystemDesktopTray::announcedForeground() const {
@@ -89,20 +114,37 @@ std::optional<QColor> SystemDesktopTray::announcedForeground() const {
     return QColor(eight(channels[0]), eight(channels[1]), eight(channels[2]));
 }
 
-SystemDesktopTray::SystemDesktopTray() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
+bool SystemDesktopTray::canMinimise() const {
+    if (xcb_connection_t* connection = X11Session::connection())
+        return X11Session::supports(connection, "_NET_WM_STATE_HIDDEN");
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) return true;
+    // A Wayland client cannot ask; the desktops with a task bar or a dock minimise, the tiling
+    // compositors (sway, Hyprland, river, ...) do not.
+    return namesDesktop(std::getenv("XDG_CURRENT_DESKTOP"),
+                        {"GNOME", "KDE", "XFCE", "X-Cinnamon", "Cinnamon", "MATE", "Budgie", "LXQt",
+                         "Unity", "Pantheon", "Deepin", "LXDE"});
+}
+
+SystemDesktopTray::SystemDesktopTray(QDBusConnection bus) : bus_(std::move(bus)) {
+    if (bus_.isConnected()) {
+        const QString watcherName = QString::fromLatin1(StatusNotifierItem::watcherService);
         auto* watcher = new QDBusServiceWatcher(
-            QString::fromLatin1(statusNotifierWatcher), bus,
+            watcherName, bus_,
             QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
             this);
         QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
                          [this] { scheduleRecheck(); });
         QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
                          [this] { scheduleRecheck(); });
-        bus.connect(QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
-                    QString::fromLatin1(portalSettings), QStringLiteral("SettingChanged"), this,
-                    SLOT(settingChanged(QString, QString, QDBusVariant)));
+        for (const char* signal :
+             {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+            bus_.connect(watcherName, QString::fromLatin1(StatusNotifierItem::watcherPath),
+                         QString::fromLatin1(StatusNotifierItem::watcherInterface),
+                         QString::fromLatin1(signal), this, SLOT(hostsChanged()));
+        }
+        bus_.connect(QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
+                     QString::fromLatin1(portalSettings), QStringLiteral("SettingChanged"), this,
+                     SLOT(settingChanged(QString, QString, QDBusVariant)));
         readScheme();
     }
     if (xcb_connection_t* connection = X11Session::connection()) {
@@ -110,17 +152,50 @@ SystemDesktopTray::SystemDesktopTray() {
         selection_ = X11Session::atom(connection, "_NET_SYSTEM_TRAY_S0");
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    available_ = QSystemTrayIcon::isSystemTrayAvailable();
+    statusNotifierHost_ = watcherHasHost();
+    recolours_ = statusNotifierHost_ && readRecolours();
     watchTrayWindow();
+    xembedTray_ = trayWindow_ != XCB_WINDOW_NONE;
 }
 
 SystemDesktopTray::~SystemDesktopTray() {
     if (manager_ != XCB_ATOM_NONE) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
+bool SystemDesktopTray::watcherHasHost() const {
+    if (!bus_.isConnected() || bus_.interface() == nullptr) return false;
+    const QString watcherName = QString::fromLatin1(StatusNotifierItem::watcherService);
+    if (!bus_.interface()->isServiceRegistered(watcherName)) return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherName, QString::fromLatin1(StatusNotifierItem::watcherPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QString::fromLatin1(StatusNotifierItem::watcherInterface)
+        << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus_.call(get, QDBus::Block, quickAnswer);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+    return reply.arguments().first().value<QDBusVariant>().variant().toBool();
+}
+
+bool SystemDesktopTray::readRecolours() const {
+    QStringList owners{QString::fromLatin1(StatusNotifierItem::watcherService)};
+    const QDBusReply<QStringList> names = bus_.interface()->registeredServiceNames();
+    if (names.isValid()) {
+        for (const QString& name : names.value()) {
+            if (name.startsWith(QLatin1String(hostPrefix))) owners.append(name);
+        }
+    }
+    for (const QString& owner : owners) {
+        if (recolouringHost(ownerProcessName(bus_, owner))) return true;
+    }
+    return false;
+}
+
 void SystemDesktopTray::watchTrayWindow() {
     xcb_connection_t* connection = X11Session::connection();
-    if (connection == nullptr || selection_ == XCB_ATOM_NONE) return;
+    if (connection == nullptr || selection_ == XCB_ATOM_NONE) {
+        trayWindow_ = XCB_WINDOW_NONE;
+        return;
+    }
     trayWindow_ = trayWindow(connection, selection_);
     if (trayWindow_ == XCB_WINDOW_NONE) return;
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -156,8 +231,17 @@ void SystemDesktopTray::settingChanged(const QString& group, const QString& key,
         setScheme(schemeOf(value.variant()));
 }
 
+void SystemDesktopTray::hostsChanged() {
+    scheduleRecheck();
+}
+
 void SystemDesktopTray::scheduleRecheck() {
-    QTimer::singleShot(0, this, [this] { recheck(); });
+    if (recheckScheduled_) return;
+    recheckScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        recheckScheduled_ = false;
+        recheck();
+    });
 }
 
 void SystemDesktopTray::readScheme() {
@@ -165,7 +249,7 @@ void SystemDesktopTray::readScheme() {
         QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
         QString::fromLatin1(portalSettings), QStringLiteral("Read"));
     read << QString::fromLatin1(appearanceNamespace) << QString::fromLatin1(schemeKey);
-    auto* call = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(read), this);
+    auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(read), this);
     QObject::connect(call, &QDBusPendingCallWatcher::finished, this,
                      [this](QDBusPendingCallWatcher* finished) {
                          const QDBusPendingReply<QDBusVariant> reply = *finished;
@@ -176,9 +260,38 @@ void SystemDesktopTray::readScheme() {
 
 void SystemDesktopTray::recheck() {
     watchTrayWindow();
-    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
-    if (available == available_) return;
-    available_ = available;
+    const bool xembedTray = trayWindow_ != XCB_WINDOW_NONE;
+    const QString watcherName = QString::fromLatin1(StatusNotifierItem::watcherService);
+    const bool watcher = bus_.isConnected() && bus_.interface() != nullptr &&
+                         bus_.interface()->isServiceRegistered(watcherName);
+    if (!watcher) {
+        update(false, false, xembedTray);
+        return;
+    }
+    // The watcher is another program: its answer comes on a later turn, the loop going on.
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherName, QString::fromLatin1(StatusNotifierItem::watcherPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QString::fromLatin1(StatusNotifierItem::watcherInterface)
+        << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(get, quickAnswer), this);
+    QObject::connect(call, &QDBusPendingCallWatcher::finished, this,
+                     [this, xembedTray](QDBusPendingCallWatcher* finished) {
+                         const QDBusPendingReply<QDBusVariant> reply = *finished;
+                         const bool host = !reply.isError() && reply.value().variant().toBool();
+                         update(host, host && readRecolours(), xembedTray);
+                         finished->deleteLater();
+                     });
+}
+
+void SystemDesktopTray::update(bool statusNotifierHost, bool recolours, bool xembedTray) {
+    if (statusNotifierHost == statusNotifierHost_ && xembedTray == xembedTray_ &&
+        recolours == recolours_) {
+        return;
+    }
+    statusNotifierHost_ = statusNotifierHost;
+    xembedTray_ = xembedTray;
+    recolours_ = recolours;
     changed.emit();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/menubar/TrayMark.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <QPainter>
@@ -8,9 +10,34 @@
 #include "ui/theme/CorvelMark.h"
 
 namespace corvel {
+namespace {
+
+// The mark's stroke on the tray image's 20-point square, and the dark edge of the outlined
+// variant on either side of it.
+constexpr qreal strokeWidth = 1.6;
+constexpr qreal edgeWidth = 0.9;
+// The paused light and dark marks: white and black at the paused strength on a black and a white
+// panel.
+const QColor pausedLight(0x99, 0x99, 0x99);
+const QColor pausedDark(0x66, 0x66, 0x66);
+
+QPen markPen(const QColor& colour, qreal width) {
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+double luminance(const QColor& colour) {
+    auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+}  // namespace
 
 TrayMark::Variant TrayMark::choose(const Surroundings& around, const QPalette& palette) {
-    if (around.host == Host::statusNotifier) return Variant::symbolic;
+    if (around.host == Host::statusNotifier)
+        return around.hostRecolours ? Variant::symbolic : Variant::outlined;
     bool light = false;
     if (around.announcedForeground) {
         light = around.announcedForeground->lightness() >= 128;
@@ -33,25 +60,79 @@ bool TrayMark::markIsLight(const Surroundings& around, const QPalette& palette) 
 }
 
 QImage TrayMark::image(bool light, bool disabled, qreal devicePixelRatio) {
-    const QImage mark = CorvelMark::menuBarImage(devicePixelRatio);
-    QImage image(mark.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(mark.devicePixelRatio());
+    const int pixels = qRound(20 * devicePixelRatio);
+    QImage drawn = image(light ? Variant::light : Variant::dark, disabled, pixels);
+    drawn.setDevicePixelRatio(devicePixelRatio);
+    return drawn;
+}
+
+QImage TrayMark::image(Variant variant, bool disabled, int pixels) {
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    const qreal scale = pixels / 20.0;
+    const QPainterPath mark = CorvelMark::path(QRectF(0, 0, 20, 20));
+    // Faint as a whole: drawn opaque into a layer, then laid down at the paused strength, so
+    // the outlined variant's edge does not show through its core.
+    QImage layer(image.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter ink(&layer);
+        ink.setRenderHint(QPainter::Antialiasing);
+        ink.scale(scale, scale);
+        // Paused, the light and dark marks are greys drawn opaque: an XEmbed tray that takes
+        // our premultiplied pixels for straight ones (tint2) would dim a faint light mark twice.
+        if (variant == Variant::dark) {
+            ink.strokePath(mark, markPen(disabled ? pausedDark : QColor(Qt::black), strokeWidth));
+        } else if (variant == Variant::light) {
+            ink.strokePath(mark, markPen(disabled ? pausedLight : QColor(Qt::white), strokeWidth));
+        } else {
+            // The edge stays at least a pixel wide at the smallest sizes.
+            const qreal edge = std::max(edgeWidth, 1.0 / scale);
+            ink.strokePath(mark, markPen(QColor(0x10, 0x10, 0x10), strokeWidth + 2 * edge));
+            ink.strokePath(mark, markPen(Qt::white, strokeWidth));
+        }
+    }
     QPainter painter(&image);
-    painter.setOpacity(disabled ? 0.35 : 1.0);
-    painter.drawImage(QPointF(0, 0), mark);
-    painter.setOpacity(1.0);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), light ? Qt::white : Qt::black);
+    painter.setOpacity(
+        disabled && variant != Variant::light && variant != Variant::dark ? pausedOpacity : 1.0);
+    painter.drawImage(0, 0, layer);
     painter.end();
     return image;
 }
 
-QIcon TrayMark::icon(Variant variant, bool disabled, bool fallbackLight) {
-    const bool light = variant == Variant::symbolic ? fallbackLight : variant == Variant::light;
-    QIcon pixels(QPixmap::fromImage(image(light, disabled)));
-    if (variant != Variant::symbolic || disabled) return pixels;
-    return QIcon::fromTheme(QString::fromLatin1(symbolicName), pixels);
+QIcon TrayMark::icon(Variant variant, bool disabled) {
+    QIcon icon;
+    for (int pixels : pixmapSizes)
+        icon.addPixmap(QPixmap::fromImage(image(variant, disabled, pixels)));
+    return icon;
+}
+
+QString TrayMark::iconName(Variant variant, bool disabled) {
+    if (variant != Variant::symbolic) return {};
+    return QString::fromLatin1(disabled ? pausedSymbolicName : symbolicName);
+}
+
+TrayImageList TrayMark::pixmaps(Variant variant, bool disabled) {
+    if (variant == Variant::symbolic) variant = Variant::outlined;
+    TrayImageList list;
+    for (int pixels : pixmapSizes) {
+        const QImage drawn =
+            image(variant, disabled, pixels).convertToFormat(QImage::Format_ARGB32);
+        TrayImage entry{pixels, pixels, {}};
+        entry.pixels.reserve(pixels * pixels * 4);
+        for (int y = 0; y < pixels; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+            for (int x = 0; x < pixels; ++x) {
+                // Network byte order: alpha, red, green, blue.
+                entry.pixels.append(static_cast<char>(qAlpha(row[x])));
+                entry.pixels.append(static_cast<char>(qRed(row[x])));
+                entry.pixels.append(static_cast<char>(qGreen(row[x])));
+                entry.pixels.append(static_cast<char>(qBlue(row[x])));
+            }
+        }
+        list.append(entry);
+    }
+    return list;
 }
 
 std::optional<QColor> TrayMark::dominantColour(const QImage& image) {
@@ -67,6 +148,12 @@ std::optional<QColor> TrayMark::dominantColour(const QImage& image) {
         if (it->second > best->second) best = it;
     }
     return QColor(best->first);
+}
+
+double TrayMark::contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace corvel

@@ -1,5 +1,6 @@
 #include "ui/menubar/X11Session.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,83 @@ void X11Session::skipTaskbar(QWindow& window) {
         return;
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), state,
                         XCB_ATOM_ATOM, 32, skipped.size(), skipped.data());
+    xcb_flush(x);
+}
+
+bool X11Session::supports(xcb_connection_t* connection, const char* hint) {
+    const xcb_atom_t supported = atom(connection, "_NET_SUPPORTED");
+    const xcb_atom_t wanted = atom(connection, hint);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (supported == XCB_ATOM_NONE || wanted == XCB_ATOM_NONE || screen == nullptr) return false;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 1024),
+            nullptr),
+        &std::free);
+    if (!reply || reply->format != 32) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
+std::uint32_t X11Session::startupTime(const QByteArray& startupId) {
+    const qsizetype at = startupId.lastIndexOf("_TIME");
+    if (at < 0) return XCB_CURRENT_TIME;
+    bool ok = false;
+    const qulonglong time = startupId.mid(at + 5).toULongLong(&ok);
+    return ok && time <= 0xFFFFFFFFull ? static_cast<std::uint32_t>(time) : XCB_CURRENT_TIME;
+}
+
+namespace {
+
+// A startup-notification message ("remove: ID=…") to the root window, in the 20-byte pieces of
+// _NET_STARTUP_INFO_BEGIN and _NET_STARTUP_INFO the protocol sends it in.
+void sendStartupMessage(xcb_connection_t* x, xcb_window_t from, const QByteArray& message) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const xcb_atom_t begin = X11Session::atom(x, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = X11Session::atom(x, "_NET_STARTUP_INFO");
+    if (screen == nullptr || begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE) return;
+    QByteArray text = message;
+    text.append('\0');
+    for (qsizetype offset = 0; offset < text.size(); offset += 20) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = from;
+        event.type = offset == 0 ? begin : more;
+        const QByteArray piece = text.mid(offset, 20);
+        std::memcpy(event.data.data8, piece.constData(), static_cast<std::size_t>(piece.size()));
+        xcb_send_event(x, 0, screen->root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&event));
+    }
+}
+
+}  // namespace
+
+void X11Session::activate(QWindow& window, const QByteArray& startupId) {
+    xcb_connection_t* x = connection();
+    if (x == nullptr) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const xcb_atom_t active = atom(x, "_NET_ACTIVE_WINDOW");
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (screen != nullptr && active != XCB_ATOM_NONE) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = active;
+        event.data.data32[0] = 1;  // from an application
+        event.data.data32[1] = startupTime(startupId);
+        xcb_send_event(x, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    }
+    if (!startupId.isEmpty()) {
+        QByteArray quoted = startupId;
+        quoted.replace('\\', "\\\\").replace('"', "\\\"");
+        sendStartupMessage(x, id, "remove: ID=\"" + quoted + "\"");
+    }
     xcb_flush(x);
 }
 

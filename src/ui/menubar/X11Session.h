@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include <xcb/xcb.h>
+#include <QByteArray>
 
 class QWindow;
 
@@ -17,6 +20,14 @@ class X11Session {
     // Keeps `window` out of task bars and pagers. Before each show: the window manager forgets
     // the window's states when it is hidden.
     static void skipTaskbar(QWindow& window);
+    // Whether the window manager lists `hint` among what it supports (_NET_SUPPORTED).
+    static bool supports(xcb_connection_t* connection, const char* hint);
+    // Asks the window manager to bring `window` forward (_NET_ACTIVE_WINDOW) on behalf of the
+    // launch that handed over `startupId`, whose time (its "_TIME" part) weighs against focus
+    // stealing, and tells the launcher that launch is over.
+    static void activate(QWindow& window, const QByteArray& startupId);
+    // The timestamp in a startup id ("…_TIME12345"); 0 (the current time) without one.
+    static std::uint32_t startupTime(const QByteArray& startupId);
 };
 
 }  // namespace corvel

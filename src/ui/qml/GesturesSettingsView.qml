@@ -9,9 +9,6 @@ SettingsPage {
 
     required property GesturesSettingsViewModel viewModel
 
-    readonly property ProfileSetting gesturesEnabled: page.viewModel.setting("gesturesEnabled")
-    readonly property ProfileSetting holdToPanEnabled: page.viewModel.setting("holdToPanEnabled")
-
     title: qsTr("More than a click.")
     subtitle: qsTr("Hold a button. Move your mouse. Get things done.")
 
@@ -31,25 +28,25 @@ SettingsPage {
             objectName: "gesturesSwitch"
             title: qsTr("Mouse gestures")
             subtitle: qsTr("Use a held mouse button to move between spaces and windows.")
-            isOn: page.gesturesEnabled.value
-            onToggled: on => page.gesturesEnabled.value = on
+            isOn: page.viewModel.gesturesEnabled.value
+            onToggled: on => page.viewModel.gesturesEnabled.value = on
         }
         Divider {
             width: parent.width
-            visible: page.gesturesEnabled.value
+            visible: page.viewModel.gesturesEnabled.value
         }
         SettingsToggleRow {
             objectName: "holdToPanSwitch"
-            visible: page.gesturesEnabled.value
+            visible: page.viewModel.gesturesEnabled.value
             title: qsTr("Hold to pan")
             subtitle: qsTr("Hold briefly, then drag to scroll a page or canvas in any direction.")
-            isOn: page.holdToPanEnabled.value
-            onToggled: on => page.holdToPanEnabled.value = on
+            isOn: page.viewModel.holdToPanEnabled.value
+            onToggled: on => page.viewModel.holdToPanEnabled.value = on
         }
     }
 
     SettingsCard {
-        visible: page.gesturesEnabled.value
+        visible: page.viewModel.gesturesEnabled.value
         title: qsTr("Choose your gesture buttons")
         subtitle: qsTr("Only the buttons you enable here will respond to held movements.")
 
@@ -88,7 +85,7 @@ SettingsPage {
     }
 
     SettingsCard {
-        visible: page.gesturesEnabled.value && page.viewModel.hasGestureButtons
+        visible: page.viewModel.gesturesEnabled.value && page.viewModel.hasGestureButtons
         title: qsTr("Four directions. Your shortcuts.")
         subtitle: qsTr("Press the button, swipe in a direction, then release.")
 
@@ -102,7 +99,9 @@ SettingsPage {
         }
         GridLayout {
             width: parent.width
-            columns: 2
+            // Two by two while a direction's action reads whole; one above the other in a
+            // narrow window.
+            columns: width < 540 ? 1 : 2
             rowSpacing: 12
             columnSpacing: 12
 
@@ -154,7 +153,7 @@ SettingsPage {
     }
 
     SettingsCard {
-        visible: page.gesturesEnabled.value && page.holdToPanEnabled.value
+        visible: page.viewModel.gesturesEnabled.value && page.viewModel.holdToPanEnabled.value
         title: qsTr("A canvas that moves with you")
         subtitle: qsTr("Hold your gesture button briefly before moving to enter pan mode.")
 
@@ -174,7 +173,7 @@ SettingsPage {
                 SliderBlock {
                     id: holdDelay
 
-                    setting: page.viewModel.setting("holdToPanDelay")
+                    setting: page.viewModel.holdToPanDelay
                     look: "plain"
                     title: qsTr("Hold delay")
                     sliderName: "panSlider-" + holdDelay.title
@@ -182,7 +181,7 @@ SettingsPage {
                 SliderBlock {
                     id: sensitivity
 
-                    setting: page.viewModel.setting("panSensitivity")
+                    setting: page.viewModel.panSensitivity
                     look: "plain"
                     title: qsTr("Sensitivity")
                     sliderName: "panSlider-" + sensitivity.title
@@ -190,7 +189,7 @@ SettingsPage {
                 SliderBlock {
                     id: momentum
 
-                    setting: page.viewModel.setting("panInertiaDuration")
+                    setting: page.viewModel.panInertiaDuration
                     look: "plain"
                     title: qsTr("Momentum")
                     sliderName: "panSlider-" + momentum.title
@@ -214,7 +213,7 @@ SettingsPage {
 
     SymbolLabel {
         width: parent.width
-        visible: page.gesturesEnabled.value
+        visible: page.viewModel.gesturesEnabled.value
         symbol: "keyboard"
         text: qsTr("Desktop gestures use your macOS keyboard shortcuts. Enable the corresponding shortcuts in System Settings if an action does not respond.")
     }

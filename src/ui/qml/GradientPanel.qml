@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Corvel
 
 // A rounded panel filled with a linear gradient from its top-leading to its bottom-trailing
 // corner; its children sit on top.

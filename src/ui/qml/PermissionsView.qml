@@ -63,9 +63,16 @@ SettingsPage {
                   ? qsTr("Your mouse service is running. Try your new scroll feel.")
                   : qsTr("Corvel checks access automatically and attempts to start when permission is granted.")
 
-        RowLayout {
+        GridLayout {
+            id: serviceRow
+
+            // The buttons go below the status in a narrow window.
+            readonly property bool narrow: width < 440
+
             width: parent.width
-            spacing: 8
+            columns: serviceRow.narrow ? 2 : 3
+            columnSpacing: 8
+            rowSpacing: 10
 
             SymbolImage {
                 name: page.viewModel.serviceRunning ? "checkmark.circle.fill" : "info.circle"
@@ -81,17 +88,22 @@ SettingsPage {
                 font.pixelSize: CorvelTheme.bodySize
                 color: CorvelTheme.primary
             }
-            CorvelButton {
-                objectName: "checkAgainButton"
-                text: qsTr("Check again")
-                onClicked: page.viewModel.checkAgain()
-            }
-            CorvelButton {
-                objectName: "tryScrollingButton"
-                visible: page.viewModel.serviceRunning
-                look: "prominent"
-                text: qsTr("Try scrolling")
-                onClicked: page.viewModel.tryScrolling()
+            Row {
+                Layout.columnSpan: serviceRow.narrow ? 2 : 1
+                spacing: 8
+
+                CorvelButton {
+                    objectName: "checkAgainButton"
+                    text: qsTr("Check again")
+                    onClicked: page.viewModel.checkAgain()
+                }
+                CorvelButton {
+                    objectName: "tryScrollingButton"
+                    visible: page.viewModel.serviceRunning
+                    look: "prominent"
+                    text: qsTr("Try scrolling")
+                    onClicked: page.viewModel.tryScrolling()
+                }
             }
         }
         Text {

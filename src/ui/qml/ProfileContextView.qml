@@ -2,17 +2,20 @@ import QtQuick
 import Corvel
 
 // The banner at the top of the pages that edit a profile: which profile their controls change,
-// and, where each mouse uses its own settings, a line saying so under the name.
+// and, where each mouse uses its own settings, a line saying so under the name. Too narrow for
+// the name beside the note (a narrow window), the note goes below them.
 Rectangle {
     id: banner
 
     property bool shared: true
     property string targetName
     property string detail
+    readonly property bool stacked: banner.width < texts.x + name.implicitWidth + note.implicitWidth + 26
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 400
-    implicitHeight: Math.max(icon.implicitHeight, texts.implicitHeight, note.implicitHeight) + 24
+    implicitHeight: banner.stacked ? texts.implicitHeight + 4 + note.implicitHeight + 24
+                                   : Math.max(icon.implicitHeight, texts.implicitHeight, note.implicitHeight) + 24
     radius: 10
     color: CorvelTheme.withOpacity(CorvelTheme.accent, 0.07)
 
@@ -20,7 +23,7 @@ Rectangle {
         id: icon
 
         x: 16
-        anchors.verticalCenter: parent.verticalCenter
+        y: banner.stacked ? 12 + (name.implicitHeight - height) / 2 : (banner.height - height) / 2
         name: banner.shared ? "square.stack.3d.up" : "computermouse"
         size: 14
         color: CorvelTheme.accent
@@ -29,8 +32,8 @@ Rectangle {
         id: texts
 
         x: icon.x + icon.width + 10
-        width: banner.width - x - note.implicitWidth - 26
-        anchors.verticalCenter: parent.verticalCenter
+        y: banner.stacked ? 12 : (banner.height - height) / 2
+        width: banner.stacked ? banner.width - x - 16 : banner.width - x - note.implicitWidth - 26
         spacing: 3
 
         Text {
@@ -60,9 +63,8 @@ Rectangle {
         id: note
 
         textFormat: Text.PlainText
-        anchors.right: parent.right
-        anchors.rightMargin: 16
-        anchors.verticalCenter: parent.verticalCenter
+        x: banner.stacked ? texts.x : banner.width - width - 16
+        y: banner.stacked ? texts.y + texts.implicitHeight + 4 : (banner.height - height) / 2
         text: qsTr("Changes save automatically")
         font.pixelSize: CorvelTheme.captionSize
         color: CorvelTheme.secondary

@@ -7,7 +7,6 @@ Rectangle {
     id: view
 
     required property QuickControlsViewModel viewModel
-    readonly property ProfileSetting invert: view.viewModel.setting("invertScrollDirection")
 
     implicitWidth: 350
     implicitHeight: column.implicitHeight + 40
@@ -185,7 +184,7 @@ Rectangle {
                 // qmllint enable unqualified
             }
             SliderBlock {
-                setting: view.viewModel.setting("smoothness")
+                setting: view.viewModel.smoothness
                 look: "compact"
                 title: qsTr("Smoothness")
                 sliderName: "smoothnessSlider"
@@ -214,9 +213,9 @@ Rectangle {
                     small: true
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    isOn: view.invert.value
+                    isOn: view.viewModel.invertScrollDirection.value
                     Accessible.name: qsTr("Reverse wheel direction")
-                    onToggledTo: on => view.invert.value = on
+                    onToggledTo: on => view.viewModel.invertScrollDirection.value = on
                 }
             }
         }

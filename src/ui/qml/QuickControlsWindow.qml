@@ -1,16 +1,16 @@
 import QtQuick
 import Corvel
 
-// The quick-controls popover, as tall as its content (the popover makes it frameless and keeps it
-// above other windows).
+// The quick-controls popover (the popover makes it frameless, keeps it above other windows and
+// makes it as tall as its content).
 Window {
     id: window
 
     required property QuickControlsViewModel viewModel
 
-    title: "Corvel"
+    title: qsTr("Corvel quick controls")
+    // The popover sizes it to its content (and fixes that size).
     width: 350
-    height: Math.ceil(view.implicitHeight)
     color: CorvelTheme.background
 
     QuickControlsView {

@@ -10,8 +10,6 @@ SettingsPage {
 
     required property ScrollingSettingsViewModel viewModel
 
-    readonly property ProfileSetting invert: page.viewModel.setting("invertScrollDirection")
-
     title: qsTr("Find your flow.")
     subtitle: qsTr("From precise little steps to long, effortless glides.")
 
@@ -25,9 +23,13 @@ SettingsPage {
         title: qsTr("Start with a feel")
         subtitle: qsTr("Choose a starting point, then make it yours.")
 
-        RowLayout {
+        GridLayout {
             width: parent.width
-            spacing: 10
+            // Side by side while each has room for its words; one above the other in a narrow
+            // window.
+            columns: width < 420 ? 1 : 3
+            rowSpacing: 10
+            columnSpacing: 10
 
             // The delegates reach the page by its id, which the linter of Qt 6.4 cannot follow.
             // qmllint disable unqualified
@@ -131,7 +133,7 @@ SettingsPage {
             spacing: 22
 
             SliderBlock {
-                setting: page.viewModel.setting("scrollPresetStrength")
+                setting: page.viewModel.scrollPresetStrength
                 title: qsTr("Scroll distance")
                 detail: qsTr("How far each wheel movement takes you.")
                 lowText: qsTr("Shorter")
@@ -141,7 +143,7 @@ SettingsPage {
                 width: parent.width
             }
             SliderBlock {
-                setting: page.viewModel.setting("smoothness")
+                setting: page.viewModel.smoothness
                 title: qsTr("Smoothness")
                 detail: qsTr("A softer glide and gentler stop, with the same travel distance.")
                 lowText: qsTr("Crisp")
@@ -154,8 +156,8 @@ SettingsPage {
                 objectName: "reverseWheel"
                 title: qsTr("Reverse wheel direction")
                 subtitle: qsTr("Invert the mouse wheel without changing your trackpad.")
-                isOn: page.invert.value
-                onToggled: on => page.invert.value = on
+                isOn: page.viewModel.invertScrollDirection.value
+                onToggled: on => page.viewModel.invertScrollDirection.value = on
             }
         }
     }
@@ -208,11 +210,16 @@ SettingsPage {
                                                        : "transparent"
 
                             Row {
+                                id: line
+
                                 x: 20
+                                width: row.width - 40
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 18
 
                                 Text {
+                                    id: number
+
                                     textFormat: Text.PlainText
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.number
@@ -222,8 +229,13 @@ SettingsPage {
                                 }
                                 Text {
                                     textFormat: Text.PlainText
+                                    // A narrow list wraps a line onto a second one.
+                                    width: line.width - number.width - line.spacing
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.text
+                                    wrapMode: Text.WordWrap
+                                    maximumLineCount: 2
+                                    lineHeight: 0.95
                                     font.family: CorvelTheme.roundedFamily
                                     font.pixelSize: CorvelTheme.largeSize
                                     font.weight: Font.Medium

@@ -20,6 +20,21 @@ Item {
     readonly property real segmentWidth: Math.max(72, Array.from(picker.sizingTitles).reduce(
         (widest, title) => Math.max(widest, metrics.advanceWidth(title)), 0) + 28)
     readonly property real naturalTrackWidth: picker.titles.length * picker.segmentWidth + 4
+    // Too narrow for the label beside its segments (a narrow window): the label goes above them,
+    // and the segments take the whole width.
+    readonly property bool stacked: labelText.visible
+                                    && picker.width < labelText.implicitWidth + 16 + picker.naturalTrackWidth
+
+    // A segment's width: an equal share, or, stacked in a narrow window, its title's own width
+    // and an equal share of what is left, so that a long title still reads whole.
+    function widthOf(index: int, available: real): real {
+        const count = Math.max(1, picker.titles.length);
+        if (!picker.stacked)
+            return available / count;
+        const titles = Array.from(picker.titles);
+        const needed = titles.reduce((sum, title) => sum + metrics.advanceWidth(title) + 14, 0);
+        return metrics.advanceWidth(titles[index]) + 14 + Math.max(0, available - needed) / count;
+    }
 
     // Reports the segment `step` away from the chosen one, if there is one.
     function step(offset: int) {
@@ -29,7 +44,7 @@ Item {
     }
 
     implicitWidth: (labelText.visible ? labelText.implicitWidth + 16 : 0) + picker.naturalTrackWidth
-    implicitHeight: 24
+    implicitHeight: picker.stacked ? labelText.implicitHeight + 6 + 24 : 24
     activeFocusOnTab: true
     Accessible.role: Accessible.PageTabList
     Accessible.name: picker.label
@@ -49,8 +64,8 @@ Item {
 
         textFormat: Text.PlainText
         visible: picker.label !== ""
-        width: Math.max(0, picker.width - track.width - 16)
-        anchors.verticalCenter: parent.verticalCenter
+        width: picker.stacked ? picker.width : Math.max(0, picker.width - track.width - 16)
+        y: picker.stacked ? 0 : (picker.height - height) / 2
         text: picker.label
         elide: Text.ElideRight
         font.pixelSize: CorvelTheme.bodySize
@@ -61,8 +76,9 @@ Item {
         id: track
 
         anchors.right: parent.right
-        width: Math.min(picker.naturalTrackWidth, picker.width)
-        height: picker.height
+        y: picker.stacked ? labelText.implicitHeight + 6 : 0
+        width: picker.stacked ? picker.width : Math.min(picker.naturalTrackWidth, picker.width)
+        height: 24
         radius: 6
         color: CorvelTheme.withOpacity(CorvelTheme.primary, 0.07)
 
@@ -86,7 +102,7 @@ Item {
                     readonly property bool chosen: segment.index === picker.currentIndex
 
                     objectName: "segment-" + segment.index
-                    width: segments.width / Math.max(1, picker.titles.length)
+                    width: picker.widthOf(segment.index, segments.width)
                     height: segments.height
                     radius: 5
                     color: segment.chosen ? (CorvelTheme.dark ? Qt.rgba(1, 1, 1, 0.22) : "white")

@@ -12,7 +12,7 @@ Flickable {
     property string subtitle
     default property alias content: column.data
     // The whole page's height, scrolled or not.
-    readonly property real fullHeight: column.implicitHeight + 60
+    readonly property real fullHeight: column.implicitHeight + 2 * page.margin
     // The item with the window's keyboard focus.
     readonly property Item focusedItem: page.Window.activeFocusItem
 
@@ -40,12 +40,16 @@ Flickable {
     }
     ScrollBar.vertical: CorvelScrollBar {}
 
+    // The padding around the column: 30, and 16 in a narrow window, where every point is the
+    // page's.
+    readonly property int margin: page.width < 600 ? 16 : 30
+
     Column {
         id: column
 
-        x: Math.max(30, (page.width - width) / 2)
-        y: 30
-        width: Math.max(0, Math.min(900, page.width - 60))
+        x: Math.max(page.margin, (page.width - width) / 2)
+        y: page.margin
+        width: Math.max(0, Math.min(900, page.width - 2 * page.margin))
         spacing: 18
 
         Column {

@@ -8,25 +8,20 @@ Rectangle {
 
     required property SettingsViewModel viewModel
 
-    readonly property var pageFiles: ({
-        "general": "GeneralSettingsView.qml",
-        "devices": "DevicesSettingsView.qml",
-        "scrolling": "ScrollingSettingsView.qml",
-        "gestures": "GesturesSettingsView.qml",
-        "buttons": "ButtonsSettingsView.qml",
-        "preferences": "PreferencesSettingsView.qml",
-        "permissions": "PermissionsView.qml",
-        "about": "AboutView.qml"
-    })
+    // Narrower than its minimum (a tiling compositor's tile), the window folds the sidebar to
+    // its symbols, so the page keeps the room it needs.
+    readonly property bool narrow: root.width < 880
     // Where the detail column starts; the page fills the rest.
-    readonly property int sidebarWidth: 220
+    readonly property int sidebarWidth: root.narrow ? 64 : 220
 
     color: CorvelTheme.background
 
     Sidebar {
         id: sidebar
 
+        objectName: "sidebar"
         viewModel: root.viewModel
+        folded: root.narrow
         width: root.sidebarWidth
         height: root.height
     }
@@ -97,14 +92,15 @@ Rectangle {
         property string shownTab: ""
         readonly property string requestedTab: root.viewModel.selectedTab
 
-        // A page with a view model takes it as its required property `viewModel`; each visit
-        // makes the page anew.
-        function show(tab: string) {
-            if (tab === page.shownTab)
+        // The selected page takes its view model as its required property `viewModel`; each
+        // visit makes the page anew.
+        function show() {
+            if (page.requestedTab === page.shownTab)
                 return;
-            page.shownTab = tab;
-            const model = root.viewModel.pageModels[tab];
-            page.setSource(root.pageFiles[tab], model ? { "viewModel": model } : {});
+            page.shownTab = page.requestedTab;
+            page.setSource(root.viewModel.pageFile, {
+                "viewModel": root.viewModel.pageModel
+            });
         }
 
         objectName: "page"
@@ -112,8 +108,8 @@ Rectangle {
         y: headerDivider.y + 1
         width: header.width
         height: root.height - y
-        onRequestedTabChanged: page.show(page.requestedTab)
-        Component.onCompleted: page.show(page.requestedTab)
+        onRequestedTabChanged: page.show()
+        Component.onCompleted: page.show()
         onLoaded: {
             if (root.viewModel.animatesPageChange) {
                 page.item.opacity = 0;

@@ -13,9 +13,10 @@ Window {
     minimumWidth: 880
     minimumHeight: 640
     color: CorvelTheme.background
-    // Hidden, a window without a tray could not be found again: it is minimised instead.
+    // Hidden, a window without a tray could not be found again: it is minimised instead, where
+    // the window manager keeps minimised windows (elsewhere the banner says how to come back).
     onClosing: close => {
-        if (window.viewModel.trayMissing) {
+        if (window.viewModel.trayMissing && window.viewModel.closeMinimises) {
             close.accepted = false;
             window.showMinimized();
         }

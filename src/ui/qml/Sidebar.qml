@@ -6,11 +6,15 @@ import Corvel
 // The sidebar: the brand block, the pages in their three sections, and the service switch at the
 // foot. The foot always shows whole; in a window too short for the rest (the minimum height
 // is), the brand and the pages above it scroll, with their scroll bar showing, and a row that
-// takes the keyboard focus is scrolled into view.
+// takes the keyboard focus is scrolled into view. Folded (a narrow window), it shows the logo,
+// the pages' symbols (their titles as tooltips and accessible names) and the switch alone.
 Rectangle {
     id: sidebar
 
     required property SettingsViewModel viewModel
+    property bool folded: false
+    // The side padding: narrower when folded, where a row is its symbol and padding alone.
+    readonly property int padding: sidebar.folded ? 11 : 18
     readonly property Item focusedItem: sidebar.Window.activeFocusItem
 
     color: CorvelTheme.sidebar
@@ -48,11 +52,11 @@ Rectangle {
             id: stack
 
             // Every block is as wide as the sidebar allows, whatever its texts would like.
-            readonly property real available: sidebar.width - 36
+            readonly property real available: sidebar.width - 2 * sidebar.padding
 
-            x: 18
+            x: sidebar.padding
             y: 18
-            width: sidebar.width - 36
+            width: stack.available
             spacing: 24
 
             Row {
@@ -66,6 +70,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Column {
+                    visible: !sidebar.folded
                     width: stack.available - 54
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 3
@@ -107,6 +112,7 @@ Rectangle {
                     spacing: 6
 
                     Text {
+                        visible: !sidebar.folded
                         textFormat: Text.PlainText
                         leftPadding: 11
                         bottomPadding: 5
@@ -123,6 +129,7 @@ Rectangle {
                             required property var modelData
 
                             width: section.width
+                            folded: sidebar.folded
                             title: modelData.title
                             symbol: modelData.symbol
                             selected: sidebar.viewModel.selectedTab === modelData.raw
@@ -142,9 +149,9 @@ Rectangle {
         id: footer
 
         objectName: "sidebarFooter"
-        x: 18
+        x: sidebar.padding
         y: sidebar.height - footer.height
-        width: sidebar.width - 36
+        width: sidebar.width - 2 * sidebar.padding
         bottomPadding: 18
         spacing: 12
 
@@ -158,6 +165,7 @@ Rectangle {
             Row {
                 id: switchLabel
 
+                visible: !sidebar.folded
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
 
@@ -186,15 +194,24 @@ Rectangle {
 
                 objectName: "serviceSwitch"
                 small: true
-                anchors.right: parent.right
+                anchors.right: sidebar.folded ? undefined : parent.right
+                anchors.horizontalCenter: sidebar.folded ? parent.horizontalCenter : undefined
                 anchors.verticalCenter: parent.verticalCenter
                 isOn: sidebar.viewModel.isEnabled
+                ToolTip.visible: sidebar.folded && switchHover.hovered
+                ToolTip.text: sidebar.viewModel.switchLabel
+                ToolTip.delay: 500
+
+                HoverHandler {
+                    id: switchHover
+                }
                 Accessible.name: sidebar.viewModel.switchLabel
                 onToggledTo: on => sidebar.viewModel.isEnabled = on
             }
         }
         Text {
             objectName: "sidebarFootnote"
+            visible: !sidebar.folded
             textFormat: Text.PlainText
             width: parent.width
             text: qsTr("Designed for your Mac.")

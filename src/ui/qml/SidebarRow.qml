@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Corvel
 
 // One page in the sidebar: its symbol and title, the selected look, and for the Permissions
 // page an orange dot while a permission is missing. Tab reaches it; Space or Enter selects it.
+// Folded, it shows its symbol alone (the dot at its corner), with the title as its tooltip.
 Rectangle {
     id: row
 
@@ -10,6 +12,7 @@ Rectangle {
     property string symbol
     property bool selected: false
     property bool showsAttention: false
+    property bool folded: false
 
     signal clicked()
 
@@ -41,6 +44,7 @@ Rectangle {
             color: row.selected ? CorvelTheme.accent : CorvelTheme.primary
         }
         Text {
+            visible: !row.folded
             textFormat: Text.PlainText
             width: content.width - 20 - content.spacing - (dot.visible ? dot.width + content.spacing : 0)
             anchors.verticalCenter: parent.verticalCenter
@@ -53,17 +57,31 @@ Rectangle {
         StatusDot {
             id: dot
 
-            visible: row.showsAttention
+            visible: row.showsAttention && !row.folded
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.Indicator
             Accessible.name: qsTr("Permission needed")
         }
     }
+    StatusDot {
+        objectName: "foldedAttention"
+        visible: row.showsAttention && row.folded
+        x: row.width - width - 5
+        y: 5
+        Accessible.role: Accessible.Indicator
+        Accessible.name: qsTr("Permission needed")
+    }
 
     MouseArea {
+        id: pointer
+
         anchors.fill: parent
+        hoverEnabled: row.folded
         onClicked: row.clicked()
     }
+    ToolTip.visible: row.folded && (pointer.containsMouse || row.activeFocus)
+    ToolTip.text: row.title
+    ToolTip.delay: 500
     FocusRing {
         shown: row.activeFocus
         innerRadius: row.radius

@@ -12,7 +12,7 @@ import Corvel
 Column {
     id: block
 
-    required property ProfileSetting setting
+    required property ProfileNumber setting
     property string title
     property string detail
     property string lowText

@@ -7,9 +7,7 @@
 #include <QQuickWindow>
 
 #include "ui/QtText.h"
-#include "ui/settings/ButtonsSettingsViewModel.h"
-#include "ui/settings/GesturesSettingsViewModel.h"
-#include "ui/settings/PreferencesSettingsViewModel.h"
+#include "ui/settings/SettingsPages.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
 #include "ui/sim/SimulatedUi.h"
@@ -114,10 +112,7 @@ const std::vector<PageState>& PageState::all() {
                  }},
                 {SettingsTab::preferences, "reset",
                  [](SimulatedUi&, SettingsWindowController& settings) {
-                     if (auto* model = qobject_cast<PreferencesSettingsViewModel*>(
-                             settings.pageModel(SettingsTab::preferences))) {
-                         model->requestReset();
-                     }
+                     if (SettingsPages* pages = settings.pages()) pages->preferences.requestReset();
                  }},
                 {SettingsTab::scrolling, "paused-per-mouse",
                  [](SimulatedUi& world, SettingsWindowController&) {
@@ -140,10 +135,7 @@ const std::vector<PageState>& PageState::all() {
                          p.buttonShortcuts[3] = MouseShortcut{40, 0x60000, "⌃⇧K"};
                          p.button5Action = ButtonAction::customShortcut;
                      });
-                     if (auto* model = qobject_cast<ButtonsSettingsViewModel*>(
-                             settings.pageModel(SettingsTab::buttons))) {
-                         model->toggleRecording(5);
-                     }
+                     if (SettingsPages* pages = settings.pages()) pages->buttons.toggleRecording(5);
                  },
                  wholePageHeight},
                 {SettingsTab::gestures, "pan-tuning",
@@ -154,10 +146,9 @@ const std::vector<PageState>& PageState::all() {
                          p.gestureActionsByButton[4] = ButtonGestureActions::standardSwipeSet();
                          p.gestureActionsByButton[4].swipeUpAction = GestureAction::showDesktop;
                      });
-                     if (auto* model = qobject_cast<GesturesSettingsViewModel*>(
-                             settings.pageModel(SettingsTab::gestures))) {
-                         model->setSelectedButton(4);
-                         model->setShowPanTuning(true);
+                     if (SettingsPages* pages = settings.pages()) {
+                         pages->gestures.setSelectedButton(4);
+                         pages->gestures.setShowPanTuning(true);
                      }
                  },
                  wholePageHeight},
@@ -224,17 +215,21 @@ void PageState::show(SimulatedUi& world, SettingsWindowController& settings) con
     if (settings.viewModel()->selected() == tab) {
         const SettingsTab other =
             tab == SettingsTab::general ? SettingsTab::about : SettingsTab::general;
-        settings.viewModel()->selectTab(qstring(rawValue(other)));
+        settings.viewModel()->selectPage(other);
         QCoreApplication::processEvents();
     }
-    settings.viewModel()->selectTab(qstring(rawValue(tab)));
+    settings.viewModel()->selectPage(tab);
     QCoreApplication::processEvents();
     // The page replaced goes now, as it would when the event loop next turns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (apply) apply(world, settings);
     QCoreApplication::processEvents();
-    // The picture shows the whole page: the window grows by what runs past it.
+    // The picture shows the whole page: the window grows by what runs past it. Positioners
+    // work out their height when polished, which the turn of the event loop above may or may
+    // not have brought (a page whose details were just opened measured short on a busy
+    // machine): a grab polishes every item first, so the page is measured as it is drawn.
     QQuickWindow* window = settings.window();
+    if (window) (void)window->grabWindow();
     QQuickItem* loader = window ? findItem(window->contentItem(), QStringLiteral("page")) : nullptr;
     auto* page = loader ? loader->property("item").value<QQuickItem*>() : nullptr;
     const double full = page ? page->property("fullHeight").toDouble() : 0.0;

@@ -12,7 +12,7 @@
 #include "ui/menubar/QuickControlsPopover.h"
 #include "ui/menubar/TrayMark.h"
 #include "ui/screenshots/PageState.h"
-#include "ui/settings/PermissionsViewModel.h"
+#include "ui/settings/SettingsPages.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/settings/SettingsWindowController.h"
 #include "ui/sim/SimulatedUi.h"
@@ -51,35 +51,36 @@ QQuickItem* findItem(QQuickItem* item, const char* objectName) {
     return nullptr;
 }
 
-// The tray icon as an XEmbed tray shows it on a panel of `background`: the variant chosen from
-// the panel, active then greyed (paused), at twice the size.
+// The tray icon on a panel of `background`, at twice the size: as an XEmbed tray shows it (the
+// variant chosen from the panel), active then paused, and as a StatusNotifierItem host that
+// shows our pixels does (the outlined mark), active then paused.
 QImage trayPanel(const QColor& background) {
     constexpr int scale = 2;
-    QImage image(120 * scale, 32 * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image(200 * scale, 32 * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
     TrayMark::Surroundings around;
     around.panelBackground = background;
-    const bool light = TrayMark::choose(around, QPalette()) == TrayMark::Variant::light;
+    const TrayMark::Variant chosen = TrayMark::choose(around, QPalette());
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int i = 0; i < 2; ++i) {
-        QImage mark = TrayMark::image(light, i == 1, scale);
-        mark.setDevicePixelRatio(1.0);
-        painter.drawImage(QPointF((16 + i * 40) * scale, 6 * scale), mark);
+    const TrayMark::Variant shown[] = {chosen, chosen, TrayMark::Variant::outlined,
+                                       TrayMark::Variant::outlined};
+    for (int i = 0; i < 4; ++i) {
+        painter.drawImage(QPointF((16 + i * 40 + (i >= 2 ? 20 : 0)) * scale, 6 * scale),
+                          TrayMark::image(shown[i], i % 2 == 1, 20 * scale));
     }
     return image;
 }
 
 // Opens the permissions guide the way its page's button does and pictures its window.
 bool saveGuide(SettingsWindowController& settings, const QString& path, QString* error) {
-    settings.viewModel()->selectTab(qstring(rawValue(SettingsTab::permissions)));
+    settings.viewModel()->selectPage(SettingsTab::permissions);
     QCoreApplication::processEvents();
-    auto* model = qobject_cast<PermissionsViewModel*>(settings.pageModel(SettingsTab::permissions));
-    if (model == nullptr) {
+    SettingsPages* pages = settings.pages();
+    if (pages == nullptr) {
         if (error) *error = QStringLiteral("The Permissions page could not be shown");
         return false;
     }
-    model->openAccessibilitySettings();
+    pages->permissions.openAccessibilitySettings();
     QCoreApplication::processEvents();
     auto* guide = settings.window()->findChild<QQuickWindow*>(QStringLiteral("permissionsGuide"));
     if (guide == nullptr) {
@@ -102,6 +103,16 @@ bool saveMinimumSize(SimulatedUi& world, SettingsWindowController& settings, boo
     const bool saved = save(*window, path, error);
     settings.keepWithoutTray(nullptr);
     return saved;
+}
+
+// The window in a tiling compositor's narrow tile, 640 × 720, on the Preferences page: the
+// sidebar folded to its symbols, the page whole.
+bool saveNarrow(SimulatedUi& world, SettingsWindowController& settings, const QString& path,
+                QString* error) {
+    PageState{SettingsTab::preferences, "", {}, 0}.show(world, settings);
+    QQuickWindow* window = settings.window();
+    window->resize(640, 720);
+    return save(*window, path, error);
 }
 
 }  // namespace
@@ -179,6 +190,12 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error, Wor
                                  .arg(trayMissing ? QStringLiteral("-no-tray") : QString(),
                                       QLatin1String(variant.suffix)));
             if (!saveMinimumSize(world, settings, trayMissing, path, error)) return {};
+            written << path;
+        }
+        {
+            const QString path = dir.filePath(
+                QStringLiteral("settings-narrow-%1.png").arg(QLatin1String(variant.suffix)));
+            if (!saveNarrow(world, settings, path, error)) return {};
             written << path;
         }
         if (world.platform.permissionGuide.page("en")) {

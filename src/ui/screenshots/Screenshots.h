@@ -19,7 +19,8 @@ struct SimulatedUi;
 // to PNG files named after what they show ("settings-general-dark-es.png",
 // "settings-devices-per-mouse-light-en.png", "quick-controls-paused-light-en.png",
 // "component-SettingsCard-light-en.png"), the window at its minimum size with and without a tray
-// ("settings-minimum-size-no-tray-dark-es.png"), and the tray icon on a light and a dark panel
+// ("settings-minimum-size-no-tray-dark-es.png"), in a narrow tile with its sidebar folded
+// ("settings-narrow-light-en.png", 640 × 720), and the tray icon on a light and a dark panel
 // ("tray-icon-dark-panel.png"). Needs a running QApplication; offscreen works.
 class Screenshots {
   public:

@@ -1,6 +1,7 @@
 #include "ui/settings/ButtonsSettingsViewModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QPointer>
 #include <QVariantMap>
@@ -10,7 +11,6 @@
 #include "ui/QtText.h"
 #include "ui/input/QtKeyCodes.h"
 #include "ui/input/ShortcutLabel.h"
-#include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
 namespace {
@@ -23,8 +23,9 @@ ButtonAction actionOf(const DeviceProfile& profile, int button) {
 
 }  // namespace
 
-ButtonsSettingsViewModel::ButtonsSettingsViewModel(const UiContext& context, QObject* parent)
-    : ProfilePageViewModel(context, parent) {
+ButtonsSettingsViewModel::ButtonsSettingsViewModel(const UiContext& context, ShowPage showPage,
+                                                   QObject* parent)
+    : ProfilePageViewModel(context, parent), showPage_(std::move(showPage)) {
     if (auto current = state()) {
         lastDeviceID_ = current->activeDeviceID.get();
         lastShared_ = current->applyToAllNonAppleMice.get();
@@ -70,7 +71,10 @@ void ButtonsSettingsViewModel::setAction(int button, int index) {
     if (button < firstButton || button > lastButton || !caseAt<ButtonAction>(index)) return;
     recording_.reset();
     // A recorded shortcut stays when another action is chosen, for a later switch back.
-    setting(QStringLiteral("button%1Action").arg(button))->setValue(index);
+    ProfileChoice* const actions[] = {button2Action(), button3Action(), button4Action(),
+                                      button5Action()};
+    static_assert(std::size(actions) == static_cast<std::size_t>(lastButton - firstButton + 1));
+    actions[button - firstButton]->setValue(index);
     notifyChanges();
 }
 
@@ -128,7 +132,7 @@ void ButtonsSettingsViewModel::finishRecording(const std::optional<MouseShortcut
 }
 
 void ButtonsSettingsViewModel::configureGestures() {
-    navigateToSettings(context().services.notifications, SettingsTab::gestures);
+    if (showPage_) showPage_(SettingsTab::gestures);
 }
 
 void ButtonsSettingsViewModel::disappeared() {

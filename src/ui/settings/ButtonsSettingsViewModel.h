@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include "ui/settings/ProfilePageViewModel.h"
+#include "ui/settings/ShowPage.h"
 
 namespace corvel {
 
@@ -35,7 +36,8 @@ class ButtonsSettingsViewModel : public corvel::ProfilePageViewModel {
     static constexpr int firstButton = 2;
     static constexpr int lastButton = 5;
 
-    explicit ButtonsSettingsViewModel(const UiContext& context, QObject* parent = nullptr);
+    explicit ButtonsSettingsViewModel(const UiContext& context, ShowPage showPage = {},
+                                      QObject* parent = nullptr);
 
     QVariantList rows() const;
     QStringList actionNames() const;
@@ -67,6 +69,7 @@ class ButtonsSettingsViewModel : public corvel::ProfilePageViewModel {
     void setRecording(std::optional<int> button);
     void finishRecording(const std::optional<MouseShortcut>& shortcut);
 
+    ShowPage showPage_;
     std::optional<int> recording_;
     // What ends a recording when it changes.
     std::optional<std::string> lastDeviceID_;

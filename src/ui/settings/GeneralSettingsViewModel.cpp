@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "ui/QtText.h"
-#include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
 
-GeneralSettingsViewModel::GeneralSettingsViewModel(const UiContext& context, QObject* parent)
-    : ViewModel(context, parent) {}
+GeneralSettingsViewModel::GeneralSettingsViewModel(const UiContext& context, ShowPage showPage,
+                                                   QObject* parent)
+    : ViewModel(context, parent), showPage_(std::move(showPage)) {}
 
 QString GeneralSettingsViewModel::heroSentence() const {
     return text(isEnabled() ? "Make your everyday mouse feel right at home."
@@ -76,7 +76,7 @@ void GeneralSettingsViewModel::heroAction() {
     auto current = state();
     if (!current) return;
     if (current->isEnabled.get()) {
-        navigateToSettings(context().services.notifications, SettingsTab::scrolling);
+        if (showPage_) showPage_(SettingsTab::scrolling);
     } else {
         current->isEnabled = true;
     }
@@ -84,7 +84,7 @@ void GeneralSettingsViewModel::heroAction() {
 
 void GeneralSettingsViewModel::openPage(const QString& tab) {
     if (auto known = settingsTabFromRawValue(tab.toStdString())) {
-        navigateToSettings(context().services.notifications, *known);
+        if (showPage_) showPage_(*known);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "ui/ViewModel.h"
+#include "ui/settings/ShowPage.h"
 
 namespace corvel {
 
@@ -26,7 +27,8 @@ class GeneralSettingsViewModel : public corvel::ViewModel {
     // The card shown under the hero panel: at most one, the permission first.
     enum class Attention { none, permission, service };
 
-    explicit GeneralSettingsViewModel(const UiContext& context, QObject* parent = nullptr);
+    explicit GeneralSettingsViewModel(const UiContext& context, ShowPage showPage = {},
+                                      QObject* parent = nullptr);
 
     QString heroSentence() const;
     QString heroButtonText() const;
@@ -53,6 +55,9 @@ class GeneralSettingsViewModel : public corvel::ViewModel {
     void connectedMiceChanged();
     void scrollFeelChanged();
     void gesturesChanged();
+
+  private:
+    ShowPage showPage_;
 };
 
 }  // namespace corvel

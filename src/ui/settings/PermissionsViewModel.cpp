@@ -5,12 +5,12 @@
 
 #include "platform/Log.h"
 #include "ui/QtText.h"
-#include "ui/settings/SettingsNavigation.h"
 
 namespace corvel {
 
-PermissionsViewModel::PermissionsViewModel(const UiContext& context, QObject* parent)
-    : ViewModel(context, parent) {}
+PermissionsViewModel::PermissionsViewModel(const UiContext& context, ShowPage showPage,
+                                           QObject* parent)
+    : ViewModel(context, parent), showPage_(std::move(showPage)) {}
 
 bool PermissionsViewModel::accessibilityGranted() const {
     return context().permissions.hasAccessibilityPermission.get();
@@ -102,7 +102,7 @@ void PermissionsViewModel::openInputMonitoringSettings() {
 }
 
 void PermissionsViewModel::tryScrolling() {
-    navigateToSettings(context().services.notifications, SettingsTab::scrolling);
+    if (showPage_) showPage_(SettingsTab::scrolling);
 }
 
 }  // namespace corvel

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ui/ViewModel.h"
+#include "ui/settings/ShowPage.h"
 
 namespace corvel {
 
@@ -31,7 +32,8 @@ class PermissionsViewModel : public corvel::ViewModel {
     Q_PROPERTY(QString installCommand READ installCommand CONSTANT)
 
   public:
-    explicit PermissionsViewModel(const UiContext& context, QObject* parent = nullptr);
+    explicit PermissionsViewModel(const UiContext& context, ShowPage showPage = {},
+                                  QObject* parent = nullptr);
 
     bool accessibilityGranted() const;
     bool inputMonitoringGranted() const;
@@ -76,6 +78,8 @@ class PermissionsViewModel : public corvel::ViewModel {
         friend bool operator==(const Answers&, const Answers&) = default;
     };
     Answers answers() const;
+
+    ShowPage showPage_;
 
     // The answers "Check again" found unchanged; none once any of them moved since.
     std::optional<Answers> unchangedAnswers_;

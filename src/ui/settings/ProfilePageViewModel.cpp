@@ -50,12 +50,8 @@ QVariantList ProfilePageViewModel::presets() const {
     return list;
 }
 
-ProfileSetting* ProfilePageViewModel::setting(const QString& member) const {
-    return settings_.find(member.toStdString());
-}
-
 void ProfilePageViewModel::selectPreset(int index) {
-    settings_.find("scrollPreset")->setValue(index);
+    scrollPreset()->setValue(index);
 }
 
 QString ProfilePageViewModel::format(std::string_view key,

@@ -18,6 +18,21 @@
 
 namespace corvel {
 
+// Every setting of the profile holding one value is a property of its own, made from the member
+// table and named after the member, so QML binds `viewModel.smoothness.value`.
+// clang-format off
+#define CORVEL_NUMBER_PROPERTY(name) Q_PROPERTY(corvel::ProfileNumber* name READ name CONSTANT)
+#define CORVEL_FLAG_PROPERTY(name) Q_PROPERTY(corvel::ProfileFlag* name READ name CONSTANT)
+#define CORVEL_CHOICE_PROPERTY(name) Q_PROPERTY(corvel::ProfileChoice* name READ name CONSTANT)
+#define CORVEL_NUMBER_GETTER(name) \
+    corvel::ProfileNumber* name() const { return settings_.name.get(); }
+#define CORVEL_FLAG_GETTER(name) \
+    corvel::ProfileFlag* name() const { return settings_.name.get(); }
+#define CORVEL_CHOICE_GETTER(name) \
+    corvel::ProfileChoice* name() const { return settings_.name.get(); }
+#define CORVEL_NOTHING_FOR(name)
+// clang-format on
+
 // The base of the views that edit the profile in force (the Scrolling, Gestures and Buttons
 // pages and the quick controls): the settings of that profile, one per member (ProfileSettings),
 // the banner that names it, the scroll presets to choose from, and the moments the view is shown
@@ -31,6 +46,8 @@ class ProfilePageViewModel : public corvel::ViewModel {
     Q_PROPERTY(QString profileDetail READ profileDetail NOTIFY profileDetailChanged)
     // One entry per scroll preset, in declaration order: name, detail, symbol, selected.
     Q_PROPERTY(QVariantList presets READ presets NOTIFY presetsChanged)
+    CORVEL_PROFILE_MEMBERS(CORVEL_NUMBER_PROPERTY, CORVEL_FLAG_PROPERTY, CORVEL_CHOICE_PROPERTY,
+                           CORVEL_NOTHING_FOR)
 
   public:
     // The symbol of each scroll preset, in declaration order.
@@ -45,8 +62,9 @@ class ProfilePageViewModel : public corvel::ViewModel {
     QString profileDetail() const;
     QVariantList presets() const;
 
-    // The setting of the profile's member of that name ("smoothness"); null for any other name.
-    Q_INVOKABLE corvel::ProfileSetting* setting(const QString& member) const;
+    // smoothness(), invertScrollDirection(), scrollPreset(), ...: the settings, one per member.
+    CORVEL_PROFILE_MEMBERS(CORVEL_NUMBER_GETTER, CORVEL_FLAG_GETTER, CORVEL_CHOICE_GETTER,
+                           CORVEL_NOTHING_FOR)
 
     Q_INVOKABLE virtual void appeared() {}
     Q_INVOKABLE virtual void disappeared() {}
@@ -79,5 +97,13 @@ class ProfilePageViewModel : public corvel::ViewModel {
   private:
     ProfileSettings settings_;
 };
+
+#undef CORVEL_NUMBER_PROPERTY
+#undef CORVEL_FLAG_PROPERTY
+#undef CORVEL_CHOICE_PROPERTY
+#undef CORVEL_NUMBER_GETTER
+#undef CORVEL_FLAG_GETTER
+#undef CORVEL_CHOICE_GETTER
+#undef CORVEL_NOTHING_FOR
 
 }  // namespace corvel

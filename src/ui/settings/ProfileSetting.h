@@ -1,15 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include <functional>
 #include <string_view>
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
-#include "models/DeviceProfile.h"
 #include "ui/ActiveProfile.h"
 #include "ui/WatchedObject.h"
 
@@ -17,54 +14,32 @@ namespace corvel {
 
 class L10n;
 
-// One member of the profile in force as the interface shows and edits it (ProfileSettings
-// makes one of each member that holds one value): its value (a number, a flag, or the index of
-// a choice in declaration order), the range a number is kept in, and its value text in the
-// current language ("62%", "1.00×", "180 ms", a choice's name; empty for a flag). The value
-// and the text each notify only when they changed. Writing follows the editing convention of
-// ActiveProfile, on every write: a number is brought into its range; a number that is not
-// finite, or a value of another kind, changes nothing.
+// One member of the profile in force as the interface shows and edits it: the base of the typed
+// settings ProfileSettings makes from the profile's member table (ProfileNumber, ProfileFlag,
+// ProfileChoice). Each has its value, of its own type, and notifies only when what it shows
+// changed. Writing follows the editing convention of ActiveProfile, on every write.
 class ProfileSetting : public corvel::WatchedObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made from the profile's member table")
+    // Known to QML (and its linter) as the base of the settings, never made there.
+    QML_ANONYMOUS
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
-    Q_PROPERTY(double minimum READ minimum CONSTANT)
-    Q_PROPERTY(double maximum READ maximum CONSTANT)
-    Q_PROPERTY(QString valueText READ valueText NOTIFY valueTextChanged)
 
   public:
-    // How a setting reaches its member of the profile.
-    class Member {
-      public:
-        virtual ~Member() = default;
-        virtual QVariant read(const DeviceProfile& profile) const = 0;
-        // False, with the profile unchanged, for a value this member cannot hold.
-        virtual bool write(DeviceProfile& profile, const QVariant& value) const = 0;
-        virtual QString text(const DeviceProfile& profile, const L10n& l10n) const = 0;
-    };
-
-    ProfileSetting(std::string_view name, std::optional<DeviceProfile::Range> range,
-                   std::unique_ptr<const Member> member, ActiveProfile profile, const L10n& l10n);
+    ProfileSetting(std::string_view name, ActiveProfile profile, const L10n& l10n);
     ~ProfileSetting() override;
 
+    // The member's name in the settings file ("smoothness").
     QString name() const { return name_; }
-    QVariant value() const;
-    void setValue(const QVariant& value);
-    // The range of a number; 0 for the other kinds.
-    double minimum() const { return range_ ? range_->min : 0.0; }
-    double maximum() const { return range_ ? range_->max : 0.0; }
-    QString valueText() const;
 
-  Q_SIGNALS:
-    void valueChanged();
-    void valueTextChanged();
+  protected:
+    const DeviceProfile& profile() const { return profile_.get(); }
+    const L10n& l10n() const { return l10n_; }
+    // Stores the profile in force with `change` applied, unless it answers that it changed
+    // nothing.
+    void edit(const std::function<bool(DeviceProfile&)>& change) const { profile_.edit(change); }
 
   private:
     QString name_;
-    std::optional<DeviceProfile::Range> range_;
-    std::unique_ptr<const Member> member_;
     ActiveProfile profile_;
     const L10n& l10n_;
 };

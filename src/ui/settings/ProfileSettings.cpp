@@ -29,21 +29,6 @@ QString milliseconds(double seconds, const L10n&) {
     return QString::number(truncated(seconds, 1000.0)) + QStringLiteral(" ms");
 }
 
-// A number from C++ or from a script; not a text or a flag, which would convert to one.
-std::optional<double> numberIn(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Float:
-        case QMetaType::Double:
-            return value.toDouble();
-        default:
-            return std::nullopt;
-    }
-}
-
 struct NumberText {
     double DeviceProfile::*field;
     QString (*text)(double, const L10n&);
@@ -67,128 +52,87 @@ constexpr auto numberTextOf(double DeviceProfile::*field) {
     return text;
 }
 
-template <class T>
-constexpr bool reads(const ProfileMember<T>& member) {
-    if constexpr (std::is_same_v<T, double>) {
-        return numberTextOf(member.field) != nullptr;
-    } else {
-        return true;
-    }
+// The entry of the member table that holds `field`.
+template <auto field>
+constexpr auto memberOf() {
+    using T = std::remove_cvref_t<decltype(std::declval<DeviceProfile&>().*field)>;
+    ProfileMember<T> found{};
+    std::apply(
+        [&found](const auto&... member) {
+            const auto take = [&found](const auto& candidate) {
+                if constexpr (std::is_same_v<decltype(candidate.field), T DeviceProfile::*>) {
+                    if (candidate.field == field) found = candidate;
+                }
+            };
+            (take(member), ...);
+        },
+        profileMembers);
+    return found;
 }
-
-static_assert(std::apply([](const auto&... member) { return (reads(member) && ...); },
-                         profileMembers),
-              "every number of the profile needs a value text");
-
-class NumberMember : public ProfileSetting::Member {
-  public:
-    explicit NumberMember(const ProfileMember<double>& member)
-        : member_(member), text_(numberTextOf(member.field)) {}
-
-    QVariant read(const DeviceProfile& profile) const override { return profile.*member_.field; }
-
-    bool write(DeviceProfile& profile, const QVariant& value) const override {
-        const auto number = numberIn(value);
-        if (!number || !std::isfinite(*number)) return false;
-        profile.*member_.field = member_.range ? member_.range->clamp(*number) : *number;
-        return true;
-    }
-
-    QString text(const DeviceProfile& profile, const L10n& l10n) const override {
-        return text_(profile.*member_.field, l10n);
-    }
-
-  private:
-    ProfileMember<double> member_;
-    QString (*text_)(double, const L10n&);
-};
-
-class FlagMember : public ProfileSetting::Member {
-  public:
-    explicit FlagMember(const ProfileMember<bool>& member) : member_(member) {}
-
-    QVariant read(const DeviceProfile& profile) const override { return profile.*member_.field; }
-
-    bool write(DeviceProfile& profile, const QVariant& value) const override {
-        if (value.typeId() != QMetaType::Bool) return false;
-        profile.*member_.field = value.toBool();
-        return true;
-    }
-
-    QString text(const DeviceProfile&, const L10n&) const override { return {}; }
-
-  private:
-    ProfileMember<bool> member_;
-};
 
 // A choice among the cases of an enumeration, by its index in declaration order.
 template <class E>
-class ChoiceMember : public ProfileSetting::Member {
+class EnumCases : public ProfileChoice::Cases {
   public:
-    explicit ChoiceMember(const ProfileMember<E>& member) : member_(member) {}
+    explicit EnumCases(E DeviceProfile::*field) : field_(field) {}
 
-    QVariant read(const DeviceProfile& profile) const override {
-        return static_cast<int>(caseIndex(profile.*member_.field));
+    int index(const DeviceProfile& profile) const override {
+        return static_cast<int>(caseIndex(profile.*field_));
     }
 
-    bool write(DeviceProfile& profile, const QVariant& value) const override {
-        // A script's numbers are doubles: a whole one names a case.
-        const auto index = numberIn(value);
-        const auto chosen = index && *index == std::trunc(*index) && std::abs(*index) < 1e9
-                                ? caseAt<E>(static_cast<long long>(*index))
-                                : std::nullopt;
+    bool choose(DeviceProfile& profile, int index) const override {
+        const auto chosen = caseAt<E>(index);
         if (!chosen) return false;
-        profile.*member_.field = *chosen;
+        profile.*field_ = *chosen;
         return true;
     }
 
-    // The case's name; empty for an enumeration that is never shown.
-    QString text(const DeviceProfile& profile, const L10n& l10n) const override {
-        const std::string_view display = enumText(profile.*member_.field).display;
-        return display.empty() ? QString() : qstring(l10n.text(display));
+    std::string_view display(const DeviceProfile& profile) const override {
+        return enumText(profile.*field_).display;
     }
 
   private:
-    ProfileMember<E> member_;
+    E DeviceProfile::*field_;
 };
-
-template <class T>
-std::unique_ptr<const ProfileSetting::Member> memberOf(const ProfileMember<T>& member) {
-    if constexpr (std::is_same_v<T, double>) {
-        return std::make_unique<NumberMember>(member);
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return std::make_unique<FlagMember>(member);
-    } else if constexpr (std::is_enum_v<T>) {
-        return std::make_unique<ChoiceMember<T>>(member);
-    } else {
-        return nullptr;
-    }
-}
 
 }  // namespace
 
 ProfileSettings::ProfileSettings(ActiveProfile profile, const L10n& l10n) {
-    const auto add = [&](const auto& member) {
-        if (auto adapter = memberOf(member)) {
-            settings_.push_back(std::make_unique<ProfileSetting>(
-                member.name, member.range, std::move(adapter), profile, l10n));
-        }
-    };
-    std::apply([&](const auto&... member) { (add(member), ...); }, profileMembers);
+    // Each setting from its entry of the table, checked to be there at compile time.
+#define CORVEL_MEMBER_OF(key)                                               \
+    [] {                                                                    \
+        constexpr auto member = memberOf<&DeviceProfile::key>();            \
+        static_assert(member.field == &DeviceProfile::key, "not a member"); \
+        return member;                                                      \
+    }()
+#define CORVEL_MAKE_NUMBER(key)                                                              \
+    static_assert(numberTextOf(&DeviceProfile::key) != nullptr, "no value text for " #key);  \
+    key = std::make_unique<ProfileNumber>(CORVEL_MEMBER_OF(key),                             \
+                                          numberTextOf(&DeviceProfile::key), profile, l10n); \
+    all_.push_back(key.get());
+#define CORVEL_MAKE_FLAG(key)                                                  \
+    key = std::make_unique<ProfileFlag>(CORVEL_MEMBER_OF(key), profile, l10n); \
+    all_.push_back(key.get());
+#define CORVEL_MAKE_CHOICE(key)                                                                  \
+    key = std::make_unique<ProfileChoice>(                                                       \
+        CORVEL_MEMBER_OF(key).name,                                                              \
+        std::make_unique<EnumCases<decltype(DeviceProfile::key)>>(&DeviceProfile::key), profile, \
+        l10n);                                                                                   \
+    all_.push_back(key.get());
+#define CORVEL_MAKE_NOTHING(key)
+    CORVEL_PROFILE_MEMBERS(CORVEL_MAKE_NUMBER, CORVEL_MAKE_FLAG, CORVEL_MAKE_CHOICE,
+                           CORVEL_MAKE_NOTHING)
+#undef CORVEL_MEMBER_OF
+#undef CORVEL_MAKE_NUMBER
+#undef CORVEL_MAKE_FLAG
+#undef CORVEL_MAKE_CHOICE
+#undef CORVEL_MAKE_NOTHING
 }
 
 ProfileSettings::~ProfileSettings() = default;
 
-ProfileSetting* ProfileSettings::find(std::string_view name) const {
-    const QString wanted = qstring(name);
-    for (const auto& setting : settings_) {
-        if (setting->name() == wanted) return setting.get();
-    }
-    return nullptr;
-}
-
 void ProfileSettings::notifyChanges() {
-    for (const auto& setting : settings_)
+    for (ProfileSetting* setting : all_)
         setting->notifyChanges();
 }
 

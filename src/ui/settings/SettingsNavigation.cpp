@@ -4,11 +4,6 @@
 
 namespace corvel {
 
-void navigateToSettings(NotificationCenter& notifications, SettingsTab tab) {
-    notifications.post(selectSettingsTabNotification,
-                       {{std::string(selectSettingsTabKey), std::string(rawValue(tab))}});
-}
-
 SettingsNavigation::SettingsNavigation(NotificationCenter& notifications, QObject* parent)
     : QObject(parent),
       subscription_(notifications.addObserver(

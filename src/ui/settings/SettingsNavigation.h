@@ -10,17 +10,15 @@
 
 namespace corvel {
 
-// Any part of the program selects a page of the settings window by posting this notification,
-// with the user info {"tab": raw value of the tab}.
+// A part of the program that does not hold the settings window may select one of its pages by
+// posting this notification, with the user info {"tab": raw value of the tab}; the window and
+// its pages show pages by calling SettingsViewModel::showPage.
 inline constexpr std::string_view selectSettingsTabNotification = "corvelSelectSettingsTab";
 inline constexpr std::string_view selectSettingsTabKey = "tab";
 
-// Posts the selection: switches the page of a settings window that is listening; opens nothing.
-void navigateToSettings(NotificationCenter& notifications, SettingsTab tab);
-
-// Where selections reach the settings window: while it exists, every selection notification
-// that names one of the tabs by its raw value (matched exactly, case included) becomes
-// `tabSelected`. One without user info, without the entry or with any other text changes
+// Where such selections reach the settings window: while its view models exist, every selection
+// notification that names one of the tabs by its raw value (matched exactly, case included)
+// becomes `tabSelected`. One without user info, without the entry or with any other text changes
 // nothing and says nothing.
 class SettingsNavigation : public QObject {
     Q_OBJECT

@@ -6,8 +6,9 @@
 
 namespace corvel {
 
-SettingsViewModel::SettingsViewModel(const UiContext& context, QObject* parent)
-    : ViewModel(context, parent) {}
+SettingsViewModel::SettingsViewModel(const UiContext& context, SettingsPages& pages,
+                                     QObject* parent)
+    : ViewModel(context, parent), pages_(pages) {}
 
 SettingsViewModel::~SettingsViewModel() = default;
 
@@ -17,12 +18,12 @@ void SettingsViewModel::select(SettingsTab tab, bool animated) {
     notifyChanges();
 }
 
-void SettingsViewModel::requestTab(SettingsTab tab) {
+void SettingsViewModel::showPage(SettingsTab tab) {
     select(tab, !context().services.motion.reduceMotion());
 }
 
 void SettingsViewModel::selectTab(const QString& rawValue) {
-    if (auto tab = settingsTabFromRawValue(rawValue.toStdString())) select(*tab, false);
+    if (auto tab = settingsTabFromRawValue(rawValue.toStdString())) selectPage(*tab);
 }
 
 void SettingsViewModel::appeared() {
@@ -58,15 +59,20 @@ bool SettingsViewModel::permissionNeeded() const {
 }
 
 QString SettingsViewModel::trayMissingText() const {
-    return text("This desktop shows no tray icon: closing this window minimises it.");
+    if (minimises_)
+        return text("This desktop shows no tray icon: closing this window minimises it.");
+    return text(
+        "This desktop shows no tray icon: closing this window hides it. Start Corvel again to "
+        "bring it back.");
 }
 
 QString SettingsViewModel::quitLabel() const {
     return text("Quit Corvel");
 }
 
-void SettingsViewModel::setTrayMissing(std::function<void()> quit) {
+void SettingsViewModel::setTrayMissing(std::function<void()> quit, bool minimises) {
     quit_ = std::move(quit);
+    minimises_ = minimises;
     notifyChanges();
 }
 

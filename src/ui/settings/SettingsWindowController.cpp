@@ -3,9 +3,11 @@
 #include <malloc.h>
 
 #include <charconv>
+#include <memory>
 #include <sstream>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
@@ -13,15 +15,8 @@
 #include "platform/Log.h"
 #include "ui/QtText.h"
 #include "ui/UiEngine.h"
-#include "ui/settings/AboutViewModel.h"
-#include "ui/settings/ButtonsSettingsViewModel.h"
-#include "ui/settings/DevicesSettingsViewModel.h"
-#include "ui/settings/GeneralSettingsViewModel.h"
-#include "ui/settings/GesturesSettingsViewModel.h"
-#include "ui/settings/PermissionsViewModel.h"
-#include "ui/settings/PreferencesSettingsViewModel.h"
-#include "ui/settings/ScrollingSettingsViewModel.h"
 #include "ui/settings/SettingsNavigation.h"
+#include "ui/settings/SettingsPages.h"
 #include "ui/settings/SettingsViewModel.h"
 
 namespace corvel {
@@ -36,58 +31,50 @@ SettingsWindowController::~SettingsWindowController() {
     window_.reset();
 }
 
-void SettingsWindowController::present(std::optional<SettingsTab> tab) {
+void SettingsWindowController::present(std::optional<SettingsTab> tab,
+                                       const WindowActivation::Token& token) {
     if (!viewModel_) makeModels();
     if (!window_) buildWindow();
     if (!window_) return;
-    window_->show();
+    const bool wasShown = window_->isVisible();
+    if (window_->windowState() & Qt::WindowMinimized) {
+        window_->showNormal();
+    } else {
+        window_->show();
+    }
     // Windows of the offscreen platform (pictures, tests) have no stacking order to change.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
-    window_->requestActivate();
+    WindowActivation::activate(*window_, token, !wasShown);
     viewModel_->appeared();
     if (tab) {
-        NotificationCenter& notifications = ui_.context().services.notifications;
-        const SettingsTab requested = *tab;
-        ui_.context().services.runLoop.postAfter(selectionDelay, [&notifications, requested] {
-            navigateToSettings(notifications, requested);
-        });
+        // A window built just now shows its first page for that moment.
+        ui_.context().services.runLoop.postAfter(
+            selectionDelay, [model = QPointer<SettingsViewModel>(viewModel_.get()), tab = *tab] {
+                if (model) model->showPage(tab);
+            });
     }
 }
 
-void SettingsWindowController::keepWithoutTray(std::function<void()> quit) {
+void SettingsWindowController::keepWithoutTray(std::function<void()> quit, bool minimises) {
     quitWithoutTray_ = std::move(quit);
-    if (viewModel_) viewModel_->setTrayMissing(quitWithoutTray_);
+    minimisesWithoutTray_ = minimises;
+    if (viewModel_) viewModel_->setTrayMissing(quitWithoutTray_, minimisesWithoutTray_);
 }
 
 bool SettingsWindowController::isShown() const {
     return window_ && window_->isVisible();
 }
 
-ViewModel* SettingsWindowController::pageModel(SettingsTab tab) const {
-    auto found = pageModels_.find(tab);
-    return found == pageModels_.end() ? nullptr : found->second.get();
-}
-
 void SettingsWindowController::makeModels() {
     const UiContext& context = ui_.context();
-    viewModel_ = std::make_unique<SettingsViewModel>(context);
+    // A page's link to another is a call on the window's view model, made just below.
+    pages_ = std::make_unique<SettingsPages>(
+        context, [this](SettingsTab tab) { viewModel_->showPage(tab); });
+    viewModel_ = std::make_unique<SettingsViewModel>(context, *pages_);
     navigation_ = std::make_unique<SettingsNavigation>(context.services.notifications);
     QObject::connect(navigation_.get(), &SettingsNavigation::tabSelected, viewModel_.get(),
-                     &SettingsViewModel::requestTab);
-    pageModels_[SettingsTab::general] = std::make_unique<GeneralSettingsViewModel>(context);
-    pageModels_[SettingsTab::devices] = std::make_unique<DevicesSettingsViewModel>(context);
-    pageModels_[SettingsTab::scrolling] = std::make_unique<ScrollingSettingsViewModel>(context);
-    pageModels_[SettingsTab::gestures] = std::make_unique<GesturesSettingsViewModel>(context);
-    pageModels_[SettingsTab::buttons] = std::make_unique<ButtonsSettingsViewModel>(context);
-    pageModels_[SettingsTab::preferences] = std::make_unique<PreferencesSettingsViewModel>(context);
-    pageModels_[SettingsTab::permissions] = std::make_unique<PermissionsViewModel>(context);
-    pageModels_[SettingsTab::about] = std::make_unique<AboutViewModel>(context);
-    QVariantMap models;
-    for (const auto& [tab, model] : pageModels_)
-        models.insert(qstring(rawValue(tab)),
-                      QVariant::fromValue(static_cast<QObject*>(model.get())));
-    viewModel_->setPageModels(std::move(models));
-    if (quitWithoutTray_) viewModel_->setTrayMissing(quitWithoutTray_);
+                     &SettingsViewModel::showPage);
+    if (quitWithoutTray_) viewModel_->setTrayMissing(quitWithoutTray_, minimisesWithoutTray_);
 }
 
 void SettingsWindowController::buildWindow() {
@@ -118,30 +105,86 @@ void SettingsWindowController::releaseWindow() {
     if (!window_ || window_->isVisible()) return;
     QObject::disconnect(window_.get(), nullptr, &context_, nullptr);
     window_.reset();
-    QQmlEngine& engine = ui_.engine();
-    engine.collectGarbage();
-    engine.trimComponentCache();
+    if (ui_.isBuilt()) {
+        QQmlEngine& engine = ui_.engine();
+        engine.collectGarbage();
+        engine.trimComponentCache();
+    }
     // What the scene freed goes back to the system rather than waiting in the heap for a
     // window that may not open again for hours.
     malloc_trim(0);
+    if (onReleased) onReleased();
 }
 
 void SettingsWindowController::placeWindow() {
     const auto stored = ui_.context().services.userDefaults.string(std::string(frameKey));
-    if (auto frame = stored ? parseFrame(*stored) : std::nullopt) {
-        // Only a frame that still shows on one of today's screens comes back.
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            if (screen->availableGeometry().intersects(*frame)) {
-                window_->setGeometry(*frame);
-                return;
+    std::optional<QRect> frame = stored ? parseFrame(*stored) : std::nullopt;
+    // Only a frame that still shows on one of today's screens comes back.
+    const QScreen* screen = nullptr;
+    if (frame) {
+        for (const QScreen* candidate : QGuiApplication::screens()) {
+            if (candidate->availableGeometry().intersects(*frame)) {
+                screen = candidate;
+                break;
             }
         }
+        if (screen == nullptr) frame.reset();
     }
-    window_->resize(defaultWidth, defaultHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        window_->setPosition(available.center() - QPoint(defaultWidth / 2, defaultHeight / 2));
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    // The offscreen platform's one screen (pictures, tests) stands in for none in particular:
+    // the window keeps its own size there.
+    if (screen == nullptr || QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        if (frame) {
+            window_->setGeometry(*frame);
+            return;
+        }
+        window_->resize(defaultWidth, defaultHeight);
+        if (screen != nullptr) {
+            const QRect available = screen->availableGeometry();
+            window_->setPosition(available.center() - QPoint(defaultWidth / 2, defaultHeight / 2));
+        }
+        return;
     }
+    const QRect available = screen->availableGeometry();
+    // A screen smaller than the minimum still holds the whole window (its narrow layout).
+    window_->setMinimumSize(QSize(minimumWidth, minimumHeight).boundedTo(available.size()));
+    const QMargins margins = window_->frameMargins();
+    const QRect fitted = fittedFrame(frame.value_or(QRect()), available, margins);
+    window_->resize(fitted.size().shrunkBy(margins));
+    window_->setFramePosition(fitted.topLeft());
+    // The decoration is known once the window manager has framed the window.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(window_.get(), &QQuickWindow::frameSwapped, &context_, [this, connection] {
+            QObject::disconnect(*connection);
+            fitToScreen();
+        });
+}
+
+void SettingsWindowController::fitToScreen() {
+    if (!window_ || window_->windowState() != Qt::WindowNoState) return;
+    const QScreen* screen = window_->screen();
+    if (screen == nullptr) return;
+    const QMargins margins = window_->frameMargins();
+    const QRect fitted = fittedFrame(window_->geometry(), screen->availableGeometry(), margins);
+    if (fitted == window_->frameGeometry()) return;
+    window_->resize(fitted.size().shrunkBy(margins));
+    window_->setFramePosition(fitted.topLeft());
+}
+
+QRect SettingsWindowController::fittedFrame(QRect frame, const QRect& available,
+                                            const QMargins& margins) {
+    const QSize room = available.size().shrunkBy(margins);
+    const QSize inner =
+        (frame.isValid() ? frame.size() : QSize(defaultWidth, defaultHeight)).boundedTo(room);
+    QRect outer(QPoint(), inner.grownBy(margins));
+    if (frame.isValid()) {
+        outer.moveTopLeft(frame.topLeft() - QPoint(margins.left(), margins.top()));
+        if (available.contains(outer)) return outer;
+    }
+    outer.moveTopLeft(available.topLeft() + QPoint((available.width() - outer.width()) / 2,
+                                                   (available.height() - outer.height()) / 2));
+    return outer;
 }
 
 void SettingsWindowController::saveFrame() {

@@ -110,7 +110,7 @@ QString CorvelMark::logoSvg(int side) {
         .arg(logoLineWidth * s);
 }
 
-QString CorvelMark::symbolicSvg() {
+QString CorvelMark::symbolicSvg(qreal opacity) {
     // The tray image's proportions (1.6 wide in 20) on a 16 square.
     constexpr qreal side = 16;
     QPainterPathStroker stroker;
@@ -122,8 +122,9 @@ QString CorvelMark::symbolicSvg() {
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" "
                "viewBox=\"0 0 16 16\"><style id=\"current-color-scheme\">"
                ".ColorScheme-Text{color:#232629;}</style><path class=\"ColorScheme-Text\" "
-               "d=\"%1\" fill=\"currentColor\" fill-rule=\"nonzero\"/></svg>\n")
-        .arg(svgPathData(outline));
+               "d=\"%1\" fill=\"currentColor\" fill-rule=\"nonzero\"%2/></svg>\n")
+        .arg(svgPathData(outline),
+             opacity < 1.0 ? QStringLiteral(" opacity=\"%1\"").arg(opacity) : QString());
 }
 
 }  // namespace corvel

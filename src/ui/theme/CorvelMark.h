@@ -25,8 +25,9 @@ class CorvelMark {
     static QString logoSvg(int side = 256);
 
     // The tray's symbolic icon as SVG text of a 16 × 16 square: the mark's stroke as one filled
-    // outline in the desktop's text colour, which panels replace with their own.
-    static QString symbolicSvg();
+    // outline in the desktop's text colour, which panels replace with their own, drawn at
+    // `opacity` (the paused icon is fainter).
+    static QString symbolicSvg(qreal opacity = 1.0);
 };
 
 }  // namespace corvel

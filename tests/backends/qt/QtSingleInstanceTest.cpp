@@ -1,6 +1,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QLocalSocket>
@@ -22,7 +24,7 @@ TEST(QtSingleInstanceTest, ALaterStartAsksTheRunningProgramToReopenAndEnds) {
     ASSERT_TRUE(folder.isValid());
     QtSingleInstance running(folder.path());
     int reopened = 0;
-    running.onReopen = [&reopened] { ++reopened; };
+    running.onReopen = [&reopened](const QtSingleInstance::Activation&) { ++reopened; };
     ASSERT_EQ(running.claim(), QtSingleInstance::Role::primary);
 
     QtSingleInstance second(folder.path());
@@ -37,11 +39,16 @@ TEST(QtSingleInstanceTest, AnythingButAReopenRequestIsIgnored) {
     QTemporaryDir folder;
     QtSingleInstance running(folder.path());
     int reopened = 0;
-    running.onReopen = [&reopened] { ++reopened; };
+    running.onReopen = [&reopened](const QtSingleInstance::Activation&) { ++reopened; };
     ASSERT_EQ(running.claim(), QtSingleInstance::Role::primary);
 
+    // Unknown requests, a token with a space or a control character in it, and a line longer
+    // than any request.
     for (const QByteArray& message :
-         {QByteArrayLiteral("quit\n"), QByteArrayLiteral("reopen now\n"), QByteArray(200, 'x')}) {
+         {QByteArrayLiteral("quit\n"), QByteArrayLiteral("reopen now\n"),
+          QByteArrayLiteral("reopen xdg-activation-token=a b\n"),
+          QByteArrayLiteral("reopen startup-id=a\tb\n"), QByteArrayLiteral("reopen startup-id=\n"),
+          QByteArray(1000, 'x')}) {
         QLocalSocket socket;
         socket.connectToServer(folder.filePath("corvel.socket"));
         ASSERT_TRUE(socket.waitForConnected(patience));
@@ -52,6 +59,37 @@ TEST(QtSingleInstanceTest, AnythingButAReopenRequestIsIgnored) {
             [&] { return socket.state() == QLocalSocket::UnconnectedState; }, patience));
     }
     EXPECT_EQ(reopened, 0);
+}
+
+// What the later start was launched with reaches the running program, to bring its window
+// forward with; a start without either hands over nothing.
+TEST(QtSingleInstanceTest, TheLaunchsActivationTokenOrStartupIdIsHandedOver) {
+    QTemporaryDir folder;
+    QtSingleInstance running(folder.path());
+    std::vector<QtSingleInstance::Activation> received;
+    running.onReopen = [&received](const QtSingleInstance::Activation& activation) {
+        received.push_back(activation);
+    };
+    ASSERT_EQ(running.claim(), QtSingleInstance::Role::primary);
+    const std::vector<QtSingleInstance::Activation> sent{
+        {"sway-token-1f2e", ""},
+        {"", "openbox-4242-xterm-0_TIME13377"},
+        {},
+        // Both: Wayland's token is the one a compositor asks for.
+        {"kwin-token", "host-1-corvel_TIME1"},
+        // Too long to be a token: the request still reopens, without it.
+        {QByteArray(QtSingleInstance::longestToken + 1, 't'), ""},
+    };
+    for (const auto& activation : sent) {
+        QtSingleInstance later(folder.path());
+        EXPECT_EQ(later.claim(activation), QtSingleInstance::Role::secondary);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == sent.size(); }, patience));
+    EXPECT_EQ(received[0], sent[0]);
+    EXPECT_EQ(received[1], sent[1]);
+    EXPECT_TRUE(received[2].empty());
+    EXPECT_EQ(received[3], (QtSingleInstance::Activation{"kwin-token", ""}));
+    EXPECT_TRUE(received[4].empty());
 }
 
 TEST(QtSingleInstanceTest, TheLockOfAProgramThatDiedIsTakenOver) {

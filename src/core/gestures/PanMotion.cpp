@@ -1,18 +1,16 @@
-// Pan mode of GestureManager: while the gesture button is held, pointer movement scrolls the
-// page in any direction, with inertia after the release.
-//
 // Pan scroll events are posted with the same marker as the smooth-scrolling glides, so the
 // scroll engine lets them through when they come round the tap. They carry no phases: to an
 // application they look like a continuous device scrolling freely.
+
+#include "core/gestures/PanMotion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "core/gestures/GestureManager.h"
+#include "core/gestures/PanTuning.h"
 #include "core/routing/RoutingState.h"
-#include "platform/Log.h"
 
 namespace corvel {
 
@@ -33,31 +31,38 @@ double limitStep(double points) {
 
 }  // namespace
 
+std::shared_ptr<PanMotion> PanMotion::create(std::weak_ptr<RoutingState> routing,
+                                             const GestureHold& hold, const Services& services) {
+    return std::make_shared<PanMotion>(ConstructionToken{}, std::move(routing), hold, services);
+}
+
+PanMotion::PanMotion(ConstructionToken, std::weak_ptr<RoutingState> routing,
+                     const GestureHold& hold, const Services& services)
+    : routing_(std::move(routing)), hold_(hold), services_(services) {}
+
 // The hold has just entered its pan stage. The movement between the press and `location` is
 // not scrolled.
-void GestureManager::enterPanMode(Point location) {
-    hold_.lastPanPoint = location;
-    hold_.lastPanSampleTime = now();
+void PanMotion::enterPanMode(Point location) {
+    lastPanPoint_ = location;
+    lastPanSampleTime_ = now();
     panVelocityX_ = 0.0;
     panVelocityY_ = 0.0;
     panPendingRawX_ = 0.0;
     panPendingRawY_ = 0.0;
     // The carries are left alone: the press has cleared them.
-    Log::line("🎯 Pan scroll mode started");
-    playHapticFeedback();
 }
 
 // Runs for every pointer movement in pan mode. A jitter below the movement floor costs one
 // subtraction per axis and no clock read.
-void GestureManager::processPanScrollMovement(Point currentLocation) {
-    if (!hold_.lastPanPoint) {
-        hold_.lastPanPoint = currentLocation;
-        hold_.lastPanSampleTime = now();
+void PanMotion::processPanScrollMovement(Point currentLocation) {
+    if (!lastPanPoint_) {
+        lastPanPoint_ = currentLocation;
+        lastPanSampleTime_ = now();
         return;
     }
-    const double dx = currentLocation.x - hold_.lastPanPoint->x;
-    const double dy = currentLocation.y - hold_.lastPanPoint->y;
-    hold_.lastPanPoint = currentLocation;
+    const double dx = currentLocation.x - lastPanPoint_->x;
+    const double dy = currentLocation.y - lastPanPoint_->y;
+    lastPanPoint_ = currentLocation;
     if (std::abs(dx) < PanTuning::movementFloor && std::abs(dy) < PanTuning::movementFloor) return;
 
     stopPanInertia(false);  // the hand has taken over from a coast
@@ -66,22 +71,22 @@ void GestureManager::processPanScrollMovement(Point currentLocation) {
 
     // Coalesce: at most one event per output interval unless the movement is long.
     const double t = now();
-    const bool wait = hold_.lastPanSampleTime > 0.0 &&
-                      t - hold_.lastPanSampleTime < PanTuning::outputInterval &&
+    const bool wait = lastPanSampleTime_ > 0.0 &&
+                      t - lastPanSampleTime_ < PanTuning::outputInterval &&
                       std::hypot(panPendingRawX_, panPendingRawY_) < PanTuning::coalescingDistance;
     if (!wait) emitPendingPanSample(t);
 }
 
-void GestureManager::emitPendingPanSample(double now) {
+void PanMotion::emitPendingPanSample(double now) {
     if (std::abs(panPendingRawX_) <= PanTuning::pendingFloor &&
         std::abs(panPendingRawY_) <= PanTuning::pendingFloor) {
         return;  // not a sample: its time is not taken either
     }
-    const double dt = hold_.lastPanSampleTime > 0.0 ? std::clamp(now - hold_.lastPanSampleTime,
-                                                                 PanTuning::shortestSampleInterval,
-                                                                 PanTuning::longestSampleInterval)
-                                                    : PanTuning::shortestSampleInterval;
-    hold_.lastPanSampleTime = now;
+    const double dt = lastPanSampleTime_ > 0.0
+                          ? std::clamp(now - lastPanSampleTime_, PanTuning::shortestSampleInterval,
+                                       PanTuning::longestSampleInterval)
+                          : PanTuning::shortestSampleInterval;
+    lastPanSampleTime_ = now;
 
     const double px = panPendingRawX_;
     const double py = panPendingRawY_;
@@ -100,9 +105,18 @@ void GestureManager::emitPendingPanSample(double now) {
     postPanScrollDelta(stepY, stepX);
 }
 
+void PanMotion::endPanMode() {
+    // Movement gathered but not yet scrolled still counts toward the release velocity.
+    if (std::abs(panPendingRawX_) > PanTuning::pendingFloor ||
+        std::abs(panPendingRawY_) > PanTuning::pendingFloor) {
+        emitPendingPanSample(now());
+    }
+    startPanInertiaIfNeeded();
+}
+
 // Called after the release has flushed the last gathered movement, so that movement counts
 // toward the release speed. The coast keeps the hold's inertia setting: the hold ends now.
-void GestureManager::startPanInertiaIfNeeded() {
+void PanMotion::startPanInertiaIfNeeded() {
     coastInertiaDuration_ = hold_.panInertiaDuration;
     if (std::hypot(panVelocityX_, panVelocityY_) <
         PanTuning::inertiaThreshold(coastInertiaDuration_)) {
@@ -110,14 +124,14 @@ void GestureManager::startPanInertiaIfNeeded() {
         panVelocityY_ = 0.0;  // the carries stay until the next press
         return;
     }
-    // The coast begins once the release has been handled completely. The manager is held
-    // weakly: a router that has gone leaves nothing to coast.
+    // The coast begins once the release has been handled completely. The motion is held
+    // weakly: a router that has gone, with its gesture manager, leaves nothing to coast.
     services_.runLoop.post([weakSelf = weak_from_this()] {
         if (const auto self = weakSelf.lock()) self->beginPanInertia();
     });
 }
 
-void GestureManager::beginPanInertia() {
+void PanMotion::beginPanInertia() {
     if (!isCoastingAllowed()) return;  // the velocity keeps its value until the next press
     // A press since the release has already ended this coast: a button is tracked again, or
     // the velocity was cleared (by that press or by stop).
@@ -133,12 +147,12 @@ void GestureManager::beginPanInertia() {
         });
 }
 
-bool GestureManager::isCoastingAllowed() const {
+bool PanMotion::isCoastingAllowed() const {
     const std::shared_ptr<RoutingState> routing = routing_.lock();
     return routing && routing->isEnabled() && routing->isTapRunning();
 }
 
-void GestureManager::tickPanInertia() {
+void PanMotion::tickPanInertia() {
     // With the switch off or the tap stopped, nothing more may reach the session.
     if (!isCoastingAllowed()) {
         stopPanInertia(true);
@@ -168,7 +182,7 @@ void GestureManager::tickPanInertia() {
     postPanScrollDelta(limitStep(panVelocityY_ * dt), limitStep(panVelocityX_ * dt));
 }
 
-void GestureManager::stopPanInertia(bool resetMotion) {
+void PanMotion::stopPanInertia(bool resetMotion) {
     if (panInertiaTimer_) {
         panInertiaTimer_->invalidate();
         panInertiaTimer_.reset();
@@ -185,7 +199,7 @@ void GestureManager::stopPanInertia(bool resetMotion) {
 }
 
 // Down the screen (positive y) scrolls positive on wheel 1, to the right positive on wheel 2.
-void GestureManager::postPanScrollDelta(double scrollDeltaY, double scrollDeltaX) {
+void PanMotion::postPanScrollDelta(double scrollDeltaY, double scrollDeltaX) {
     const double totalY = scrollDeltaY + panCarryY_;
     const double totalX = scrollDeltaX + panCarryX_;
     const std::int32_t pixelsY = wholePixels(totalY);

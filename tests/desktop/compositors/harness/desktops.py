@@ -1,0 +1,7 @@
+"""The desktops the harness tries, in the order it tries them."""
+
+from .sway import Sway
+from .wayland_only import KWin, Mutter
+from .x11 import X11Dark, X11Light
+
+ALL = [X11Light, X11Dark, Sway, Mutter, KWin]

@@ -1,0 +1,1 @@
+"""One file per scenario; see harness/scenario.py for how to write one."""

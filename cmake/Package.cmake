@@ -88,13 +88,16 @@ session that polkit allows, and revokes them when the session goes inactive.")
 # The libraries come from the binaries (dpkg-shlibdeps). What the program loads at run time
 # cannot be read from them: the QML modules its interface imports, Qt's platform plugins (X11's
 # and Wayland's: without qt6-wayland its windows would go through XWayland unasked), the fonts
-# it draws with, and the session bus its tray icon (a StatusNotifierItem) and menu are served on.
+# it draws with, and the session bus its tray icon (a StatusNotifierItem) and menu are served on;
+# and the exact Qt it was built with, as Debian asks of programs that use Qt's platform
+# interface (the test list's wheel reader), which is not held to Qt's ABI.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qml6-module-qtquick, qml6-module-qtquick-controls, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-templates, \
 qml6-module-qtquick-shapes, qml6-module-qtqml-workerscript, qt6-qpa-plugins, qt6-wayland, \
 default-dbus-session-bus | dbus-session-bus, fonts-inter, \
-fonts-jetbrains-mono, fonts-quicksand, fonts-materialdesignicons-webfont")
+fonts-jetbrains-mono, fonts-quicksand, fonts-materialdesignicons-webfont, \
+qt6-base-abi (= ${Qt6Gui_VERSION})")
 # The broker asks polkit about every client; without it Corvel needs the opt-in udev rule.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "polkitd, systemd")
 # GNOME shows tray icons only with its AppIndicator extension.

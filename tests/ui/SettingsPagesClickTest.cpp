@@ -8,7 +8,9 @@
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
+#include "ui/settings/ContainedScrollView.h"
 #include "ui/settings/GesturesSettingsViewModel.h"
+#include "ui/wheel/WheelReader.h"
 
 namespace corvel {
 namespace {
@@ -62,10 +64,12 @@ struct PageDriver {
         QCoreApplication::processEvents();
     }
 
-    void wheel(QQuickItem* target, QPoint angle, QPoint pixels = {}) {
+    // `time`: the window system's, in milliseconds.
+    void wheel(QQuickItem* target, QPoint angle, QPoint pixels = {}, quint64 time = 0) {
         const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QWheelEvent event(at, window->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
+        event.setTimestamp(time);
         QGuiApplication::sendEvent(window, &event);
     }
 
@@ -114,6 +118,64 @@ TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
     driver.click("restoreDefaults");
     EXPECT_NE(driver.file().find("\"scrollPreset\": \"Aggressive\""), std::string::npos);
     EXPECT_NE(driver.file().find("\"scrollPresetStrength\": 1.0"), std::string::npos);
+}
+
+WheelMotion notch() {
+    return {.notchesY = -1};
+}
+
+// Stands for the window system's wheel, read beside Qt's events.
+class FakeWheelReader : public WheelReader {
+  public:
+    int pendingReads = 0;
+
+    void readPending() override { ++pendingReads; }
+    void send(QWindow* window, QPointF at, WheelMotion motion, quint32 time = 1) {
+        announce(WheelFrame{window, at, time, motion});
+    }
+};
+
+TEST(SettingsPagesClickTest, ScrollingTestListMovesByTheFramesOfAWheelReader) {
+    PageDriver driver(SettingsTab::scrolling);
+    auto* list = qobject_cast<ContainedScrollView*>(driver.item("scrollTestList"));
+    ASSERT_NE(list, nullptr);
+    // Offscreen there is no window system to read: Qt's events alone move it.
+    EXPECT_EQ(WheelReader::forApplication(), nullptr);
+    FakeWheelReader reader;
+    list->setWheelReader(&reader);
+    QObject* page = driver.pageFlickable();
+    auto* content = page->property("contentItem").value<QQuickItem*>();
+    // The page scrolled so that the list's top 40 pixels lie above what the page shows.
+    const qreal listTop = list->mapToItem(content, QPointF(0, 0)).y();
+    page->setProperty("contentY", listTop + 40);
+    QCoreApplication::processEvents();
+    const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+
+    reader.send(driver.window, middle, {.notchesY = -1.0 / 120}, 1000);
+    EXPECT_DOUBLE_EQ(list->contentY(), 53.0 / 120);  // nothing rounded
+    reader.send(driver.window, middle, {.pixelsY = -10});
+    EXPECT_DOUBLE_EQ(list->contentY(), 53.0 / 120 + 10);
+    const qreal moved = list->contentY();
+    // Not over what shows of the list: above it under the page's edge, beside it, or in
+    // another window.
+    reader.send(driver.window, list->mapToScene(QPointF(list->width() / 2, 20)), notch());
+    reader.send(driver.window, list->mapToScene(QPointF(-5, list->height() / 2)), notch());
+    QWindow other;
+    reader.send(&other, middle, notch(), 2000);
+    EXPECT_DOUBLE_EQ(list->contentY(), moved);
+
+    // Qt's event for a frame the reader announced moves nothing a second time; one without a
+    // frame (a device without smooth scrolling, or a frame in another window) still counts.
+    driver.wheel(list, QPoint(0, -2), {}, 1000);
+    EXPECT_EQ(reader.pendingReads, 1);
+    EXPECT_DOUBLE_EQ(list->contentY(), moved);
+    driver.wheel(list, QPoint(0, -120), {}, 1001);
+    EXPECT_DOUBLE_EQ(list->contentY(), moved + 53);
+    driver.wheel(list, QPoint(0, -120), {}, 2000);
+    EXPECT_DOUBLE_EQ(list->contentY(), moved + 106);
+    // A frame that comes after the Qt event it stands for, which counted already.
+    reader.send(driver.window, middle, notch(), 1001);
+    EXPECT_DOUBLE_EQ(list->contentY(), moved + 106);
 }
 
 TEST(SettingsPagesClickTest, ButtonsPageRecordsAShortcutFromKeyPresses) {

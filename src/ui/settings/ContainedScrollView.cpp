@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <QQuickWindow>
 #include <QWheelEvent>
+
+#include "ui/wheel/WheelReader.h"
 
 namespace corvel {
 
@@ -36,14 +39,54 @@ qreal ContainedScrollView::maximumContentY() const {
     return std::max(qreal(0), contentHeight_ - height());
 }
 
-void ContainedScrollView::wheelEvent(QWheelEvent* event) {
+void ContainedScrollView::setWheelReader(WheelReader* reader) {
+    readerChosen_ = true;
+    if (reader == reader_) return;
+    disconnect(frames_);
+    reader_ = reader;
+    if (reader)
+        frames_ = connect(reader, &WheelReader::frame, this, &ContainedScrollView::readFrame);
+}
+
+void ContainedScrollView::componentComplete() {
+    QQuickItem::componentComplete();
+    if (!readerChosen_) setWheelReader(WheelReader::forApplication());
+}
+
+void ContainedScrollView::scrollBy(qreal delta) {
     // Positive deltas scroll toward the top, as for every scroll area.
-    const qreal delta = !event->pixelDelta().isNull()
-                            ? qreal(event->pixelDelta().y())
-                            : event->angleDelta().y() / unitsPerLine * lineStep_;
     setContentY(contentY_ - delta);
+}
+
+void ContainedScrollView::wheelEvent(QWheelEvent* event) {
     // Taken even at an end or for a horizontal delta: the page around never sees it.
     event->accept();
+    if (reader_) {
+        reader_->readPending();
+        if (reader_->reads(*event, window())) return;
+        counted_[nextCounted_] = event->timestamp();
+        nextCounted_ = (nextCounted_ + 1) % counted_.size();
+    }
+    scrollBy(!event->pixelDelta().isNull() ? qreal(event->pixelDelta().y())
+                                           : event->angleDelta().y() / unitsPerLine * lineStep_);
+}
+
+void ContainedScrollView::readFrame(const WheelFrame& frame) {
+    if (frame.window != window() || !showsAt(frame.position)) return;
+    if (std::find(counted_.begin(), counted_.end(), frame.time) != counted_.end()) return;
+    const WheelMotion& motion = frame.motion;
+    scrollBy(motion.pixelsY != 0 ? motion.pixelsY : motion.notchesY * lineStep_);
+}
+
+bool ContainedScrollView::showsAt(QPointF point) const {
+    if (!isVisible() || !isEnabled()) return false;
+    // Inside the area and inside every clipping item around it (the page scrolled under the
+    // header shows none of what lies beyond its edge).
+    QRectF shown = mapRectToScene(boundingRect());
+    for (const QQuickItem* item = parentItem(); item; item = item->parentItem()) {
+        if (item->clip()) shown &= item->mapRectToScene(item->boundingRect());
+    }
+    return shown.contains(point);
 }
 
 void ContainedScrollView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

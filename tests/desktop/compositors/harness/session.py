@@ -18,12 +18,6 @@ class Failure(Exception):
     """A scenario's expectation that did not hold, or a desktop that did not come up."""
 
 
-class KnownIssue(Exception):
-    """An expectation known not to hold yet, with its cause: reported loudly on every run
-    (XFAIL), without failing it; the scenario says what fixes it. Once the fix lands the
-    scenario passes and the mark is taken out."""
-
-
 class Unavailable(Exception):
     """A desktop this machine cannot run, with the reason (only where that is allowed)."""
 

@@ -1,6 +1,6 @@
 from harness import picture, steps
 from harness.scenario import scenario
-from harness.session import KnownIssue
+from harness.session import Failure
 
 # One notch of Corvel's Balanced glide as the clone sends it, in high-resolution units (120 a
 # notch) per frame; then the smallest steps a glide's tail is made of.
@@ -10,7 +10,17 @@ SERIES = [
     ("two quarter notches", [0.25, 0.25]),
     ("sixty 1/120 notches", [1 / 120] * 60),
 ]
-TOLERANCE = 0.04  # of the expected distance, plus a pixel for the picture's rounding
+# Xwayland 22 hands an X client a frame without a whole notch as its axis value over 10 (GNOME's
+# units of a notch), where sway counts 15: every X client of sway's Xwayland is given such a
+# frame as 1.5 times the fraction it was, the test list as exactly that.
+XWAYLAND_FRACTION = 15 / 10
+
+
+def tolerance(notches):
+    """The pictures resolve whole pixels: the shift that matches best is within half a pixel of
+    the list's true movement, and so is the whole notch measured as the reference, which the
+    expected distance scales by its share of a notch."""
+    return 0.5 + 0.5 * abs(notches)
 
 
 def list_region(desktop, window):
@@ -29,12 +39,26 @@ def measure(desktop, region, send):
     return picture.vertical_shift(before, after, 110)
 
 
-def try_fractions(desktop, env, label):
-    desktop.start_corvel(env=env)
-    window = steps.settings_window(desktop)
-    steps.open_page(desktop, window, "scrolling")
+def open_scrolling_page(desktop, window):
+    """A click on the sidebar's row, again while the page shown stays as it was: a window just
+    mapped may miss the first click."""
     window = steps.current(desktop, window)
     left, right = steps.page_column(window)
+    top = window.y + steps.HEADER_HEIGHT + steps.BANNER_HEIGHT
+    region = (left, top, right - left, 200)
+    for _ in range(3):
+        before = picture.Image(desktop.snapshot(), region)
+        steps.open_page(desktop, window, "scrolling")
+        if picture.Image(desktop.snapshot(), region).data != before.data:
+            return steps.current(desktop, window)
+    raise Failure("the Scrolling page does not open from the sidebar")
+
+
+def open_test_list(desktop, env, label):
+    """Corvel on its Scrolling page scrolled to the end, the pointer over the test list."""
+    desktop.start_corvel(env=env)
+    window = open_scrolling_page(desktop, steps.settings_window(desktop))
+    _, right = steps.page_column(window)
     # The page to its end, with the pointer beside the cards.
     desktop.move(right + 20, window.y + window.height // 2)
     desktop.wheel(40)
@@ -46,33 +70,46 @@ def try_fractions(desktop, env, label):
     notch = measure(desktop, region, lambda: desktop.wheel(1))
     desktop.expect(40 <= notch <= 70, f"{label}: a whole notch moved the test list {notch} px")
     print(f"  {label}: a whole notch moves the list {notch} px")
+    return region, notch
+
+
+def try_fractions(desktop, env, label, fraction_scale=1.0):
+    region, notch = open_test_list(desktop, env, label)
     problems = []
     for what, frames in SERIES:
-        expected = sum(frames) * notch
+        notches = sum(frames) * fraction_scale
+        expected = notches * notch
         moved = measure(desktop, region, lambda: desktop.wheel(frames))
-        print(f"  {label}: {what}: {moved} px (in proportion: {expected:.1f})")
-        if abs(moved - expected) > expected * TOLERANCE + 1:
-            problems.append(f"{what} moved it {moved} px, not {expected:.1f}")
+        print(f"  {label}: {what}: {moved} px (in proportion: {expected:.2f})")
+        if abs(moved - expected) > tolerance(notches):
+            problems.append(f"{what} moved it {moved} px, not {expected:.2f}")
     desktop.picture(f"{label}-after")
     desktop.stop_corvels()
     return problems
 
 
-@scenario(needs=("pointer", "pictures", "wayland"))
+def try_notches(desktop, label):
+    """An X server's test pointer has no scroll valuators: its wheel is buttons, which Qt's own
+    events carry and the test list must still follow while it reads the valuators."""
+    region, notch = open_test_list(desktop, {}, label)
+    moved = measure(desktop, region, lambda: desktop.wheel(2))
+    print(f"  {label}: two notches: {moved} px (in proportion: {2 * notch})")
+    desktop.picture(f"{label}-after")
+    desktop.stop_corvels()
+    return [] if abs(moved - 2 * notch) <= tolerance(2) else [f"two notches moved it {moved} px"]
+
+
+@scenario(needs=("pointer", "pictures"))
 def test_area(desktop):
     """The Scrolling page's test list moves in proportion to fractions of a notch (as a
     high-resolution wheel and Corvel's glides deliver them), natively on Wayland and as an X11
-    client (XI2 through Xwayland)."""
-    problems = [f"Wayland: {p}" for p in try_fractions(desktop, {}, "wayland")]
-    if desktop.has("xwayland"):
-        problems += [f"X11: {p}" for p in try_fractions(desktop, desktop.xwayland_environment(),
-                                                        "x11")]
-    # What Qt 6.4 makes of fractions, as measured here: natively on Wayland a wheel frame
-    # becomes 12 angle units per axis unit, rounded frame by frame (wlroots counts 15 a notch,
-    # so fractions go 1.5 times as far, and a 1/120-notch frame moves 2 units, not 1.5); as an
-    # X11 client under Xwayland (which counts 10 a notch where a frame has no whole notch:
-    # 1.5 times again) each event's angle is truncated (a 1/120-notch frame loses a third).
-    # Until the test list reads the wheel itself (its own wl_pointer; XI2's valuators), this is
-    # known not to hold.
-    if problems:
-        raise KnownIssue("the test list does not move in proportion: " + "; ".join(problems))
+    client (XI2 through Xwayland); on an X server without smooth scrolling, by whole notches."""
+    if desktop.wayland:
+        problems = [f"Wayland: {p}" for p in try_fractions(desktop, {}, "wayland")]
+        if desktop.has("xwayland"):
+            problems += [f"X11: {p}" for p in try_fractions(
+                desktop, desktop.xwayland_environment(), "x11", XWAYLAND_FRACTION)]
+    else:
+        problems = try_notches(desktop, "x11")
+    desktop.expect(not problems, "the test list does not move in proportion: " +
+                   "; ".join(problems))

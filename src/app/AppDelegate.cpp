@@ -96,6 +96,17 @@ void AppDelegate::installTriggers() {
         });
     // The token ends the poll when the delegate's observers are released.
     observers_.push_back(Subscription([timer = permissionPoll_] { timer->invalidate(); }));
+    // The application in use, as the session's other programs see it.
+    publishApplicationInForce();
+    observers_.push_back(services_.applications.changed().subscribe([weakSelf] {
+        if (auto self = weakSelf.lock()) self->publishApplicationInForce();
+    }));
+}
+
+void AppDelegate::publishApplicationInForce() {
+    const auto& application = services_.applications.application();
+    services_.control.setApplicationInForce(application ? application->id : std::string());
+    services_.control.setApplicationFullScreen(application && application->fullScreen);
 }
 
 void AppDelegate::refreshPermissionAnswers() {

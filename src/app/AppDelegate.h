@@ -66,6 +66,7 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     void pollPermissions();
     void refreshPermissionAnswers();
     void installTriggers();
+    void publishApplicationInForce();
     void showSettingsOnGeneralPage();
     void startTap();
     void stopTap();

@@ -2,6 +2,7 @@
 
 #include "backends/linux/PixelsPerNotchSetting.h"
 #include "backends/posix/XdgSettingsFolder.h"
+#include "platform/Log.h"
 
 namespace corvel::desktop {
 
@@ -36,8 +37,23 @@ DesktopPlatform::DesktopPlatform(int& argc, char** argv,
         watcher_, std::initializer_list<int>{SIGINT, SIGTERM}, [](int) { QApplication::quit(); });
 }
 
+void DesktopPlatform::startSession() {
+    if (applications_) return;
+    busService_ = std::make_unique<SessionBusService>(QDBusConnection::sessionBus());
+    const Status serving = busService_->start();
+    if (!serving.ok())
+        Log::line("Corvel cannot offer its service on the session bus: " + serving.error);
+    applications_ = std::make_unique<SessionApplicationTracker>(
+        runLoop_, watcher_, serving.ok() ? busService_.get() : nullptr,
+        DesktopEntryIndex::forSession(),
+        SessionApplicationTracker::Environment::fromSession(fileSystem_.resourcesDirectory()));
+}
+
 DesktopPlatform::~DesktopPlatform() {
     backend_->stop();
+    // The desktop's integrations say goodbye while the bus is still there.
+    applications_.reset();
+    busService_.reset();
 }
 
 void DesktopPlatform::mirrorScreens() {
@@ -46,6 +62,7 @@ void DesktopPlatform::mirrorScreens() {
 }
 
 PlatformServices DesktopPlatform::services() {
+    startSession();
     return {clock_,
             runLoop_,
             fileSystem_,
@@ -64,6 +81,8 @@ PlatformServices DesktopPlatform::services() {
             fileSaver_,
             backend_->inputLoop(),
             permissionGuide_,
+            *applications_,
+            *busService_,
             Wording::linuxDesktop};
 }
 

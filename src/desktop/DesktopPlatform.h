@@ -22,6 +22,8 @@
 #include "backends/qt/QtScreens.h"
 #include "backends/qt/QtUserDefaults.h"
 #include "backends/qt/QtWorkspace.h"
+#include "backends/session/SessionApplicationTracker.h"
+#include "backends/session/SessionBusService.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "platform/Signal.h"
@@ -48,6 +50,11 @@ class DesktopPlatform final : public Platform {
 
     LinuxBackend& backend() { return *backend_; }
 
+    // Corvel's service on the session bus and the desktop's door to the application in use:
+    // only for the one running copy, since a desktop's integration (KWin's script) is one per
+    // session. Made by services() at the latest.
+    void startSession();
+
   private:
     void mirrorScreens();
 
@@ -71,6 +78,9 @@ class DesktopPlatform final : public Platform {
     QtMotionPreferences motion_;
     CoalescingFileSaver fileSaver_{runLoop_, clock_, fileSystem_};  // settings off the loop
     LinuxPermissionGuide permissionGuide_{fileSystem_};
+    // Corvel's service on the session bus, and which application is in use.
+    std::unique_ptr<SessionBusService> busService_;
+    std::unique_ptr<SessionApplicationTracker> applications_;
 };
 
 // Creates the QApplication and every service of the desktop.

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
         }
     }
     platform->startInput();
+    platform->startSession();
     // The program's icon: the logo, drawn from the same mark as the tray image.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(CorvelMark::logoImage(256))));
     PlatformServices services = platform->services();

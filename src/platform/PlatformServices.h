@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/ApplicationTracker.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
+#include "platform/ControlService.h"
 #include "platform/Feedback.h"
 #include "platform/FileSaver.h"
 #include "platform/FileSystem.h"
@@ -45,6 +47,9 @@ struct PlatformServices {
     // Where the input path runs, and its own services.
     InputLoop& inputLoop;
     PermissionGuide& permissionGuide;
+    // Which application the user works in, and what the program publishes to the session.
+    ApplicationTracker& applications;
+    ControlService& control;
     // Whose words the interface uses for what belongs to the system.
     Wording wording = Wording::standard;
 };

@@ -85,6 +85,24 @@ TEST_F(AppDelegateTest, AccessibilityGrantedLaterStartsTheTapAtTheNextPollOrActi
     EXPECT_TRUE(tapRunning());
 }
 
+TEST_F(AppDelegateTest, TheApplicationInUseIsPublishedToTheSessionAsTheDesktopReportsIt) {
+    TrackedApplication maps;
+    maps.id = "org.gnome.Maps";
+    TrackedApplication game;
+    game.id = "supertuxkart";
+    game.fullScreen = true;
+    platform.applications.report(maps);
+    launch();
+    EXPECT_EQ(platform.control.applicationInForce, "org.gnome.Maps") << "what is known at launch";
+    platform.applications.report(game);
+    platform.applications.report(std::nullopt);
+    EXPECT_EQ(
+        platform.control.announced,
+        (std::vector<std::string>{"ApplicationInForce=org.gnome.Maps",
+                                  "ApplicationInForce=supertuxkart", "ApplicationFullScreen=true",
+                                  "ApplicationInForce=", "ApplicationFullScreen=false"}));
+}
+
 TEST_F(AppDelegateTest, SwitchOffStopsTheTapOnTheNextTurnAndOnRestartsIt) {
     launch();
     const auto attempts = platform.events.tapCreateAttempts();

@@ -6,8 +6,10 @@
 #include "platform/PlatformServices.h"
 
 #include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimApplicationTracker.h"
 #include "backends/sim/SimBundleInfo.h"
 #include "backends/sim/SimClock.h"
+#include "backends/sim/SimControlService.h"
 #include "backends/sim/SimDesktopActions.h"
 #include "backends/sim/SimEventServices.h"
 #include "backends/sim/SimFeedback.h"
@@ -50,6 +52,8 @@ struct SimPlatform final : Platform {
     InlineInputLoop inputLoop{
         {events, clock, runLoop, screens, accessibility, workspace, feedback, desktopActions}};
     SimPermissionGuide permissionGuide;
+    SimApplicationTracker applications;
+    SimControlService control;
     // The interface's own words, unless a picture of a desktop's is wanted.
     Wording wording = Wording::standard;
 
@@ -57,7 +61,8 @@ struct SimPlatform final : Platform {
         return {clock,     runLoop,       fileSystem,        userDefaults, loginItems,
                 languages, accessibility, workspace,         feedback,     screens,
                 hid,       notifications, settingsLocations, bundle,       motion,
-                fileSaver, inputLoop,     permissionGuide,   wording};
+                fileSaver, inputLoop,     permissionGuide,   applications, control,
+                wording};
     }
 
     // The simulated world has no main loop of its own: whoever drives it advances the clock.

@@ -110,7 +110,7 @@ TEST_F(CoalescingFileSaverTest, QuittingWritesWhatIsPendingBeforeReturning) {
         sim.clock,     sim.runLoop,       sim.fileSystem,        sim.userDefaults, sim.loginItems,
         sim.languages, sim.accessibility, sim.workspace,         sim.feedback,     sim.screens,
         sim.hid,       sim.notifications, sim.settingsLocations, sim.bundle,       sim.motion,
-        saver,         sim.inputLoop,     sim.permissionGuide};
+        saver,         sim.inputLoop,     sim.permissionGuide,   sim.applications, sim.control};
     CorvelApp program(withSaver, {});
     program.launch();
     runUntil(1);

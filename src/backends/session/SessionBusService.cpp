@@ -1,0 +1,160 @@
+#include "backends/session/SessionBusService.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+
+#include "backends/session/SessionBusAdaptor.h"
+#include "platform/Log.h"
+
+namespace corvel {
+namespace {
+
+constexpr std::size_t mostWaiting = 32;  // reports held while the owners are looked up
+constexpr unsigned doNotQueue = 4;       // RequestName: fail rather than wait for the name
+
+}  // namespace
+
+SessionBusAdaptor::SessionBusAdaptor(SessionBusService& service)
+    : QDBusAbstractAdaptor(&service), service_(service) {}
+
+QString SessionBusAdaptor::applicationInForce() const {
+    return service_.applicationInForce();
+}
+
+bool SessionBusAdaptor::applicationFullScreen() const {
+    return service_.applicationFullScreen();
+}
+
+void SessionBusAdaptor::ReportApplication(const QVariantMap& report) {
+    service_.receiveReport(report);
+}
+
+SessionBusService::SessionBusService(QDBusConnection connection)
+    : connection_(std::move(connection)) {}
+
+SessionBusService::~SessionBusService() {
+    if (started_) connection_.unregisterObject(QString::fromLatin1(objectPath));
+}
+
+Status SessionBusService::start() {
+    if (!connection_.isConnected())
+        return Status::failure("no session bus: " +
+                               connection_.lastError().message().toStdString());
+    adaptor_ = new SessionBusAdaptor(*this);
+    if (!connection_.registerObject(QString::fromLatin1(objectPath), this))
+        return Status::failure("the object " + std::string(objectPath) + " is taken");
+    started_ = true;
+
+    // Owners are followed from the bus's own announcements, so a report is checked without
+    // asking the bus each time.
+    auto* watcher = new QDBusServiceWatcher(this);
+    watcher->setConnection(connection_);
+    watcher->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    for (const char* name : {kwinName, gnomeShellName}) {
+        watcher->addWatchedService(QString::fromLatin1(name));
+        lookUpOwner(QString::fromLatin1(name));
+    }
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString& name, const QString&, const QString& owner) {
+                ownerChanged(name, owner);
+            });
+
+    QDBusMessage request = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    request << QString::fromLatin1(serviceName) << doNotQueue;
+    auto* call = new QDBusPendingCallWatcher(connection_.asyncCall(request), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher* answer) {
+        const QDBusPendingReply<unsigned> reply = *answer;
+        answer->deleteLater();
+        // 1: the name is ours; 4: we already had it.
+        if (reply.isError() || (reply.value() != 1 && reply.value() != 4)) {
+            Log::line(std::string("Another program holds ") + serviceName +
+                      " on the session bus: Corvel cannot be controlled over it.");
+        }
+    });
+    return Status::success();
+}
+
+void SessionBusService::lookUpOwner(const QString& name) {
+    auto* call = new QDBusPendingCallWatcher(
+        connection_.interface()->asyncCall(QStringLiteral("GetNameOwner"), name), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this,
+            [this, name](QDBusPendingCallWatcher* answer) {
+                const QDBusPendingReply<QString> reply = *answer;
+                answer->deleteLater();
+                // An announcement that came meanwhile is newer than this answer.
+                if (owners_.contains(name)) return;
+                ownerChanged(name, reply.isError() ? QString() : reply.value());
+            });
+}
+
+void SessionBusService::ownerChanged(const QString& name, const QString& owner) {
+    owners_[name] = owner;
+    if (owners_.size() < 2) return;
+    while (!waiting_.empty()) {
+        auto [message, report] = std::move(waiting_.front());
+        waiting_.pop_front();
+        handle(message, report);
+    }
+}
+
+void SessionBusService::receiveReport(const QVariantMap& report) {
+    // The call being handled belongs to the registered object, which answers it itself.
+    setDelayedReply(true);
+    const QDBusMessage message = QDBusContext::message();
+    if (owners_.size() < 2) {
+        if (waiting_.size() < mostWaiting) {
+            waiting_.emplace_back(message, report);
+        } else {
+            connection_.send(message.createErrorReply(QDBusError::LimitsExceeded,
+                                                      QStringLiteral("Too many reports at once")));
+        }
+        return;
+    }
+    handle(message, report);
+}
+
+void SessionBusService::handle(const QDBusMessage& message, const QVariantMap& report) {
+    const QString sender = message.service();
+    std::optional<Reporter> reporter;
+    if (!sender.isEmpty() && owners_[QString::fromLatin1(kwinName)] == sender) {
+        reporter = Reporter::kwin;
+    } else if (!sender.isEmpty() && owners_[QString::fromLatin1(gnomeShellName)] == sender) {
+        reporter = Reporter::gnomeShell;
+    }
+    if (!reporter) {
+        connection_.send(message.createErrorReply(
+            QDBusError::AccessDenied,
+            QStringLiteral("Only the desktop's own process may report the application in use")));
+        return;
+    }
+    connection_.send(message.createReply());
+    if (reportHandler_) reportHandler_(*reporter, report);
+}
+
+void SessionBusService::setApplicationInForce(const std::string& id) {
+    const QString value = QString::fromStdString(id);
+    if (value == applicationInForce_) return;
+    applicationInForce_ = value;
+    announce(QStringLiteral("ApplicationInForce"), value);
+}
+
+void SessionBusService::setApplicationFullScreen(bool fullScreen) {
+    if (fullScreen == applicationFullScreen_) return;
+    applicationFullScreen_ = fullScreen;
+    announce(QStringLiteral("ApplicationFullScreen"), fullScreen);
+}
+
+void SessionBusService::announce(const QString& property, const QVariant& value) {
+    if (!started_) return;
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QString::fromLatin1(objectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"));
+    signal << QString::fromLatin1(interfaceName) << QVariantMap{{property, value}} << QStringList();
+    connection_.send(signal);
+}
+
+}  // namespace corvel

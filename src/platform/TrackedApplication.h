@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace corvel {
+
+// The application a desktop says the user works in: the one under the pointer where the desktop
+// can tell, else the one in focus.
+struct TrackedApplication {
+    // The desktop entry's id without ".desktop" ("org.gnome.Nautilus", "firefox-esr") when an
+    // installed entry matches; else the raw class or app id the window gave ("XTerm").
+    std::string id;
+    // The entry's name in the user's language; the raw class when no entry matched.
+    std::string name;
+    // The entry's icon: a theme icon name or an absolute file; empty when there is none.
+    std::string icon;
+    // The window's process, 0 when the desktop does not say.
+    std::int64_t pid = 0;
+    // The window fills its screen.
+    bool fullScreen = false;
+    // `id` names an installed desktop entry (false: it is the window's raw class).
+    bool hasDesktopEntry = false;
+
+    friend bool operator==(const TrackedApplication&, const TrackedApplication&) = default;
+};
+
+}  // namespace corvel

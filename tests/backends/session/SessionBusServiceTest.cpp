@@ -1,0 +1,206 @@
+#include "backends/session/SessionBusService.h"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <vector>
+
+#include "backends/session/BusIntegration.h"
+
+namespace corvel {
+namespace {
+
+constexpr int waitMs = 5000;
+
+// A private session bus for the test (dbus-daemon, through GIO's test bus).
+class PrivateBus {
+  public:
+    PrivateBus() : bus_(g_test_dbus_new(G_TEST_DBUS_NONE)) { g_test_dbus_up(bus_); }
+    ~PrivateBus() {
+        g_test_dbus_down(bus_);
+        g_object_unref(bus_);
+    }
+    QString address() const { return QString::fromUtf8(g_test_dbus_get_bus_address(bus_)); }
+
+  private:
+    GTestDBus* bus_;
+};
+
+// Calls and turns the loop until the answer is in (the service answers on this thread).
+QDBusMessage call(const QDBusConnection& from, const QDBusMessage& message) {
+    QDBusPendingCallWatcher watcher(from.asyncCall(message, waitMs));
+    if (!watcher.isFinished()) {
+        QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+        finished.wait(waitMs);
+    }
+    return watcher.reply();
+}
+
+QDBusMessage report(const QVariantMap& what) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QString::fromLatin1(SessionBusService::serviceName),
+        QString::fromLatin1(SessionBusService::objectPath),
+        QString::fromLatin1(SessionBusService::interfaceName), QStringLiteral("ReportApplication"));
+    message << what;
+    return message;
+}
+
+class SessionBusServiceTest : public ::testing::Test {
+  protected:
+    static QDBusConnection connect(const char* name) {
+        return QDBusConnection::connectToBus(bus.address(), QString::fromLatin1(name));
+    }
+    // Turns the loop until `done` holds, or fails.
+    template <class Done>
+    static bool until(Done done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < waitMs)
+            QTest::qWait(5);
+        return done();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(service.start().ok());
+        service.setReportHandler([this](SessionBusService::Reporter from, const QVariantMap& map) {
+            heard.emplace_back(from, map);
+        });
+        ASSERT_TRUE(until([] {
+            return connect("corvel-test-stranger")
+                .interface()
+                ->isServiceRegistered(QString::fromLatin1(SessionBusService::serviceName));
+        }));
+    }
+    void TearDown() override {
+        for (const char* name : {"corvel-test-service", "corvel-test-kwin", "corvel-test-stranger"})
+            QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
+    }
+
+    static PrivateBus bus;
+    SessionBusService service{connect("corvel-test-service")};
+    std::vector<std::pair<SessionBusService::Reporter, QVariantMap>> heard;
+};
+
+PrivateBus SessionBusServiceTest::bus;
+
+TEST_F(SessionBusServiceTest, acceptsReportsFromTheDesktopsOwnProcessOnlyAndFollowsItsOwner) {
+    QDBusConnection kwin = connect("corvel-test-kwin");
+    QDBusConnection stranger = connect("corvel-test-stranger");
+    ASSERT_TRUE(kwin.registerService(QStringLiteral("org.kde.KWin")));
+
+    const QDBusMessage accepted = call(kwin, report({{"desktopFile", "org.kde.konsole"}}));
+    EXPECT_EQ(accepted.type(), QDBusMessage::ReplyMessage) << accepted.errorMessage().toStdString();
+    const QDBusMessage refused = call(stranger, report({{"desktopFile", "org.evil.Thing"}}));
+    EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, SessionBusService::Reporter::kwin);
+    EXPECT_EQ(heard[0].second.value("desktopFile").toString(), "org.kde.konsole");
+
+    // The Shell's name changes hands: its new owner may report, the old one no more.
+    ASSERT_TRUE(stranger.registerService(QStringLiteral("org.gnome.Shell")));
+    ASSERT_TRUE(until([&] {
+        return call(stranger, report({{"id", "foot.desktop"}})).type() ==
+               QDBusMessage::ReplyMessage;
+    }));
+    EXPECT_EQ(heard.back().first, SessionBusService::Reporter::gnomeShell);
+    ASSERT_TRUE(stranger.unregisterService(QStringLiteral("org.gnome.Shell")));
+    ASSERT_TRUE(until([&] {
+        return call(stranger, report({{"id", "foot.desktop"}})).type() ==
+               QDBusMessage::ErrorMessage;
+    }));
+}
+
+TEST_F(SessionBusServiceTest, publishesTheApplicationInForceAndAnnouncesEachChange) {
+    QDBusConnection listener = connect("corvel-test-stranger");
+    // Another program's view: a GIO connection of its own, dispatched by the same loop.
+    GDBusConnection* other = g_dbus_connection_new_for_address_sync(
+        bus.address().toUtf8().constData(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    std::vector<QString> announced;
+    const guint subscription = g_dbus_connection_signal_subscribe(
+        other, nullptr, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+        SessionBusService::objectPath, SessionBusService::interfaceName, G_DBUS_SIGNAL_FLAGS_NONE,
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+           GVariant* parameters, gpointer data) {
+            GVariant* changed = g_variant_get_child_value(parameters, 1);
+            const gchar* value = "?";
+            g_variant_lookup(changed, "ApplicationInForce", "&s", &value);
+            static_cast<std::vector<QString>*>(data)->push_back(QString::fromUtf8(value));
+            g_variant_unref(changed);
+        },
+        &announced, nullptr);
+    // The subscription's match rule reaches the bus before anything is announced.
+    g_dbus_connection_flush_sync(other, nullptr, nullptr);
+    GVariant* ping = g_dbus_connection_call_sync(
+        other, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping",
+        nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, waitMs, nullptr, nullptr);
+    if (ping) g_variant_unref(ping);
+    service.setApplicationInForce("org.gnome.Nautilus");
+    service.setApplicationInForce("org.gnome.Nautilus");  // no change, nothing said
+    service.setApplicationInForce("");
+    ASSERT_TRUE(until([&] { return announced.size() >= 2; }));
+    EXPECT_EQ(announced, (std::vector<QString>{"org.gnome.Nautilus", ""}));
+
+    service.setApplicationInForce("firefox-esr");
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QString::fromLatin1(SessionBusService::serviceName),
+        QString::fromLatin1(SessionBusService::objectPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QString::fromLatin1(SessionBusService::interfaceName)
+        << QStringLiteral("ApplicationInForce");
+    const QDBusMessage answer = call(listener, get);
+    ASSERT_EQ(answer.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(answer.arguments().value(0).value<QDBusVariant>().variant().toString(),
+              "firefox-esr");
+
+    QDBusMessage introspect = QDBusMessage::createMethodCall(
+        QString::fromLatin1(SessionBusService::serviceName),
+        QString::fromLatin1(SessionBusService::objectPath),
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const QString xml = call(listener, introspect).arguments().value(0).toString();
+    EXPECT_TRUE(xml.contains("<interface name=\"org.corvel.Corvel1\">")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("ReportApplication"));
+    EXPECT_TRUE(xml.contains("name=\"ApplicationInForce\" type=\"s\" access=\"read\""));
+    g_dbus_connection_signal_unsubscribe(other, subscription);
+    g_object_unref(other);
+}
+
+TEST(BusIntegrationTest, readsAReportDefensively) {
+    const auto window = BusIntegration::windowOf({{"id", "foot.desktop"},
+                                                  {"resourceClass", "foot"},
+                                                  {"resourceName", QString(4000, 'x')},
+                                                  {"pid", qlonglong(1234)},
+                                                  {"fullScreen", true},
+                                                  {"flatpakId", 7}});
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->desktopIds, std::vector<std::string>{"foot.desktop"});
+    EXPECT_EQ(window->wmClass, "foot");
+    EXPECT_EQ(window->wmInstance.size(), 255u) << "cut to a sane length";
+    EXPECT_EQ(window->pid, 1234);
+    EXPECT_TRUE(window->fullScreen);
+    EXPECT_EQ(window->flatpakId, "") << "a number where a text belongs is dropped";
+    EXPECT_EQ(BusIntegration::windowOf({{"resourceClass", "a"}, {"pid", "12; rm -rf"}})->pid, 0);
+    EXPECT_EQ(BusIntegration::windowOf({{"resourceClass", "a"}, {"pid", -5}})->pid, 0);
+    EXPECT_FALSE(BusIntegration::windowOf({{"none", true}}));
+    EXPECT_FALSE(BusIntegration::windowOf({{"pid", 12}})) << "a window that named nothing";
+}
+
+}  // namespace
+}  // namespace corvel
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

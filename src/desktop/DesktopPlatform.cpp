@@ -2,6 +2,7 @@
 
 #include "backends/linux/PixelsPerNotchSetting.h"
 #include "backends/posix/XdgSettingsFolder.h"
+#include "desktop/TrayProbe.h"
 #include "platform/Log.h"
 
 namespace corvel::desktop {
@@ -27,6 +28,7 @@ DesktopPlatform::DesktopPlatform(int& argc, char** argv,
     QApplication::setQuitOnLastWindowClosed(false);
     LinuxBackend::Config config;
     config.pixelsPerNotch = PixelsPerNotchSetting::read(userDefaults_);
+    config.trayHost = &TrayProbe::now;
     backend_ = std::make_unique<LinuxBackend>(
         LinuxBackend::MainLoop{runLoop_, watcher_, clock_, workspace_, feedback_, fileSystem_},
         std::move(config));
@@ -81,9 +83,11 @@ PlatformServices DesktopPlatform::services() {
             fileSaver_,
             backend_->inputLoop(),
             permissionGuide_,
+            backend_->setupCheck(),
             *applications_,
             *busService_,
-            Wording::linuxDesktop};
+            Wording::linuxDesktop,
+            ProfileDefaults::linuxDesktop()};
 }
 
 int DesktopPlatform::run() {

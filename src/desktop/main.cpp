@@ -27,6 +27,7 @@
 #include "core/appearance/AppAppearance.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopPlatform.h"
+#include "desktop/SetupCheckCommand.h"
 #include "platform/BuildVersion.h"
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "corvel: %s\nTry 'corvel --help' for more information.\n",
                          arguments.error.c_str());
             return desktop::CommandLine::usageError;
+        case desktop::CommandLine::Action::check: {
+            const auto folder = XdgSettingsFolder::fromEnvironment();
+            return desktop::runSetupCheck(arguments.json,
+                                          folder ? std::optional(folder->folder()) : std::nullopt);
+        }
         case desktop::CommandLine::Action::run:
             break;
     }

@@ -15,6 +15,13 @@ namespace corvel::test {
 
 namespace {
 
+// EVIOCGRAB's argument, passed by value: a grab, or (0) its release.
+bool grabRequested(UMockdevIoctlData* arg) {
+    long value = 0;
+    std::memcpy(&value, arg->data, std::min(sizeof value, static_cast<std::size_t>(arg->data_len)));
+    return value != 0;
+}
+
 void complete(UMockdevIoctlClient* client, long result, int error = 0) {
     umockdev_ioctl_client_complete(client, result, error);
 }
@@ -146,6 +153,8 @@ gboolean FakeInputNode::ioctl(UMockdevIoctlClient* client) {
     if (std::find(revokedClients_.begin(), revokedClients_.end(), client) !=
         revokedClients_.end()) {
         complete(client, -1, ENODEV);
+    } else if (request == EVIOCGRAB && heldElsewhere_ && grabRequested(arg)) {
+        complete(client, -1, EBUSY);
     } else if (request == EVIOCREVOKE) {
         revokedClients_.push_back(static_cast<UMockdevIoctlClient*>(g_object_ref(client)));
         revoked_ = true;
@@ -191,6 +200,11 @@ gboolean FakeInputNode::ioctl(UMockdevIoctlClient* client) {
         complete(client, 0);
     }
     return TRUE;
+}
+
+void FakeInputNode::setHeldElsewhere(bool held) {
+    std::lock_guard guard(mutex_);
+    heldElsewhere_ = held;
 }
 
 // MARK: - Testbed

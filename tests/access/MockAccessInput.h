@@ -35,6 +35,9 @@ class FakeInputNode {
     // A relative motion and its SYN_REPORT.
     void move(std::int32_t dx);
 
+    // Another program holds the node: a grab is refused with EBUSY.
+    void setHeldElsewhere(bool held);
+
     // Everything that got through to a reader, SYN_REPORTs left out.
     std::vector<input_event> delivered() const;
     int revokes() const;
@@ -66,6 +69,7 @@ class FakeInputNode {
     bool revoked_ = false;  // since the node was last opened
     // The opens revoked, each held so that no later connection can take its address.
     std::vector<UMockdevIoctlClient*> revokedClients_;
+    bool heldElsewhere_ = false;
     bool askedAfterMasks_ = false;
     int revokes_ = 0;
     std::vector<input_event> delivered_;

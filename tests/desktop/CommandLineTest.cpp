@@ -12,6 +12,7 @@ struct Case {
     Action action;
     std::optional<std::string> record = {};
     std::string error = {};
+    bool json = false;
 };
 
 // The first --help, --version or mistake decides; Qt's options and their values pass.
@@ -36,6 +37,14 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         {{"--", "--help"}, Action::error, {}, "unexpected argument '--help'"},
         {{"-"}, Action::error, {}, "unexpected argument '-'"},
         {{"--"}, Action::run},
+        {{"--check"}, Action::check},
+        {{"--json", "--check"}, Action::check, {}, {}, true},
+        {{"--json"}, Action::error, {}, "option '--json' goes with '--check'"},
+        {{"--check", "--record", "a"},
+         Action::error,
+         {},
+         "option '--check' runs alone, without '--record'"},
+        {{"--check", "--help"}, Action::help},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -44,6 +53,9 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         const CommandLine line = CommandLine::parse(c.arguments);
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.error, c.error) << shown;
+        if (c.action == Action::check) {
+            EXPECT_EQ(line.json, c.json) << shown;
+        }
         if (c.action == Action::run) {
             EXPECT_EQ(line.record, c.record) << shown;
         }

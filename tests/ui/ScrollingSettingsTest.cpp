@@ -9,6 +9,7 @@ namespace corvel {
 namespace {
 
 struct ScrollingWorld {
+    explicit ScrollingWorld(Wording wording = Wording::standard) : sim(wording) {}
     SimulatedUi sim;
     ScrollingSettingsViewModel model{sim.context()};
 
@@ -96,6 +97,19 @@ TEST(ScrollingSettingsTest, RestoreDefaultsTouchesTheFourScrollFieldsOnly) {
     expected.scrollPresetStrength = 1.0;
     world.model.restoreDefaults();
     EXPECT_EQ(world.active(), expected);
+}
+
+// On Linux the desktop already turns the wheel its user's way: "Restore defaults" leaves it
+// unreversed, and a profile stored reversed keeps it until then.
+TEST(ScrollingSettingsTest, OnLinuxRestoreDefaultsLeavesTheWheelAsTheDesktopTurnsIt) {
+    ScrollingWorld world(Wording::linuxDesktop);
+    EXPECT_FALSE(world.model.invertScrollDirection()->value());
+    world.edit([](DeviceProfile& p) { p.invertScrollDirection = true; });
+    EXPECT_TRUE(world.model.invertScrollDirection()->value());
+    world.model.restoreDefaults();
+    EXPECT_FALSE(world.active().invertScrollDirection);
+    EXPECT_TRUE(world.model.fineScrollSymbol().isEmpty()) << "no Option key on Linux";
+    EXPECT_EQ(ScrollingWorld().model.fineScrollSymbol(), "option");
 }
 
 TEST(ScrollingSettingsTest, PerMouseEditsGoToTheSelectedMouse) {

@@ -202,6 +202,44 @@ TEST(SettingsPagesClickTest, ButtonsPageRecordsAShortcutFromKeyPresses) {
     EXPECT_NE(file.find("\"modifiers\": 524288"), std::string::npos) << file;
     EXPECT_NE(file.find("\"label\": \"⌥K\""), std::string::npos) << file;
     EXPECT_EQ(driver.item("shortcutLabel-4")->property("text").toString(), "⌥K");
+    // The keyboard is back on the button that started the recording.
+    EXPECT_EQ(driver.window->activeFocusItem(), driver.item("recordButton-4"));
+}
+
+// The keyboard is never dropped back at the sidebar's top: a closed dialog gives it back to the
+// button that opened it, and a page an Overview card opened starts it there, and gives it back
+// to the card's button on the way back.
+TEST(SettingsPagesClickTest, TheKeyboardFocusComesBackToWhatOpenedADialogOrAPage) {
+    PageDriver driver(SettingsTab::preferences);
+    QQuickItem* reset = driver.item("resetButton");
+    reset->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(driver.window, Qt::Key_Space);
+    driver.settle();
+    QObject* dialog = driver.window->findChild<QObject*>("resetDialog");
+    ASSERT_TRUE(dialog && dialog->property("opened").toBool());
+    QTest::keyClick(driver.window, Qt::Key_Escape);
+    driver.settle();
+    EXPECT_EQ(driver.window->activeFocusItem(), reset);
+
+    driver.world.sim.platform.accessibility.trusted = false;
+    driver.world.sim.permissions.checkPermissions();
+    driver.world.model().selectTab("general");
+    driver.settle();
+    QQuickItem* setUp = driver.item("setUpButton");
+    setUp->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(driver.window, Qt::Key_Space);
+    driver.settle();
+    ASSERT_EQ(driver.world.model().selected(), SettingsTab::permissions);
+    QQuickItem* page = driver.item("page")->property("item").value<QQuickItem*>();
+    ASSERT_NE(driver.window->activeFocusItem(), nullptr);
+    EXPECT_TRUE(page->isAncestorOf(driver.window->activeFocusItem()) ||
+                driver.window->activeFocusItem() == page);
+    QTest::keyClick(driver.window, Qt::Key_Tab);
+    EXPECT_TRUE(page->isAncestorOf(driver.window->activeFocusItem()))
+        << "Tab goes on into the page";
+    driver.world.model().selectTab("general");
+    driver.settle();
+    EXPECT_EQ(driver.window->activeFocusItem(), driver.item("setUpButton"));
 }
 
 TEST(SettingsPagesClickTest, GesturesPageChecksButtonsAndTunesPan) {

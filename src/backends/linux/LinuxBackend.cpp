@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
+
+#include "backends/linux/LinuxSetupProbe.h"
 
 #include "platform/Log.h"
 
@@ -25,8 +29,8 @@ class LinuxBackend::TapAccessibility final : public Accessibility {
 LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(std::move(config)) {
     if (::geteuid() == 0) {
         Log::line(
-            "⚠️ Corvel is running as root. It needs no root: run it as yourself (see "
-            "docs/linux-permissions.md)");
+            "⚠️ Corvel is running as root. It needs no root: run it as yourself ("
+            "corvel --check says what else it needs)");
     }
     // The main loop's: the device list and the permission answers, the login item, the
     // settings locations.
@@ -109,10 +113,32 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
         [events = events_.get()](std::uint16_t code) { return events->pressLinuxKey(code); });
     if (desktop_ == DesktopBindings::Desktop::gnome) gnomeBindings_->refresh();
 
-    stopSignals_ = std::make_unique<StopSignalHandler>(loop, *events_);
+    stopSignals_ = std::make_unique<StopSignalHandler>(loop, *events_, [this] {
+        // What is recorded so far is on disk before the process stops.
+        if (recorder_) recorder_->flush();
+    });
 
     inputThread_->setServices({*events_, main_.clock, loop, *inputScreens_, *tapAccessibility_,
                                *workspace_, *feedback_, *desktopActions_});
+
+    auto probe = LinuxSetupProbe::systemConfig();
+    probe.brokerSocketPath = config_.brokerSocketPath;
+    probe.uinputPath = config_.uinputPath;
+    probe.trayHost = config_.trayHost;
+    probe.busyMice = [this] { return busyMice(); };
+    setupCheck_ = std::make_unique<LinuxSetupCheck>(
+        main_.watcher, [probe = LinuxSetupProbe(std::move(probe))] { return probe.gather(); });
+}
+
+std::vector<std::string> LinuxBackend::busyMice() {
+    if (!inputRunning_) return {};
+    auto answer = std::make_shared<std::promise<std::vector<std::string>>>();
+    auto names = answer->get_future();
+    inputThread_->perform(
+        [answer, events = events_.get()] { answer->set_value(events->busyMouseNames()); });
+    // An input loop that is stopping answers nothing; the check goes on without.
+    if (names.wait_for(std::chrono::seconds(1)) != std::future_status::ready) return {};
+    return names.get();
 }
 
 // The input loop follows the broker (the modifier keys reach the tap through the access
@@ -137,9 +163,11 @@ LinuxBackend::~LinuxBackend() {
 
 void LinuxBackend::start() {
     inputThread_->start();
+    inputRunning_ = true;
 }
 
 void LinuxBackend::stop() {
+    inputRunning_ = false;
     inputThread_->stop();
 }
 
@@ -154,7 +182,7 @@ void LinuxBackend::setScreens(std::vector<Screen> screens, std::optional<std::si
 }
 
 Status LinuxBackend::startRecording(const std::string& path) {
-    auto recorder = SessionRecorder::open(path, main_.clock, *inputScreens_);
+    auto recorder = SessionRecorder::open(path, main_.clock, *inputScreens_, &inputThread_->loop());
     if (!recorder.ok()) return Status::failure(recorder.error);
     recorder_ = std::move(*recorder.value);
     recorder_->attach(*events_, inputMice_.get());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "backends/linux/LinuxEventServices.h"
 #include "backends/linux/LinuxHidService.h"
 #include "backends/linux/LinuxSettingsLocations.h"
+#include "backends/linux/LinuxSetupCheck.h"
 #include "backends/linux/SessionRecorder.h"
 #include "backends/linux/StopSignalHandler.h"
 #include "backends/linux/UdevMice.h"
@@ -61,6 +64,9 @@ class LinuxBackend {
         // nothing else; when not, the nodes are opened directly (which works only where they
         // are already accessible).
         std::string brokerSocketPath{access::defaultSocketPath};
+        // Whether a tray shows the program's icon now, for the setup check (which runs off the
+        // loops); none when it cannot be told.
+        std::function<std::optional<bool>()> trayHost;
     };
 
     // What the desktop program supplies: its main loop and the services that stay there.
@@ -94,6 +100,7 @@ class LinuxBackend {
     LinuxAccessibility& accessibility() { return *accessibility_; }
     XdgLoginItems& loginItems() { return *loginItems_; }
     LinuxSettingsLocations& settingsLocations() { return *settingsLocations_; }
+    LinuxSetupCheck& setupCheck() { return *setupCheck_; }
 
     // `corvel --record FILE`: from now on, what the mice send is written to FILE. Before
     // start().
@@ -103,6 +110,8 @@ class LinuxBackend {
     class TapAccessibility;
 
     void followBroker();
+    // On the setup check's thread: the mice another program holds, as the input loop knows.
+    std::vector<std::string> busyMice();
 
     MainLoop main_;
     Config config_;
@@ -129,6 +138,9 @@ class LinuxBackend {
     std::unique_ptr<StopSignalHandler> stopSignals_;
     std::unique_ptr<SessionRecorder> recorder_;
     Subscription brokerAvailability_;
+    std::atomic<bool> inputRunning_{false};  // read by the setup check's thread
+    // Last, so that it goes first: its thread may be asking the input loop.
+    std::unique_ptr<LinuxSetupCheck> setupCheck_;
 };
 
 }  // namespace corvel

@@ -96,6 +96,8 @@ class LinuxEventServices : public EventServices {
     bool adoptMouse(int fd, const MouseNode& node);
     std::size_t mouseCount() const { return mice_.count(); }
     std::size_t grabbedMouseCount() const { return mice_.grabbedCount(); }
+    // The mice another program holds now (their grab was refused), by name.
+    std::vector<std::string> busyMouseNames() const { return mice_.busyNames(); }
 
     // Reads every mouse until it would block, hearing first of a stall the supervisor tripped.
     // The descriptor watcher does this per mouse, whenever one is readable: with no input,

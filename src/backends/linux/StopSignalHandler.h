@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "backends/linux/LinuxEventServices.h"
 #include "backends/linux/SignalWatch.h"
 #include "platform/DescriptorWatcher.h"
@@ -12,12 +14,15 @@ namespace corvel {
 // the mice live.
 class StopSignalHandler {
   public:
-    StopSignalHandler(DescriptorWatcher& inputLoop, LinuxEventServices& events);
+    // `beforeStop` runs first of all when the process is about to be stopped.
+    StopSignalHandler(DescriptorWatcher& inputLoop, LinuxEventServices& events,
+                      std::function<void()> beforeStop = {});
 
   private:
     void handle(int signal);
 
     LinuxEventServices& events_;
+    std::function<void()> beforeStop_;
     SignalWatch watch_;
 };
 

@@ -39,6 +39,16 @@ std::size_t TappedMice::grabbedCount() const {
     }));
 }
 
+std::vector<std::string> TappedMice::busyNames() const {
+    std::vector<std::string> names;
+    for (const auto& mouse : mice_) {
+        if (mouse->state() == GrabbedMouse::State::busy)
+            names.push_back(mouse->node().name.empty() ? mouse->node().devnode
+                                                       : mouse->node().name);
+    }
+    return names;
+}
+
 void TappedMice::vanish(const std::string& syspath) {
     for (auto& mouse : mice_) {
         if (mouse->node().syspath == syspath) vanish(*mouse);

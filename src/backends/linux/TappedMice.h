@@ -36,6 +36,8 @@ class TappedMice {
     bool holds(const std::string& syspath) const;
     std::size_t count() const { return mice_.size(); }
     std::size_t grabbedCount() const;
+    // The mice another program holds now, by name (the node's when it has none).
+    std::vector<std::string> busyNames() const;
     // Whether a mouse is being read now (a mouse must not be destroyed meanwhile).
     bool reading() const { return readingDepth_ > 0; }
 

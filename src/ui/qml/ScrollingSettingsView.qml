@@ -292,7 +292,8 @@ SettingsPage {
 
         SymbolLabel {
             Layout.fillWidth: true
-            symbol: "option"
+            objectName: "fineScrollHint"
+            symbol: page.viewModel.fineScrollSymbol
             text: qsTr("Hold Option while scrolling for finer control.")
         }
         CorvelButton {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
 
+#include "platform/SetupReport.h"
 #include "platform/Wording.h"
 
 class QQuickWindow;
@@ -40,9 +44,13 @@ class Screenshots {
 
     // The files written, or an empty list with `error` set when the folder cannot be made or a
     // picture cannot be rendered or saved. In a desktop's wording the window of the permissions
-    // guide is pictured too ("permissions-guide-light-en.png").
-    static QStringList renderAll(const QString& directory, QString* error = nullptr,
-                                 Wording wording = Wording::standard);
+    // guide is pictured too ("permissions-guide-light-en.png"). With `setupStates` (named
+    // reports of the platform's setup check) the first is what every page shows, and the
+    // Permissions page and the Overview are pictured in each
+    // ("settings-permissions-setup-no-systemd-dark-es.png").
+    static QStringList renderAll(
+        const QString& directory, QString* error = nullptr, Wording wording = Wording::standard,
+        const std::vector<std::pair<std::string, SetupReport>>& setupStates = {});
 };
 
 }  // namespace corvel

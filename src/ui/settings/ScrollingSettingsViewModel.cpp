@@ -16,6 +16,10 @@ constexpr std::array<std::string_view, 4> testTexts{
 
 }  // namespace
 
+QString ScrollingSettingsViewModel::fineScrollSymbol() const {
+    return context().l10n.wording() == Wording::standard ? QStringLiteral("option") : QString();
+}
+
 void ScrollingSettingsViewModel::restoreDefaults() {
     resetMembers({"smoothness", "invertScrollDirection", "scrollPreset", "scrollPresetStrength"});
 }

@@ -25,6 +25,9 @@ class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
     // the window, which are made anew on each visit.
     Q_PROPERTY(
         qreal testPosition READ testPosition WRITE setTestPosition NOTIFY testPositionChanged)
+    // The symbol beside the fine-scrolling hint: the Option key's, where the keyboard has one;
+    // none on Linux, whose keyboards say Alt.
+    Q_PROPERTY(QString fineScrollSymbol READ fineScrollSymbol CONSTANT)
 
   public:
     static constexpr int testRowCount = 24;
@@ -37,6 +40,7 @@ class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
     QString testNotice() const;
     QVariantList testRows() const;
     qreal testPosition() const { return testPosition_; }
+    QString fineScrollSymbol() const;
     void setTestPosition(qreal position);
 
   Q_SIGNALS:

@@ -35,9 +35,11 @@ struct SimulatedUi {
     L10n l10n{language, platform.languages,
               TranslationTables::loadShipped(PosixFileSystem{}, platform.wording)};
     AppAppearance appearance{platform.userDefaults};
-    PermissionsManager permissions{platform.accessibility, platform.settingsLocations};
+    PermissionsManager permissions{platform.accessibility, platform.settingsLocations,
+                                   &platform.setupCheck};
     std::shared_ptr<AppState> state = std::make_shared<AppState>(
-        std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n);
+        std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n,
+        DeviceProfile::defaultsFor(platform.profileDefaults));
 
     static std::unique_ptr<SimPlatform> makePlatform(Wording wording) {
         auto made = std::make_unique<SimPlatform>();
@@ -52,6 +54,7 @@ struct SimulatedUi {
                     made->permissionGuide.pages[code] = *page;
             }
             made->settingsLocations.place = LoginItemsPlace::startupApplications;
+            made->profileDefaults = ProfileDefaults::linuxDesktop();
         }
         return made;
     }

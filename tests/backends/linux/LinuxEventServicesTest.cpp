@@ -203,6 +203,8 @@ TEST(LinuxEventServices, AMouseAnotherProgramHeldIsTakenOnceThatProgramLetsGo) {
     auto tap = w.events->createSessionTap(~EventMask{0}, handler);
     w.pump();
     EXPECT_FALSE(mouse.node->grabbed());
+    // What the setup check names while it waits.
+    EXPECT_EQ(w.events->busyMouseNames(), std::vector<std::string>{"Test Wheel Mouse"});
     mouse.node->setHeldByAnotherProgram(false);
     w.wait(GrabbedMouse::busyRetryInterval / 2);  // too soon to ask again
     EXPECT_FALSE(mouse.node->grabbed());
@@ -215,6 +217,7 @@ TEST(LinuxEventServices, AMouseAnotherProgramHeldIsTakenOnceThatProgramLetsGo) {
                   "it once that program lets go",
                   "🖱️ /dev/input/event5: ungrabbed → settle → busy",
                   "🖱️ /dev/input/event5: busy → settle → grabbed"}));
+    EXPECT_TRUE(w.events->busyMouseNames().empty());
     EXPECT_EQ(w.platform.runLoop.activeTimerCount(), 0u);
 }
 
@@ -244,8 +247,8 @@ TEST(LinuxEventServices, WithoutUinputThereIsNoTap) {
               UserMessage(std::string(EventTapManager::tapUnavailableMessage)));
     EXPECT_EQ(w.state->runtimeStatus(), "Setup needed");
     EXPECT_EQ(w.log.lines(),
-              (std::vector<std::string>{"❌ /dev/uinput is missing: load the uinput module (see "
-                                        "docs/linux-permissions.md)"}));
+              (std::vector<std::string>{"❌ /dev/uinput is missing: load the uinput module (sudo "
+                                        "modprobe uinput)"}));
 }
 
 TEST(LinuxEventServices, ResyncsThroughLibevdevAfterDroppedEvents) {

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "UiWorld.h"
+#include "platform/SetupReport.h"
 #include "ui/settings/DevicesSettingsViewModel.h"
 #include "ui/settings/ScrollingSettingsViewModel.h"
 
@@ -214,6 +215,29 @@ TEST(DevicesSettingsViewModelTest, DeviceNamesAreShownAsPlainText) {
             EXPECT_EQ(format.toInt(), 0) << item->metaObject()->className();
         }
     }
+}
+
+// With no mouse listed, the card blames what keeps mice away rather than the mouse's power.
+TEST(DevicesSettingsViewModelTest, TheEmptyListNamesTheSetupProblemBeforeThePower) {
+    DevicesWorld world;
+    world.sim.state->devices = std::vector<MouseDevice>{};
+    EXPECT_EQ(world.model.emptyAdvice(),
+              "If it is already connected, check its power and reconnect it.");
+
+    QSignalSpy changed(&world.model, &DevicesSettingsViewModel::emptyAdviceChanged);
+    world.sim.permissions.setupReport =
+        SetupReport{{{SetupCheckKind::uinput,
+                      SetupStatus::failed,
+                      UserMessage("The uinput module is not loaded."),
+                      {},
+                      std::nullopt}}};
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(world.model.emptyAdvice(),
+              "Virtual devices: The uinput module is not loaded. The Permissions page shows how "
+              "to fix it.");
+    world.sim.language.choice = LanguageChoice::spanish;
+    EXPECT_TRUE(world.model.emptyAdvice().endsWith(
+        QString::fromUtf8("La página Permisos muestra cómo solucionarlo.")));
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ SettingsPage {
                 color: CorvelTheme.primary
             }
             Paragraph {
-                text: qsTr("If it is already connected, check its power and reconnect it.")
+                objectName: "emptyDevicesAdvice"
+                text: page.viewModel.emptyAdvice
                 horizontalAlignment: Text.AlignHCenter
             }
         }

@@ -21,6 +21,8 @@ class DevicesSettingsViewModel : public corvel::ViewModel {
         bool sharedProfile READ sharedProfile WRITE setSharedProfile NOTIFY sharedProfileChanged)
     Q_PROPERTY(bool hasDevices READ hasDevices NOTIFY hasDevicesChanged)
     Q_PROPERTY(corvel::DeviceRowsModel* devices READ devices CONSTANT)
+    // What the empty list says: the setup problem that keeps mice away, else the mouse's power.
+    Q_PROPERTY(QString emptyAdvice READ emptyAdvice NOTIFY emptyAdviceChanged)
 
   public:
     explicit DevicesSettingsViewModel(const UiContext& context, QObject* parent = nullptr);
@@ -30,6 +32,7 @@ class DevicesSettingsViewModel : public corvel::ViewModel {
     bool hasDevices() const { return devices_.rowCount() > 0; }
     DeviceRowsModel* devices() { return &devices_; }
     const DeviceRowsModel& rows() const { return devices_; }
+    QString emptyAdvice() const;
 
     // Makes the mouse the one whose profile the pages show and edit (saved at once).
     Q_INVOKABLE void useProfile(const QString& deviceID);
@@ -40,6 +43,7 @@ class DevicesSettingsViewModel : public corvel::ViewModel {
   Q_SIGNALS:
     void sharedProfileChanged();
     void hasDevicesChanged();
+    void emptyAdviceChanged();
 
   protected:
     void stateDidChange() override;

@@ -1,5 +1,6 @@
 #include "desktop/DesktopPlatform.h"
 
+#include "backends/linux/PixelsPerNotchSetting.h"
 #include "backends/posix/XdgSettingsFolder.h"
 #include "desktop/TrayProbe.h"
 #include "platform/Log.h"
@@ -26,7 +27,7 @@ DesktopPlatform::DesktopPlatform(int& argc, char** argv,
     // The program lives in the tray: closing the settings window only hides it.
     QApplication::setQuitOnLastWindowClosed(false);
     LinuxBackend::Config config;
-    config.pixelsPerNotch = LinuxBackend::pixelsPerNotchSetting(userDefaults_);
+    config.pixelsPerNotch = PixelsPerNotchSetting::read(userDefaults_);
     config.trayHost = &TrayProbe::now;
     backend_ = std::make_unique<LinuxBackend>(
         LinuxBackend::MainLoop{runLoop_, watcher_, clock_, workspace_, feedback_, fileSystem_},

@@ -71,7 +71,7 @@ TEST(DevicesSettingsViewModelTest, CardsFollowTheModeAndTheSelection) {
     for (const Case& c : cases) {
         world.sim.state->applyToAllNonAppleMice = c.shared;
         world.sim.state->activeDeviceID = c.active;
-        EXPECT_EQ(world.model.sharedSettings(), c.shared);
+        EXPECT_EQ(world.model.sharedProfile(), c.shared);
         for (std::size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(testing::Message() << "shared " << c.shared << ", active "
                                             << c.active.value_or("none") << ", row " << i);
@@ -126,7 +126,7 @@ TEST(DevicesSettingsViewModelTest, UsingAProfileSelectsTheMouseAndSavesIt) {
     ASSERT_TRUE(file.ok());
     EXPECT_NE(file.value->find("\"activeDeviceID\": \"1133-45-3\""), std::string::npos);
 
-    world.model.setSharedSettings(true);
+    world.model.setSharedProfile(true);
     EXPECT_TRUE(world.sim.state->applyToAllNonAppleMice.get());
     EXPECT_FALSE(world.row(2).showsButton);
 }

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "backends/linux/AccessBrokerClient.h"
 #include "platform/Log.h"
 
 namespace corvel {
@@ -41,11 +40,6 @@ bool LinuxAccessibility::isTrusted(bool prompt) {
 
 bool LinuxAccessibility::preflightListenEventAccess() {
     return broker_ && broker_->granted && broker_->modifiersWatched;
-}
-
-std::optional<InputAccessRoute> LinuxAccessibility::inputAccessRoute() {
-    return InputAccessRoute{.brokerInstalled = AccessBrokerClient::installed(brokerSocketPath_),
-                            .directAccess = directAccess()};
 }
 
 void LinuxAccessibility::setBrokerStanding(BrokerStanding standing) {

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "backends/linux/BrokerInputAccess.h"
 #include "backends/linux/DesktopBindings.h"
+#include "backends/linux/GnomeBindingCache.h"
 #include "backends/linux/InputThread.h"
 #include "backends/linux/LinuxAccessibility.h"
 #include "backends/linux/LinuxDesktopActions.h"
@@ -21,7 +21,7 @@
 #include "backends/linux/LinuxSettingsLocations.h"
 #include "backends/linux/LinuxSetupCheck.h"
 #include "backends/linux/SessionRecorder.h"
-#include "backends/linux/SignalWatch.h"
+#include "backends/linux/StopSignalHandler.h"
 #include "backends/linux/UdevMice.h"
 #include "backends/linux/XdgLoginItems.h"
 #include "platform/Clock.h"
@@ -35,7 +35,6 @@
 #include "platform/Result.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
-#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
 namespace corvel {
@@ -80,13 +79,6 @@ class LinuxBackend {
         FileSystem& fileSystem;
     };
 
-    // User-defaults key of the wheel distance one notch stands for when glides leave as
-    // high-resolution wheel units: a number of pixels, 53 unless set.
-    static constexpr std::string_view pixelsPerNotchKey = "CorvelPixelsPerNotch";
-    // The stored value when it is a number of pixels from 1 to 1000; else the default, and a
-    // line says why.
-    static double pixelsPerNotchSetting(const UserDefaults& defaults);
-
     // Builds everything; the input loop does not run until start().
     LinuxBackend(MainLoop main, Config config);
     // Stops the input loop first.
@@ -120,8 +112,6 @@ class LinuxBackend {
     void followBroker();
     // On the setup check's thread: the mice another program holds, as the input loop knows.
     std::vector<std::string> busyMice();
-    void readDesktopBindings();
-    std::vector<std::string> cachedBinding(std::string_view schema, std::string_view key);
 
     MainLoop main_;
     Config config_;
@@ -143,12 +133,11 @@ class LinuxBackend {
     std::unique_ptr<TapAccessibility> tapAccessibility_;
     std::unique_ptr<RelayedWorkspace> workspace_;
     std::unique_ptr<RelayedFeedback> feedback_;
+    std::unique_ptr<GnomeBindingCache> gnomeBindings_;
     std::unique_ptr<LinuxDesktopActions> desktopActions_;
-    std::unique_ptr<SignalWatch> stopSignals_;
+    std::unique_ptr<StopSignalHandler> stopSignals_;
     std::unique_ptr<SessionRecorder> recorder_;
     Subscription brokerAvailability_;
-    // GNOME's key bindings as the main loop last read them, by "schema key".
-    std::map<std::string, std::vector<std::string>> bindings_;
     std::atomic<bool> inputRunning_{false};  // read by the setup check's thread
     // Last, so that it goes first: its thread may be asking the input loop.
     std::unique_ptr<LinuxSetupCheck> setupCheck_;

@@ -146,7 +146,7 @@ SessionRecorder::SessionRecorder(std::FILE* out, const Clock& clock, const Scree
 
 SessionRecorder::~SessionRecorder() {
     *self_ = nullptr;
-    if (events_) events_->onInput = nullptr;
+    if (events_) events_->observeInput(nullptr);
     std::fclose(out_);
 }
 
@@ -161,7 +161,7 @@ void SessionRecorder::written() {
 
 void SessionRecorder::attach(LinuxEventServices& events, UdevMice* mice) {
     events_ = &events;
-    events.onInput = [this](const Event& event) { recordEvent(event); };
+    events.observeInput([this](const Event& event) { recordEvent(event); });
     if (!mice) return;
     for (const MouseNode& node : mice->mice())
         recordPlug(node);

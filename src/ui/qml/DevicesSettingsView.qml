@@ -15,15 +15,15 @@ SettingsPage {
         title: qsTr("Profile mode")
 
         SettingsToggleRow {
-            objectName: "sharedSettingsToggle"
+            objectName: "sharedProfileToggle"
             title: qsTr("Shared settings")
             subtitle: qsTr("Turn off to save a different setup for each selected mouse.")
-            isOn: page.viewModel.sharedSettings
-            onToggled: on => page.viewModel.sharedSettings = on
+            isOn: page.viewModel.sharedProfile
+            onToggled: on => page.viewModel.sharedProfile = on
         }
         Paragraph {
             objectName: "perMouseNote"
-            visible: !page.viewModel.sharedSettings
+            visible: !page.viewModel.sharedProfile
             text: qsTr("Selecting a mouse loads its saved profile. These settings apply to mouse input until you select another device.")
         }
     }

@@ -12,11 +12,11 @@ DevicesSettingsViewModel::DevicesSettingsViewModel(const UiContext& context, QOb
     rebuildRows();
 }
 
-bool DevicesSettingsViewModel::sharedSettings() const {
+bool DevicesSettingsViewModel::sharedProfile() const {
     return stateFlag(&AppState::applyToAllNonAppleMice);
 }
 
-void DevicesSettingsViewModel::setSharedSettings(bool shared) {
+void DevicesSettingsViewModel::setSharedProfile(bool shared) {
     setStateFlag(&AppState::applyToAllNonAppleMice, shared);
 }
 

@@ -17,8 +17,8 @@ class DevicesSettingsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
-    Q_PROPERTY(bool sharedSettings READ sharedSettings WRITE setSharedSettings NOTIFY
-                   sharedSettingsChanged)
+    Q_PROPERTY(
+        bool sharedProfile READ sharedProfile WRITE setSharedProfile NOTIFY sharedProfileChanged)
     Q_PROPERTY(bool hasDevices READ hasDevices NOTIFY hasDevicesChanged)
     Q_PROPERTY(corvel::DeviceRowsModel* devices READ devices CONSTANT)
     // What the empty list says: the setup problem that keeps mice away, else the mouse's power.
@@ -27,8 +27,8 @@ class DevicesSettingsViewModel : public corvel::ViewModel {
   public:
     explicit DevicesSettingsViewModel(const UiContext& context, QObject* parent = nullptr);
 
-    bool sharedSettings() const;
-    void setSharedSettings(bool shared);
+    bool sharedProfile() const;
+    void setSharedProfile(bool shared);
     bool hasDevices() const { return devices_.rowCount() > 0; }
     DeviceRowsModel* devices() { return &devices_; }
     const DeviceRowsModel& rows() const { return devices_; }
@@ -41,7 +41,7 @@ class DevicesSettingsViewModel : public corvel::ViewModel {
     static std::string hexID(std::int64_t value);
 
   Q_SIGNALS:
-    void sharedSettingsChanged();
+    void sharedProfileChanged();
     void hasDevicesChanged();
     void emptyAdviceChanged();
 

@@ -73,6 +73,8 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
         const std::string_view key = name.substr(0, equals);
         std::optional<std::string>* target = nullptr;
         if (arg.starts_with("--") && key == "record") target = &line.record;
+        if (arg.starts_with("--") && key == "export") target = &line.exportTo;
+        if (arg.starts_with("--") && key == "import") target = &line.importFrom;
         if (target) {
             std::string_view value;
             if (equals != std::string_view::npos) {
@@ -95,9 +97,17 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
         return refuse("unrecognized option '" + std::string(arg) + "'");
     }
     if (line.json && !check) return refuse("option '--json' goes with '--check'");
+    const int transfers = (line.exportTo ? 1 : 0) + (line.importFrom ? 1 : 0);
     if (check) {
         if (line.record) return refuse("option '--check' runs alone, without '--record'");
+        if (transfers > 0) {
+            return refuse("option '--check' runs alone, without '--export' or '--import'");
+        }
         line.action = Action::check;
+    }
+    if (transfers > 1 || (transfers == 1 && line.record)) {
+        return refuse(line.record ? "--record cannot be used with --export or --import"
+                                  : "--export and --import cannot be used together");
     }
     return line;
 }
@@ -111,6 +121,11 @@ std::string CommandLine::helpText() {
            "                            problem with the command that fixes it, and exit\n"
            "      --json              with --check: the same as JSON, for scripts and bug\n"
            "                            reports\n"
+           "      --export=FILE       write every setting to FILE (to carry them to another\n"
+           "                            computer) and exit\n"
+           "      --import=FILE       replace every setting by those FILE holds and exit; the\n"
+           "                            settings before are kept as settings.json.before-import\n"
+           "                            (both through the running Corvel when there is one)\n"
            "      --record=FILE       also write what the mice send to FILE, in the format\n"
            "                            corvel-replay reads (attach it to a bug report)\n"
            "  -h, --help              display this help and exit\n"

@@ -16,7 +16,11 @@ struct CommandLine {
     Action action = Action::run;
     bool json = false;                  // --check --json: the report as JSON
     std::optional<std::string> record;  // --record FILE
-    std::string error;                  // what is wrong, for stderr, when action is error
+    // --export FILE, --import FILE: every setting to a file or from one, then the program ends
+    // (the running copy does it when there is one). At most one of them, without --record.
+    std::optional<std::string> exportTo;
+    std::optional<std::string> importFrom;
+    std::string error;  // what is wrong, for stderr, when action is error
 
     // Reads argv[1...]; the first --help, --version or mistake decides.
     static CommandLine parse(const std::vector<std::string_view>& arguments);

@@ -136,14 +136,31 @@ void AppState::resetAllSettings() {
     activeDeviceID = std::move(firstNonApple);
 }
 
-void AppState::saveSettings() {
+AppSettings AppState::currentSettings() const {
     AppSettings settings;
     settings.isEnabled = isEnabled.get();
     settings.launchAtLogin = launchAtLogin.get();
     settings.applyToAllNonAppleMice = applyToAllNonAppleMice.get();
     settings.deviceProfiles = deviceProfiles.get();
     settings.activeDeviceID = activeDeviceID.get();
-    persistence_->saveSettings(settings);
+    return settings;
+}
+
+void AppState::replaceSettings(AppSettings settings) {
+    replacing_ = true;
+    isEnabled = settings.isEnabled;
+    applyToAllNonAppleMice = settings.applyToAllNonAppleMice;
+    deviceProfiles = std::move(settings.deviceProfiles);
+    activeDeviceID = std::move(settings.activeDeviceID);
+    // Last: it asks the system, which may take its own view of it.
+    launchAtLogin = settings.launchAtLogin;
+    replacing_ = false;
+    saveSettings();
+}
+
+void AppState::saveSettings() {
+    if (replacing_) return;
+    persistence_->saveSettings(currentSettings());
 }
 
 std::string AppState::runtimeStatus() const {

@@ -63,6 +63,11 @@ class AppState {
     void updateProfile(const DeviceProfile& profile, const std::string& deviceID);
     void refreshLoginItemStatus();
     void resetAllSettings();
+    // The persistent part, as the settings file holds it.
+    AppSettings currentSettings() const;
+    // Every persistent setting replaced at once (an import): each property notifies as usual,
+    // the login item follows, and the file is saved once, when all are stored.
+    void replaceSettings(AppSettings settings);
 
     std::string runtimeStatus() const;
     std::string profileTargetName() const;
@@ -81,6 +86,7 @@ class AppState {
     const TextLookup& texts_;
     const DeviceProfile defaults_;
     bool syncingLoginItem_ = false;
+    bool replacing_ = false;  // saves wait for the last setting of a replacement
 };
 
 }  // namespace corvel

@@ -13,6 +13,8 @@ struct Case {
     std::optional<std::string> record = {};
     std::string error = {};
     bool json = false;
+    std::optional<std::string> exportTo = {};
+    std::optional<std::string> importFrom = {};
 };
 
 // The first --help, --version or mistake decides; Qt's options and their values pass.
@@ -45,6 +47,21 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
          {},
          "option '--check' runs alone, without '--record'"},
         {{"--check", "--help"}, Action::help},
+        {{"--export", "mine.json"}, Action::run, {}, {}, false, "mine.json"},
+        {{"--import=../a b.json"}, Action::run, {}, {}, false, {}, "../a b.json"},
+        {{"--import"}, Action::error, {}, "option '--import' requires an argument"},
+        {{"--export", "a", "--import", "b"},
+         Action::error,
+         {},
+         "--export and --import cannot be used together"},
+        {{"--import", "a", "--record", "r"},
+         Action::error,
+         {},
+         "--record cannot be used with --export or --import"},
+        {{"--check", "--import", "a"},
+         Action::error,
+         {},
+         "option '--check' runs alone, without '--export' or '--import'"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -58,6 +75,8 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         }
         if (c.action == Action::run) {
             EXPECT_EQ(line.record, c.record) << shown;
+            EXPECT_EQ(line.exportTo, c.exportTo) << shown;
+            EXPECT_EQ(line.importFrom, c.importFrom) << shown;
         }
     }
 }

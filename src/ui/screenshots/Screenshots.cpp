@@ -135,6 +135,13 @@ QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPo
     app.applyToAllNonAppleMice = !perMouse;
     app.activeDeviceID =
         state == "choose-mouse" ? std::nullopt : std::optional<std::string>("mouse-b");
+    DeviceProfileMap profiles;
+    if (state == "precise" || state == "fluid") {
+        DeviceProfile feel;
+        feel.scrollPreset = state == "precise" ? ScrollPreset::balanced : ScrollPreset::extreme;
+        profiles.emplace(AppSettings::sharedProfileKey, feel);
+    }
+    app.deviceProfiles = std::move(profiles);
     // Where the system says which mouse is in use, the menu marks it.
     app.lastUsedDeviceID = perMouse ? std::optional<std::string>("mouse-a") : std::nullopt;
     popover.show(QRect());
@@ -171,6 +178,8 @@ QStringList Screenshots::renderAll(
     }
     for (const Variant& variant : variants) {
         SimulatedUi world(wording);
+        // Everything pictured at rest: a glide that changed is drawn whole, not mid-sweep.
+        world.platform.motion.setReduceMotion(true);
         world.language.choice = variant.language;
         world.appearance.choice = variant.appearance;
         if (!setupStates.empty()) world.platform.setupCheck.report = setupStates.front().second;

@@ -12,6 +12,7 @@
 #include "core/persistence/PersistenceManager.h"
 #include "models/AppState.h"
 #include "ui/UiContext.h"
+#include "ui/sim/ScriptedFileChooser.h"
 
 namespace corvel {
 
@@ -40,6 +41,7 @@ struct SimulatedUi {
     std::shared_ptr<AppState> state = std::make_shared<AppState>(
         std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n,
         DeviceProfile::defaultsFor(platform.profileDefaults));
+    ScriptedFileChooser fileChooser;
 
     static std::unique_ptr<SimPlatform> makePlatform(Wording wording) {
         auto made = std::make_unique<SimPlatform>();
@@ -60,7 +62,7 @@ struct SimulatedUi {
     }
 
     UiContext context() {
-        return {platform.services(), language, l10n, state, permissions, appearance};
+        return {platform.services(), language, l10n, state, permissions, appearance, &fileChooser};
     }
 };
 

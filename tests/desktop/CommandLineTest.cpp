@@ -12,6 +12,9 @@ struct Case {
     Action action;
     std::optional<std::string> record = {};
     std::string error = {};
+    bool json = false;
+    std::optional<std::string> exportTo = {};
+    std::optional<std::string> importFrom = {};
 };
 
 // The first --help, --version or mistake decides; Qt's options and their values pass.
@@ -36,6 +39,29 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         {{"--", "--help"}, Action::error, {}, "unexpected argument '--help'"},
         {{"-"}, Action::error, {}, "unexpected argument '-'"},
         {{"--"}, Action::run},
+        {{"--check"}, Action::check},
+        {{"--json", "--check"}, Action::check, {}, {}, true},
+        {{"--json"}, Action::error, {}, "option '--json' goes with '--check'"},
+        {{"--check", "--record", "a"},
+         Action::error,
+         {},
+         "option '--check' runs alone, without '--record'"},
+        {{"--check", "--help"}, Action::help},
+        {{"--export", "mine.json"}, Action::run, {}, {}, false, "mine.json"},
+        {{"--import=../a b.json"}, Action::run, {}, {}, false, {}, "../a b.json"},
+        {{"--import"}, Action::error, {}, "option '--import' requires an argument"},
+        {{"--export", "a", "--import", "b"},
+         Action::error,
+         {},
+         "--export and --import cannot be used together"},
+        {{"--import", "a", "--record", "r"},
+         Action::error,
+         {},
+         "--record cannot be used with --export or --import"},
+        {{"--check", "--import", "a"},
+         Action::error,
+         {},
+         "option '--check' runs alone, without '--export' or '--import'"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -44,8 +70,13 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         const CommandLine line = CommandLine::parse(c.arguments);
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.error, c.error) << shown;
+        if (c.action == Action::check) {
+            EXPECT_EQ(line.json, c.json) << shown;
+        }
         if (c.action == Action::run) {
             EXPECT_EQ(line.record, c.record) << shown;
+            EXPECT_EQ(line.exportTo, c.exportTo) << shown;
+            EXPECT_EQ(line.importFrom, c.importFrom) << shown;
         }
     }
 }

@@ -33,6 +33,8 @@ class QuickControlsPopover {
     // How long the focus may be gone before the popover closes: a keyboard that comes or goes
     // (an on-screen or a remote one) takes the focus away and gives it straight back.
     static constexpr double focusLossDelay = 0.15;  // seconds
+    // Around the panel where windows are composed: the room its shadow is drawn in.
+    static constexpr int shadowMargin = 14;  // pixels
     // The desktop entry whose icon and name a compositor shows for the window.
     static constexpr const char* appId = "corvel-quick-controls";
 

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include "app/SettingsTab.h"
+#include "ui/settings/GlideCurve.h"
 #include "ui/settings/ProfilePageViewModel.h"
 
 namespace corvel {
@@ -25,6 +26,8 @@ class QuickControlsViewModel : public corvel::ProfilePageViewModel {
     Q_PROPERTY(QVariantList pageTiles READ pageTiles NOTIFY pageTilesChanged)
     Q_PROPERTY(QString mouseMenuLabel READ mouseMenuLabel NOTIFY mouseMenuLabelChanged)
     Q_PROPERTY(QVariantList mouseMenuItems READ mouseMenuItems NOTIFY mouseMenuItemsChanged)
+    // One notch with the profile in force: the miniature under the feel tiles.
+    Q_PROPERTY(corvel::GlideCurve* glide READ glide CONSTANT)
 
   public:
     struct Actions {
@@ -44,6 +47,7 @@ class QuickControlsViewModel : public corvel::ProfilePageViewModel {
     // One item per listed mouse (the selected one checked, the one used last marked "In use"),
     // a separator when there are any, then "Devices".
     QVariantList mouseMenuItems() const;
+    GlideCurve* glide() { return &glide_; }
 
     // An item of mouseMenuItems: a mouse becomes the selected one; "Devices" opens its page.
     Q_INVOKABLE void chooseMouseMenuItem(int index);
@@ -60,8 +64,12 @@ class QuickControlsViewModel : public corvel::ProfilePageViewModel {
     void mouseMenuLabelChanged();
     void mouseMenuItemsChanged();
 
+  protected:
+    void stateDidChange() override;
+
   private:
     Actions actions_;
+    GlideCurve glide_;
 };
 
 }  // namespace corvel

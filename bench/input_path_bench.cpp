@@ -251,9 +251,10 @@ void report(benchmark::State& state, const Mouse& mouse, double mainSeconds,
 
 // What routing reads: the switch on, the default profile.
 std::shared_ptr<RoutingState> routingState() {
+    RoutingState::Settings settings;
+    settings.isEnabled = true;
     return std::make_shared<RoutingState>(
-        std::make_shared<const RoutingState::Settings>(
-            RoutingState::Settings{true, DeviceProfile::defaults(), {}}),
+        std::make_shared<const RoutingState::Settings>(std::move(settings)),
         RoutingState::Reports{});
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -22,10 +23,13 @@ class SessionBusAdaptor;
 
 // Corvel's service on the session bus: org.corvel.Corvel, object /org/corvel/Corvel, interface
 // org.corvel.Corvel1. It publishes the program's state as properties (each change announced
-// with PropertiesChanged) and hears the desktop's integrations: ReportApplication is accepted
+// with PropertiesChanged), takes the session's requests (the switch, the windows, a second
+// start's activation) and hears the desktop's integrations: ReportApplication is accepted
 // only from the process that owns the desktop's own bus name (KWin's org.kde.KWin, GNOME
 // Shell's org.gnome.Shell), and refused with AccessDenied for everyone else, since whoever
-// reports the application decides which settings apply. Main loop only (Qt DBus runs there).
+// reports the application decides which settings apply. The requests are anyone's on the bus:
+// the session bus is the user's own, and each of them is something the user can do in the tray.
+// Main loop only (Qt DBus runs there).
 //
 // A property: a Q_PROPERTY on SessionBusAdaptor reading it here, and a setter here that calls
 // announce(). A method: a slot on the adaptor that calls in here.
@@ -42,6 +46,16 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     static constexpr const char* gnomeShellName = "org.gnome.Shell";
     // What arrives: the report's entries, from its sender.
     using ReportHandler = std::function<void(Reporter, const QVariantMap&)>;
+    // What a second start lends to bring the settings window forward (either may be empty).
+    struct Activation {
+        QByteArray xdgActivationToken;
+        QByteArray startupId;
+        bool operator==(const Activation&) const = default;
+    };
+    using ActivateHandler = std::function<void(const Activation&)>;
+    // The longest token or startup id taken; a longer one, or one that is not printable text,
+    // is dropped.
+    static constexpr qsizetype longestToken = 512;
 
     explicit SessionBusService(QDBusConnection connection);
     ~SessionBusService() override;
@@ -52,12 +66,27 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     QDBusConnection connection() const { return connection_; }
 
     void setReportHandler(ReportHandler handler) { reportHandler_ = std::move(handler); }
+    void setActivateHandler(ActivateHandler handler) { activateHandler_ = std::move(handler); }
 
     // ControlService.
+    void setRequests(ControlRequests* requests) override { requests_ = requests; }
+    void setEnabled(bool enabled) override;
+    bool enabled() const { return enabled_; }
     void setApplicationInForce(const std::string& id) override;
     QString applicationInForce() const { return applicationInForce_; }
     void setApplicationFullScreen(bool fullScreen) override;
     bool applicationFullScreen() const { return applicationFullScreen_; }
+    void setProfileInForce(const std::string& name) override;
+    QString profileInForce() const { return profileInForce_; }
+    void setPauseReason(const std::string& reason) override;
+    QString pauseReason() const { return pauseReason_; }
+
+    // Called by the adaptor, within the call.
+    void requestEnabled(bool enabled);
+    void requestToggle();
+    void requestSettings(const QString& page);
+    void requestQuickControls();
+    void requestActivation(const QVariantMap& platformData);
 
     // Called by the adaptor for ReportApplication, within the call; answers it itself, now or
     // once it knows who owns the desktop's names.
@@ -68,12 +97,19 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     void lookUpOwner(const QString& name);
     void ownerChanged(const QString& name, const QString& owner);
     void handle(const QDBusMessage& message, const QVariantMap& report);
+    // The requests' handler, or an error to the caller while none is set.
+    ControlRequests* requests();
 
     QDBusConnection connection_;
     SessionBusAdaptor* adaptor_ = nullptr;  // owned by this object, as Qt wants
     ReportHandler reportHandler_;
+    ActivateHandler activateHandler_;
+    ControlRequests* requests_ = nullptr;
+    bool enabled_ = false;
     QString applicationInForce_;
     bool applicationFullScreen_ = false;
+    QString profileInForce_ = QStringLiteral("shared");
+    QString pauseReason_;
     // The desktop's bus names and their owners' unique names ("" while none), once known.
     std::map<QString, QString> owners_;
     // Reports that came before the owners were known, answered once they are.

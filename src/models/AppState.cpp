@@ -282,6 +282,10 @@ std::string AppState::runtimeStatus() const {
 
 std::string AppState::profileTargetName() const {
     if (const ApplicationRule* rule = editedRule()) return rule->name;
+    return mouseTargetName();
+}
+
+std::string AppState::mouseTargetName() const {
     if (applyToAllNonAppleMice.get()) return texts_.text("Shared mouse profile");
     if (const auto& active = activeDeviceID.get()) {
         for (const auto& device : devices.get()) {

@@ -123,7 +123,10 @@ class AppState {
     void resetAllSettings();
 
     std::string runtimeStatus() const;
+    // The name of the profile the pages edit: the edited application's, else mouseTargetName().
     std::string profileTargetName() const;
+    // "Shared mouse profile", the selected mouse's name, or "Default mouse profile".
+    std::string mouseTargetName() const;
 
   private:
     AppState(AppSettings loaded, std::unique_ptr<SettingsStore>&& persistence,

@@ -241,14 +241,29 @@ void StatusBarController::scheduleStatusIconUpdate() {
 
 QString StatusBarController::tooltip() const {
     auto state = ui_.context().state.lock();
-    const std::string status =
-        state ? state->runtimeStatus() : ui_.context().l10n.text("Setup needed");
+    const L10n& l10n = ui_.context().l10n;
+    std::string status = state ? state->runtimeStatus() : l10n.text("Setup needed");
+    // Switched on, yet letting every event pass for the application in force: the tip says why.
+    if (state && state->isEnabled.get()) {
+        const auto& application = state->applicationInForce.get();
+        const std::string name = application ? application->name : std::string();
+        switch (state->pause()) {
+            case AppState::Pause::none:
+                break;
+            case AppState::Pause::applicationOff:
+                status = l10n.format("Paused for %@", {name});
+                break;
+            case AppState::Pause::fullScreen:
+                status = l10n.format("Paused while %@ fills the screen", {name});
+                break;
+        }
+    }
     return QStringLiteral("Corvel · ") + QString::fromStdString(status);
 }
 
 bool StatusBarController::iconAppearsDisabled() const {
     auto state = ui_.context().state.lock();
-    return !state || !state->isEnabled.get();
+    return !state || !state->isEnabled.get() || state->pause() != AppState::Pause::none;
 }
 
 void StatusBarController::updateStatusIcon() {

@@ -23,13 +23,13 @@ Item {
     signal editChosen(string applicationID)
     signal removeChosen(string applicationID)
 
-    readonly property real controlsWidth: picker.implicitWidth + (edit.visible ? edit.implicitWidth + 12 : 0)
+    readonly property real controlsWidth: picker.implicitWidth + edit.implicitWidth + 12
     readonly property bool stacked: row.width < icon.width + 14 + 160 + 12 + row.controlsWidth + 12 + remove.width
 
     objectName: "applicationRule-" + row.applicationID
     width: parent ? parent.width : implicitWidth
     implicitWidth: 480
-    implicitHeight: row.stacked ? Math.max(icon.height, texts.implicitHeight) + 12 + picker.implicitHeight
+    implicitHeight: row.stacked ? Math.max(icon.height, texts.implicitHeight) + 12 + controls.implicitHeight
                                 : Math.max(icon.height, texts.implicitHeight, picker.implicitHeight)
 
     ApplicationIcon {
@@ -92,19 +92,20 @@ Item {
             color: CorvelTheme.secondary
         }
     }
-    Row {
+    // Narrower still, the edit goes below the choice.
+    Flow {
         id: controls
 
         x: row.stacked ? texts.x : remove.x - 12 - width
         y: row.stacked ? Math.max(icon.height, texts.implicitHeight) + 12 : (row.height - height) / 2
+        width: row.stacked ? row.width - texts.x : row.controlsWidth
         spacing: 12
 
         SegmentedPicker {
             id: picker
 
             objectName: "modePicker"
-            anchors.verticalCenter: parent.verticalCenter
-            width: implicitWidth
+            width: Math.min(implicitWidth, controls.width)
             label: ""
             titles: row.modeTitles
             currentIndex: row.modeIndex
@@ -115,8 +116,10 @@ Item {
             id: edit
 
             objectName: "editSettingsButton"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.modeIndex === 1
+            // Off, the place stays, so that every row's choice lines up.
+            opacity: row.modeIndex === 1 ? 1 : 0
+            enabled: row.modeIndex === 1
+            activeFocusOnTab: row.modeIndex === 1
             text: row.editText
             onClicked: row.editChosen(row.applicationID)
         }

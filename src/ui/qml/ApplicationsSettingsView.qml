@@ -162,6 +162,11 @@ SettingsPage {
                     horizontalAlignment: Text.AlignHCenter
                 }
             }
+            Item {
+                visible: page.viewModel.hasRules
+                width: 1
+                height: 2
+            }
             CorvelButton {
                 objectName: "addApplicationButton"
                 visible: !page.viewModel.choosing

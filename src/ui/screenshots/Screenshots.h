@@ -30,8 +30,8 @@ class Screenshots {
 
     // The pictured states of the quick controls: service active, paused, Accessibility missing;
     // per-mouse profiles without and with a selected mouse, and with the mouse menu open.
-    static constexpr const char* quickControlsStates[] = {"active",       "paused", "setup",
-                                                          "choose-mouse", "mouse",  "menu"};
+    static constexpr const char* quickControlsStates[] = {
+        "active", "paused", "setup", "choose-mouse", "mouse", "application", "menu"};
 
     // Puts the world in one of those states and shows the popover in it, ready to be grabbed;
     // null when the popover cannot be created.

@@ -11,9 +11,12 @@ namespace corvel::desktop {
 // argument or after "=", --help and --version answered on stdout, anything unknown refused.
 // Qt's own options (-platform NAME, -style NAME, ...) are left in place for Qt to take.
 struct CommandLine {
-    enum class Action { run, help, version, error };
+    enum class Action { run, help, version, error, control };
+    // What --toggle, --enable, --disable and --status ask of the running copy.
+    enum class Control { toggle, enable, disable, status };
 
     Action action = Action::run;
+    Control control = Control::status;  // when action is control
     std::optional<std::string> record;  // --record FILE
     std::string error;                  // what is wrong, for stderr, when action is error
 
@@ -25,6 +28,8 @@ struct CommandLine {
     static std::string versionText(std::string_view version, std::string_view build);
     // The exit status of a command line that is refused, as GNU programs use it.
     static constexpr int usageError = 2;
+    // The exit status of --toggle, --enable, --disable and --status without a running copy.
+    static constexpr int notRunning = 1;
 };
 
 }  // namespace corvel::desktop

@@ -171,7 +171,8 @@ void SessionBusService::handle(const QDBusMessage& message, const QVariantMap& r
 
 ControlRequests* SessionBusService::requests() {
     if (!requests_ && calledFromDBus()) {
-        sendErrorReply(QDBusError::Failed, QStringLiteral("Corvel is not ready yet"));
+        sendErrorReply(QString::fromLatin1(notReadyError),
+                       QStringLiteral("Corvel is still starting"));
     }
     return requests_;
 }
@@ -210,10 +211,12 @@ void SessionBusService::requestActivation(const QVariantMap& platformData) {
         return plain ? text : QByteArray();
     };
     const Activation activation{token("activation-token"), token("desktop-startup-id")};
+    // The window comes forward once the program runs (its requests are answered).
+    if (!requests()) return;
     if (activateHandler_) {
         activateHandler_(activation);
-    } else if (ControlRequests* handler = requests()) {
-        (void)handler->showSettings("general");
+    } else {
+        (void)requests_->showSettings("general");
     }
 }
 

@@ -39,6 +39,9 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     static constexpr const char* serviceName = "org.corvel.Corvel";
     static constexpr const char* objectPath = "/org/corvel/Corvel";
     static constexpr const char* interfaceName = "org.corvel.Corvel1";
+    // The answer to a request that comes while the program is still starting (asked again, it
+    // is answered once the program runs).
+    static constexpr const char* notReadyError = "org.corvel.Corvel1.Error.NotReady";
 
     // Who may report the application in use.
     enum class Reporter { kwin, gnomeShell };

@@ -1,12 +1,17 @@
 // Cost of one frame of a glide: the clock measuring the step, both axes advancing and turning
 // their travel into whole pixels, and the session phasing them. Must not touch the heap.
+// And the cost of the interface's picture of a notch (GlidePreview): the engine gliding one
+// notch from rest on its virtual clock, every frame of it. Under 1 ms a notch, and nothing
+// allocated per frame.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
 #include "AllocationCounter.h"
 #include "backends/sim/SimPlatform.h"
+#include "core/scroll/GlidePreview.h"
 #include "core/scroll/ScrollAxisDynamics.h"
 #include "core/scroll/ScrollFrameClock.h"
 #include "core/scroll/ScrollSession.h"
@@ -66,6 +71,38 @@ void BM_ScrollFrameTick(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScrollFrameTick);
+
+// One notch of a feel at a rate: arguments are the preset (0 Precise, 1 Balanced, 2 Fluid),
+// the smoothness in percent and the screen's frames per second.
+void BM_GlidePreviewNotch(benchmark::State& state) {
+    DeviceProfile profile = DeviceProfile::defaults();
+    profile.scrollPreset = static_cast<ScrollPreset>(state.range(0));
+    profile.smoothness = static_cast<double>(state.range(1)) / 100.0;
+    const int rate = static_cast<int>(state.range(2));
+    GlidePreview preview;
+    preview.compute(profile, rate);  // the first notch sets the engine up
+
+    std::uint64_t frames = 0;
+    const std::uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        preview.compute(profile, rate);
+        frames += static_cast<std::uint64_t>(std::ceil(preview.settleSeconds() * rate));
+        benchmark::DoNotOptimize(preview.pixels());
+    }
+    const auto allocations = static_cast<double>(bench::allocationCount() - before);
+    state.counters["allocs_per_notch"] =
+        benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GlidePreviewNotch)
+    ->Args({0, 62, 60})
+    ->Args({1, 62, 60})
+    ->Args({2, 62, 60})
+    ->Args({2, 100, 60})
+    ->Args({2, 100, 144})
+    ->Args({2, 100, 360})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace corvel

@@ -20,7 +20,8 @@ AppDelegate::AppDelegate(PlatformServices services, const L10n& l10n, StateFacto
       l10n_(l10n),
       makeState_(std::move(makeState)),
       makeStatusBar_(std::move(makeStatusBar)),
-      permissionsManager_(services.accessibility, services.settingsLocations) {}
+      permissionsManager_(services.accessibility, services.settingsLocations,
+                          &services.setupCheck) {}
 
 AppDelegate::~AppDelegate() {
     services_.control.setRequests(nullptr);
@@ -58,6 +59,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 6. and 7.
     appState_->refreshLoginItemStatus();
     synchronizeRuntime();
+    // What stands in the way, if anything, for the pages and the tray to name.
+    permissionsManager_.checkSetup();
 
     // 8.
     installTriggers();
@@ -96,6 +99,17 @@ void AppDelegate::installTriggers() {
     observers_.push_back(services_.accessibility.answersChanged.subscribe([weakSelf] {
         if (auto self = weakSelf.lock()) self->synchronizeRuntime();
     }));
+    // The service starting or failing, and mice coming and going, change what the setup
+    // check finds; it is asked again on a later turn, once the new value is stored.
+    const auto checkSetupLater = [weakSelf, &runLoop] {
+        runLoop.post([weakSelf] {
+            if (auto self = weakSelf.lock()) self->permissionsManager_.checkSetup();
+        });
+    };
+    observers_.push_back(appState_->isEventTapRunning.subscribe(
+        [checkSetupLater](const bool&) { checkSetupLater(); }));
+    observers_.push_back(appState_->devices.subscribe(
+        [checkSetupLater](const std::vector<MouseDevice>&) { checkSetupLater(); }));
     permissionPoll_ =
         runLoop.scheduleTimer(permissionPollInterval, true, RunLoop::Mode::commonModes, [weakSelf] {
             if (auto self = weakSelf.lock()) {

@@ -41,10 +41,12 @@ CorvelApp::~CorvelApp() = default;
 std::shared_ptr<AppState> CorvelApp::makeState() {
     auto persistence =
         std::make_unique<PersistenceManager>(services_.fileSystem, services_.fileSaver);
-    auto state =
-        options_.registerShared
-            ? AppState::createShared(std::move(persistence), services_.loginItems, *l10n_)
-            : std::make_shared<AppState>(std::move(persistence), services_.loginItems, *l10n_);
+    auto defaults = DeviceProfile::defaultsFor(services_.profileDefaults);
+    auto state = options_.registerShared
+                     ? AppState::createShared(std::move(persistence), services_.loginItems, *l10n_,
+                                              std::move(defaults))
+                     : std::make_shared<AppState>(std::move(persistence), services_.loginItems,
+                                                  *l10n_, std::move(defaults));
     if (options_.stateCreated) options_.stateCreated(state);
     return state;
 }

@@ -57,6 +57,7 @@ std::string_view nameOf(CommandLine::Control control) {
 CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
     CommandLine line;
     std::optional<Control> control;
+    bool check = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
         if (arg == "--") {
@@ -87,11 +88,21 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
             control = found->second;
             continue;
         }
+        if (arg == "--check") {
+            check = true;
+            continue;
+        }
+        if (arg == "--json") {
+            line.json = true;
+            continue;
+        }
         const std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
         const auto equals = name.find('=');
         const std::string_view key = name.substr(0, equals);
         std::optional<std::string>* target = nullptr;
         if (arg.starts_with("--") && key == "record") target = &line.record;
+        if (arg.starts_with("--") && key == "export") target = &line.exportTo;
+        if (arg.starts_with("--") && key == "import") target = &line.importFrom;
         if (target) {
             std::string_view value;
             if (equals != std::string_view::npos) {
@@ -113,13 +124,29 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
         if (key == "qmljsdebugger" && equals != std::string_view::npos) continue;
         return refuse("unrecognized option '" + std::string(arg) + "'");
     }
+    if (line.json && !check) return refuse("option '--json' goes with '--check'");
+    const int transfers = (line.exportTo ? 1 : 0) + (line.importFrom ? 1 : 0);
     if (control) {
-        if (line.record) {
-            return refuse("option '--record' cannot be used with '" +
+        if (check || line.record || transfers > 0) {
+            const char* other = check ? "--check" : line.record ? "--record"
+                                                  : line.exportTo ? "--export" : "--import";
+            return refuse("option '" + std::string(other) + "' cannot be used with '" +
                           std::string(nameOf(*control)) + "'");
         }
         line.action = Action::control;
         line.control = *control;
+        return line;
+    }
+    if (check) {
+        if (line.record) return refuse("option '--check' runs alone, without '--record'");
+        if (transfers > 0) {
+            return refuse("option '--check' runs alone, without '--export' or '--import'");
+        }
+        line.action = Action::check;
+    }
+    if (transfers > 1 || (transfers == 1 && line.record)) {
+        return refuse(line.record ? "--record cannot be used with --export or --import"
+                                  : "--export and --import cannot be used together");
     }
     return line;
 }
@@ -129,6 +156,15 @@ std::string CommandLine::helpText() {
            "Smooth scrolling, button remapping and gestures for your mouse. Without options,\n"
            "Corvel starts in the tray; started again, it brings its settings window forward.\n"
            "\n"
+           "      --check             say what stands between you and a working Corvel, each\n"
+           "                            problem with the command that fixes it, and exit\n"
+           "      --json              with --check: the same as JSON, for scripts and bug\n"
+           "                            reports\n"
+           "      --export=FILE       write every setting to FILE (to carry them to another\n"
+           "                            computer) and exit\n"
+           "      --import=FILE       replace every setting by those FILE holds and exit; the\n"
+           "                            settings before are kept as settings.json.before-import\n"
+           "                            (both through the running Corvel when there is one)\n"
            "      --record=FILE       also write what the mice send to FILE, in the format\n"
            "                            corvel-replay reads (attach it to a bug report)\n"
            "\n"
@@ -145,9 +181,10 @@ std::string CommandLine::helpText() {
            "Qt's own options, such as -platform NAME or -style NAME, are passed on to Qt.\n"
            "Settings are kept in $XDG_CONFIG_HOME/corvel (by default ~/.config/corvel).\n"
            "\n"
-           "Exit status: 0 when all went well, 1 when Corvel could not run (or, asked to\n"
-           "--toggle, --enable, --disable or --status, when no Corvel runs), 2 for a wrong\n"
-           "command line. Full documentation: man corvel\n";
+           "Exit status: 0 when all went well, 1 when Corvel could not run (with --check:\n"
+           "when something stands in the way; asked to --toggle, --enable, --disable or\n"
+           "--status: when no Corvel runs), 2 for a wrong command line.\n"
+           "Full documentation: man corvel\n";
 }
 
 std::string CommandLine::versionText(std::string_view version, std::string_view build) {

@@ -1,6 +1,8 @@
 #include "desktop/DesktopPlatform.h"
 
+#include "backends/linux/PixelsPerNotchSetting.h"
 #include "backends/posix/XdgSettingsFolder.h"
+#include "desktop/TrayProbe.h"
 #include "platform/Log.h"
 
 namespace corvel::desktop {
@@ -25,7 +27,8 @@ DesktopPlatform::DesktopPlatform(int& argc, char** argv,
     // The program lives in the tray: closing the settings window only hides it.
     QApplication::setQuitOnLastWindowClosed(false);
     LinuxBackend::Config config;
-    config.pixelsPerNotch = LinuxBackend::pixelsPerNotchSetting(userDefaults_);
+    config.pixelsPerNotch = PixelsPerNotchSetting::read(userDefaults_);
+    config.trayHost = &TrayProbe::now;
     backend_ = std::make_unique<LinuxBackend>(
         LinuxBackend::MainLoop{runLoop_, watcher_, clock_, workspace_, feedback_, fileSystem_},
         std::move(config));
@@ -89,9 +92,11 @@ PlatformServices DesktopPlatform::services() {
             fileSaver_,
             backend_->inputLoop(),
             permissionGuide_,
+            backend_->setupCheck(),
             *applications_,
             *busService_,
-            Wording::linuxDesktop};
+            Wording::linuxDesktop,
+            ProfileDefaults::linuxDesktop()};
 }
 
 int DesktopPlatform::run() {

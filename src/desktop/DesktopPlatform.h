@@ -54,7 +54,7 @@ class DesktopPlatform final : public Platform {
     // only for the one running copy, since a desktop's integration (KWin's script) is one per
     // session. Made by services() at the latest.
     void startSession();
-    // Its service on the session bus (none before startSession, or without a session bus).
+    // That service once started (by startSession), to hand it what the program answers.
     SessionBusService* busService() { return busService_.get(); }
 
   private:

@@ -31,10 +31,14 @@
 #include "desktop/CommandLine.h"
 #include "desktop/ControlCommand.h"
 #include "desktop/DesktopPlatform.h"
+#include "desktop/SettingsCommand.h"
+#include "desktop/SetupCheckCommand.h"
+#include "models/AppState.h"
 #include "platform/BuildVersion.h"
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
+#include "ui/settings/DesktopFileChooser.h"
 #include "ui/theme/CorvelMark.h"
 
 namespace {
@@ -79,8 +83,21 @@ int main(int argc, char** argv) {
             SessionBusClient client(QDBusConnection::sessionBus());
             return desktop::ControlCommand::run(arguments.control, client, stdout, stderr);
         }
+        case desktop::CommandLine::Action::check: {
+            const auto folder = XdgSettingsFolder::fromEnvironment();
+            return desktop::runSetupCheck(arguments.json,
+                                          folder ? std::optional(folder->folder()) : std::nullopt);
+        }
         case desktop::CommandLine::Action::run:
             break;
+    }
+    if (arguments.exportTo) {
+        return desktop::runSettingsCommand(argc, argv, desktop::SettingsOperation::exportTo,
+                                           *arguments.exportTo);
+    }
+    if (arguments.importFrom) {
+        return desktop::runSettingsCommand(argc, argv, desktop::SettingsOperation::importFrom,
+                                           *arguments.importFrom);
     }
 
     // Before any thread starts, so that every thread leaves these signals to their loops.
@@ -141,6 +158,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(CorvelMark::logoImage(256))));
     PlatformServices services = platform->services();
     AppAppearance appearance(services.userDefaults);
+    DesktopFileChooser fileChooser;
     std::unique_ptr<UiEngine> ui;
     std::shared_ptr<StatusBarController> statusBar;
 
@@ -149,12 +167,23 @@ int main(int argc, char** argv) {
     options.makeStatusBar =
         [&](const AppContext& context) -> std::shared_ptr<StatusBarControlling> {
         ui = std::make_unique<UiEngine>(UiContext{context.services, context.language, context.l10n,
-                                                  context.state, context.permissions, appearance});
+                                                  context.state, context.permissions, appearance,
+                                                  &fileChooser});
         statusBar = std::make_shared<StatusBarController>(*ui, [&platform] { platform->quit(); });
         return statusBar;
     };
     CorvelApp app(services, std::move(options));
     app.launch();
+    // `corvel --export` and `--import` of a later start come in over the session bus.
+    if (SessionBusService* bus = platform->busService()) {
+        bus->setTransferHandler([&app, &appearance, &services](SessionBusService::Transfer transfer,
+                                                               const std::string& file) {
+            const std::shared_ptr<AppState> state = app.state();
+            if (!state) return Status::failure("Corvel is still starting: try again in a moment.");
+            SettingsTransfer settings(*state, app.language(), appearance, services.fileSystem);
+            return desktop::transferSettings(settings, transfer, file);
+        });
+    }
     if (statusBar) {
         statusBar->installMenuCommands(app.delegate().weak_from_this());
         // Without a tray the window is the program's only visible part: it comes up at once.
@@ -172,6 +201,11 @@ int main(int argc, char** argv) {
             });
     }
     const int status = platform->run();
+    // Nothing is exported, imported or brought forward any more once the program ends.
+    if (SessionBusService* bus = platform->busService()) {
+        bus->setTransferHandler(nullptr);
+        bus->setActivateHandler(nullptr);
+    }
     app.terminate();
     // The tap's last stop has run on the input loop; what is left of the input path goes
     // with the program on this thread.

@@ -16,18 +16,23 @@ std::shared_ptr<AppState> AppState::shared() {
 }
 
 std::shared_ptr<AppState> AppState::createShared(std::unique_ptr<SettingsStore> persistence,
-                                                 LoginItems& loginItems, const TextLookup& texts) {
+                                                 LoginItems& loginItems, const TextLookup& texts,
+                                                 DeviceProfile defaults) {
     auto& instance = sharedInstance();
-    if (!instance) instance = std::make_shared<AppState>(std::move(persistence), loginItems, texts);
+    if (!instance) {
+        instance = std::make_shared<AppState>(std::move(persistence), loginItems, texts,
+                                              std::move(defaults));
+    }
     return instance;
 }
 
 AppState::AppState(std::unique_ptr<SettingsStore> persistence, LoginItems& loginItems,
-                   const TextLookup& texts)
-    : AppState(persistence->loadSettings(), std::move(persistence), loginItems, texts) {}
+                   const TextLookup& texts, DeviceProfile defaults)
+    : AppState(persistence->loadSettings(), std::move(persistence), loginItems, texts,
+               std::move(defaults)) {}
 
 AppState::AppState(AppSettings loaded, std::unique_ptr<SettingsStore>&& persistence,
-                   LoginItems& loginItems, const TextLookup& texts)
+                   LoginItems& loginItems, const TextLookup& texts, DeviceProfile defaults)
     : isEnabled(
           loaded.isEnabled, [this] { saveSettings(); }, &objectWillChange, &objectDidChange),
       launchAtLogin(
@@ -63,7 +68,8 @@ AppState::AppState(AppSettings loaded, std::unique_ptr<SettingsStore>&& persiste
       editedApplicationID(std::nullopt, {}, &objectWillChange, &objectDidChange),
       persistence_(std::move(persistence)),
       loginItems_(loginItems),
-      texts_(texts) {
+      texts_(texts),
+      defaults_(std::move(defaults)) {
     // Each assignment rewrites the file in the current format: this is how old records migrate.
     deviceProfiles = std::move(loaded.deviceProfiles);
     activeDeviceID = std::move(loaded.activeDeviceID);
@@ -84,7 +90,7 @@ const DeviceProfile& AppState::mouseProfile() const {
         return it->second;
     }
     if (auto it = profiles.find(std::string_view{}); it != profiles.end()) return it->second;
-    return DeviceProfile::defaults();
+    return defaults_;
 }
 
 void AppState::updateProfile(const DeviceProfile& profile, const std::string& deviceID) {
@@ -263,7 +269,7 @@ void AppState::resetAllSettings() {
     activeDeviceID = std::move(firstNonApple);
 }
 
-void AppState::saveSettings() {
+AppSettings AppState::currentSettings() const {
     AppSettings settings;
     settings.isEnabled = isEnabled.get();
     settings.launchAtLogin = launchAtLogin.get();
@@ -272,7 +278,28 @@ void AppState::saveSettings() {
     settings.activeDeviceID = activeDeviceID.get();
     settings.applicationRules = applicationRules.get();
     settings.pauseInFullScreen = pauseInFullScreen.get();
-    persistence_->saveSettings(settings);
+    return settings;
+}
+
+void AppState::replaceSettings(AppSettings settings) {
+    replacing_ = true;
+    isEnabled = settings.isEnabled;
+    applyToAllNonAppleMice = settings.applyToAllNonAppleMice;
+    // The rules go before the profiles; the application the pages edited may have none now.
+    editedApplicationID = std::nullopt;
+    applicationRules = std::move(settings.applicationRules);
+    pauseInFullScreen = settings.pauseInFullScreen;
+    deviceProfiles = std::move(settings.deviceProfiles);
+    activeDeviceID = std::move(settings.activeDeviceID);
+    // Last: it asks the system, which may take its own view of it.
+    launchAtLogin = settings.launchAtLogin;
+    replacing_ = false;
+    saveSettings();
+}
+
+void AppState::saveSettings() {
+    if (replacing_) return;
+    persistence_->saveSettings(currentSettings());
 }
 
 std::string AppState::runtimeStatus() const {

@@ -28,16 +28,18 @@ namespace corvel {
 class AppState {
   public:
     // `persistence` is the settings file in the program (PersistenceManager); `texts` finds
-    // the derived texts in the language chosen now.
+    // the derived texts in the language chosen now; `defaults` is where a new profile starts
+    // on this platform.
     AppState(std::unique_ptr<SettingsStore> persistence, LoginItems& loginItems,
-             const TextLookup& texts);
+             const TextLookup& texts, DeviceProfile defaults = DeviceProfile::defaults());
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
     // The app's single instance, created by createShared during launch.
     static std::shared_ptr<AppState> shared();
-    static std::shared_ptr<AppState> createShared(std::unique_ptr<SettingsStore> persistence,
-                                                  LoginItems& loginItems, const TextLookup& texts);
+    static std::shared_ptr<AppState> createShared(
+        std::unique_ptr<SettingsStore> persistence, LoginItems& loginItems, const TextLookup& texts,
+        DeviceProfile defaults = DeviceProfile::defaults());
 
     // Fire before any property below changes, and after the new value is stored.
     Signal<> objectWillChange;
@@ -89,6 +91,8 @@ class AppState {
     // The profile of the selected mouse with per-mouse profiles, else the shared one: what is in
     // force where no application's rule is.
     const DeviceProfile& mouseProfile() const;
+    // Where a new profile starts, and what "Restore defaults" restores, on this platform.
+    const DeviceProfile& defaultProfile() const { return defaults_; }
     // Stores an edited profile (under the mouse's id with per-mouse profiles, else shared).
     void updateProfile(const DeviceProfile& profile, const std::string& deviceID);
 
@@ -121,6 +125,11 @@ class AppState {
     void noteApplicationTracking(const TrackerStatus& status);
     void refreshLoginItemStatus();
     void resetAllSettings();
+    // The persistent part, as the settings file holds it.
+    AppSettings currentSettings() const;
+    // Every persistent setting replaced at once (an import): each property notifies as usual,
+    // the login item follows, and the file is saved once, when all are stored.
+    void replaceSettings(AppSettings settings);
 
     std::string runtimeStatus() const;
     // The name of the profile the pages edit: the edited application's, else mouseTargetName().
@@ -130,7 +139,7 @@ class AppState {
 
   private:
     AppState(AppSettings loaded, std::unique_ptr<SettingsStore>&& persistence,
-             LoginItems& loginItems, const TextLookup& texts);
+             LoginItems& loginItems, const TextLookup& texts, DeviceProfile defaults);
 
     // The edited application's rule while it has its own settings, else null.
     const ApplicationRule* editedRule() const;
@@ -144,7 +153,9 @@ class AppState {
     std::unique_ptr<SettingsStore> persistence_;
     LoginItems& loginItems_;
     const TextLookup& texts_;
+    const DeviceProfile defaults_;
     bool syncingLoginItem_ = false;
+    bool replacing_ = false;  // saves wait for the last setting of a replacement
 };
 
 }  // namespace corvel

@@ -173,6 +173,13 @@ const DeviceProfile& DeviceProfile::defaults() {
     return profile;
 }
 
+DeviceProfile DeviceProfile::defaultsFor(const ProfileDefaults& platform) {
+    DeviceProfile profile;
+    profile.invertScrollDirection = platform.invertScrollDirection;
+    if (platform.button4KeepsItsClick) profile.button4Action = ButtonAction::systemDefault;
+    return profile;
+}
+
 void DeviceProfile::setGestureButtonEnabled(int button, bool enabled) {
     if (!isGestureButtonNumber(button)) return;
     if (enabled) {

@@ -12,6 +12,7 @@
 #include "models/MiddleButtonBehavior.h"
 #include "models/MouseShortcut.h"
 #include "models/ScrollPreset.h"
+#include "platform/ProfileDefaults.h"
 
 namespace corvel {
 
@@ -51,6 +52,8 @@ struct DeviceProfile {
 
     // The profile whose fields all hold their defaults.
     static const DeviceProfile& defaults();
+    // Those defaults with the platform's own starting points (ProfileDefaults) in place.
+    static DeviceProfile defaultsFor(const ProfileDefaults& platform);
 
     // The field holding the click action of a remapped button (2...5); null for any other
     // button, which keeps its own click.

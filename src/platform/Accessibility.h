@@ -1,18 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "platform/Signal.h"
 
 namespace corvel {
-
-// Where input access comes from on a platform that hands it out in more than one way, for the
-// permissions page to explain it.
-struct InputAccessRoute {
-    bool brokerInstalled = false;  // a helper of the system hands over the devices on request
-    bool directAccess = false;     // the devices can be opened without it
-    friend bool operator==(const InputAccessRoute&, const InputAccessRoute&) = default;
-};
 
 // The system's permissions to observe and synthesise input.
 class Accessibility {
@@ -23,8 +13,6 @@ class Accessibility {
     virtual bool isTrusted(bool prompt) = 0;
     // Whether the process may listen to input events. Never shows a dialog.
     virtual bool preflightListenEventAccess() = 0;
-    // Nothing where the system itself grants the permissions (there is no route to explain).
-    virtual std::optional<InputAccessRoute> inputAccessRoute() { return std::nullopt; }
 
     // Emitted when the platform learns that an answer may have changed, so that the program
     // asks again at once instead of at its next poll. A platform that learns nothing of the

@@ -15,9 +15,11 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PermissionGuide.h"
 #include "platform/PreferredLanguages.h"
+#include "platform/ProfileDefaults.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 #include "platform/SettingsLocations.h"
+#include "platform/SetupCheck.h"
 #include "platform/UserDefaults.h"
 #include "platform/Wording.h"
 #include "platform/Workspace.h"
@@ -47,11 +49,15 @@ struct PlatformServices {
     // Where the input path runs, and its own services.
     InputLoop& inputLoop;
     PermissionGuide& permissionGuide;
+    // What stands between the user and a working program, where the user sets it up by hand.
+    SetupCheck& setupCheck;
     // Which application the user works in, and what the program publishes to the session.
     ApplicationTracker& applications;
     ControlService& control;
     // Whose words the interface uses for what belongs to the system.
     Wording wording = Wording::standard;
+    // Where a new mouse profile starts.
+    ProfileDefaults profileDefaults{};
 };
 
 }  // namespace corvel

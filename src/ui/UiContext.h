@@ -8,6 +8,7 @@
 #include "core/permissions/PermissionsManager.h"
 #include "models/AppState.h"
 #include "platform/PlatformServices.h"
+#include "ui/settings/FileChooser.h"
 
 namespace corvel {
 
@@ -20,6 +21,8 @@ struct UiContext {
     std::weak_ptr<AppState> state;
     PermissionsManager& permissions;
     AppAppearance& appearance;
+    // Asks for the files of an export and an import; none: the page cannot offer them.
+    FileChooser* fileChooser = nullptr;
 };
 
 }  // namespace corvel

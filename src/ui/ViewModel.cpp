@@ -15,6 +15,8 @@ ViewModel::ViewModel(const UiContext& context, QObject* parent)
         context.permissions.hasAccessibilityPermission.subscribeStored(forward));
     subscriptions_.push_back(
         context.permissions.hasInputMonitoringPermission.subscribeStored(forward));
+    subscriptions_.push_back(context.permissions.setupReport.subscribeStored(forward));
+    subscriptions_.push_back(context.permissions.checkingSetup.subscribeStored(forward));
     subscriptions_.push_back(context.language.choice.subscribeStored(forward));
     subscriptions_.push_back(context.appearance.choice.subscribeStored(forward));
 }

@@ -292,7 +292,17 @@ TEST_F(AccessBrokerTest, RevokesWhatItOpenedWhenTheSessionStopsBeingActive) {
     ASSERT_TRUE(watcher.waitUntil([&] { return sessions.size() == 2; }));
     EXPECT_EQ(sessions, (std::vector<bool>{false, true}));
     EXPECT_EQ(client->grant(), Grant::granted);
-    EXPECT_TRUE(open(firstId).ok());
+    auto again = open(firstId);
+    ASSERT_TRUE(again.ok()) << again.error;
+
+    // The next switch takes back what was opened since, once more.
+    bus().setSessionActive(session, false);
+    ASSERT_TRUE(watcher.waitUntil([&] { return sessions.size() == 3; }));
+    EXPECT_EQ(revoked.size(), 3u);
+    EXPECT_EQ(first.node->revokes(), 2);
+    EXPECT_EQ(second.node->revokes(), 1);
+    first.node->move(1);
+    EXPECT_FALSE(readEvent(again.value->get(), 0)) << "the revoked descriptor still reads";
 }
 
 TEST_F(AccessBrokerTest, RevokesWhenThePeerReleasesOrGoes) {
@@ -628,6 +638,7 @@ TEST_F(AccessBrokerTest, CorvelsInputAccessFollowsTheSessionAndTheModifierKeys) 
     access.openUinput([&](auto result) { refused = std::move(result); });
     ASSERT_TRUE(refused.has_value());  // at once: nothing is asked of the broker
     EXPECT_FALSE(refused->ok());
+    EXPECT_EQ(mouse.node->revokes(), 2);
     bus().setSessionActive(session, true);
     ASSERT_TRUE(watcher.waitUntil([&] { return availability.size() == 2; }));
     EXPECT_TRUE(access.available());

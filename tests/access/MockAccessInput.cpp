@@ -3,14 +3,24 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
 
+#include "support/ThreadHandOff.h"
+
 namespace corvel::test {
 
 namespace {
+
+// EVIOCGRAB's argument, passed by value: a grab, or (0) its release.
+bool grabRequested(UMockdevIoctlData* arg) {
+    long value = 0;
+    std::memcpy(&value, arg->data, std::min(sizeof value, static_cast<std::size_t>(arg->data_len)));
+    return value != 0;
+}
 
 void complete(UMockdevIoctlClient* client, long result, int error = 0) {
     umockdev_ioctl_client_complete(client, result, error);
@@ -115,7 +125,21 @@ bool FakeInputNode::waitForReader() const {
     return ioctlDone_.wait_for(lock, std::chrono::seconds(20), [&] { return askedAfterMasks_; });
 }
 
+FakeInputNode::~FakeInputNode() {
+    for (UMockdevIoctlClient* client : revokedClients_)
+        g_object_unref(client);
+}
+
+// A new open of the node: what the node sends reaches it.
+void FakeInputNode::onConnected(UMockdevIoctlBase*, UMockdevIoctlClient*, gpointer self) {
+    const HandedOver handed(self);
+    auto* node = static_cast<FakeInputNode*>(self);
+    std::lock_guard guard(node->mutex_);
+    node->revoked_ = false;
+}
+
 gboolean FakeInputNode::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+    const HandedOver handed(self);
     auto* node = static_cast<FakeInputNode*>(self);
     const gboolean handled = node->ioctl(client);
     node->ioctlDone_.notify_all();
@@ -126,9 +150,13 @@ gboolean FakeInputNode::ioctl(UMockdevIoctlClient* client) {
     const unsigned long request = umockdev_ioctl_client_get_request(client);
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
     std::lock_guard guard(mutex_);
-    if (revoked_) {
+    if (std::find(revokedClients_.begin(), revokedClients_.end(), client) !=
+        revokedClients_.end()) {
         complete(client, -1, ENODEV);
+    } else if (request == EVIOCGRAB && heldElsewhere_ && grabRequested(arg)) {
+        complete(client, -1, EBUSY);
     } else if (request == EVIOCREVOKE) {
+        revokedClients_.push_back(static_cast<UMockdevIoctlClient*>(g_object_ref(client)));
         revoked_ = true;
         ++revokes_;
         complete(client, 0);
@@ -174,6 +202,11 @@ gboolean FakeInputNode::ioctl(UMockdevIoctlClient* client) {
     return TRUE;
 }
 
+void FakeInputNode::setHeldElsewhere(bool held) {
+    std::lock_guard guard(mutex_);
+    heldElsewhere_ = held;
+}
+
 // MARK: - Testbed
 
 MockAccessInput::MockAccessInput() : testbed_(umockdev_testbed_new()) {}
@@ -182,6 +215,8 @@ MockAccessInput::~MockAccessInput() {
     for (UMockdevIoctlBase* handler : handlers_)
         g_object_unref(handler);
     g_object_unref(testbed_);
+    for (const auto& node : nodes_)
+        takeOver(node.get());  // the testbed's worker is done with them
 }
 
 std::shared_ptr<FakeInputNode> MockAccessInput::attach(const std::string& devnode) {
@@ -195,6 +230,9 @@ std::shared_ptr<FakeInputNode> MockAccessInput::attach(const std::string& devnod
     auto node = std::make_shared<FakeInputNode>(master);
     UMockdevIoctlBase* handler = umockdev_ioctl_base_new();
     g_signal_connect(handler, "handle-ioctl", G_CALLBACK(FakeInputNode::onIoctl), node.get());
+    g_signal_connect(handler, "client-connected", G_CALLBACK(FakeInputNode::onConnected),
+                     node.get());
+    handOver(node.get());
     GError* error = nullptr;
     if (!umockdev_testbed_attach_ioctl(testbed_, devnode.c_str(), handler, &error)) {
         if (error) g_error_free(error);

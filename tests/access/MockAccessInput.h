@@ -18,16 +18,25 @@ namespace corvel::test {
 // descriptor; what the node "sends" is written into that pty, so any holder of the descriptor
 // reads it, and epoll sees it readable. Its ioctls come here, on umockdev's thread, and are
 // answered as the kernel's evdev would for what the broker uses: EVIOCSMASK filters what is
-// delivered from then on, EVIOCGKEY reports the keys held, EVIOCREVOKE cuts the node off (no
-// event is delivered after it).
+// delivered from then on, EVIOCGKEY reports the keys held, EVIOCREVOKE cuts off the open file
+// it is asked on. Each open of the node is a connection of its own to umockdev, as each is a
+// file of its own to evdev: a revoked one answers ENODEV from then on, and a later open is
+// new, so it can be revoked again. The node's one pty serves every open, so nothing is
+// delivered after a revocation until the node is opened again.
 class FakeInputNode {
   public:
     FakeInputNode(int master) : master_(master) {}
+    ~FakeInputNode();
+    FakeInputNode(const FakeInputNode&) = delete;
+    FakeInputNode& operator=(const FakeInputNode&) = delete;
 
     // One key event and its SYN_REPORT, filtered by the masks its readers set.
     void key(std::uint16_t code, std::int32_t value);
     // A relative motion and its SYN_REPORT.
     void move(std::int32_t dx);
+
+    // Another program holds the node: a grab is refused with EBUSY.
+    void setHeldElsewhere(bool held);
 
     // Everything that got through to a reader, SYN_REPORTs left out.
     std::vector<input_event> delivered() const;
@@ -43,6 +52,7 @@ class FakeInputNode {
     bool waitForReader() const;
 
     static gboolean onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
+    static void onConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
 
   private:
     gboolean ioctl(UMockdevIoctlClient* client);
@@ -56,7 +66,10 @@ class FakeInputNode {
     bool keyMasked_ = false;
     std::bitset<EV_CNT> typeMask_;
     std::bitset<KEY_CNT> keyMask_;
-    bool revoked_ = false;
+    bool revoked_ = false;  // since the node was last opened
+    // The opens revoked, each held so that no later connection can take its address.
+    std::vector<UMockdevIoctlClient*> revokedClients_;
+    bool heldElsewhere_ = false;
     bool askedAfterMasks_ = false;
     int revokes_ = 0;
     std::vector<input_event> delivered_;

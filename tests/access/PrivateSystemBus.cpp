@@ -187,6 +187,11 @@ void PrivateSystemBus::setSessionActive(const std::string& id, bool active) {
          "org.freedesktop.login1.Session", 1, "Active", "b", active ? 1 : 0);
 }
 
+void PrivateSystemBus::setSessionRemote(const std::string& id, bool remote) {
+    call(logind, sessionPath(id).c_str(), mockInterface, "UpdateProperties", "sa{sv}",
+         "org.freedesktop.login1.Session", 1, "Remote", "b", remote ? 1 : 0);
+}
+
 void PrivateSystemBus::setSessionOfEveryProcess(const std::string& id) {
     const std::string code =
         id.empty() ? "raise dbus.exceptions.DBusException('PID does not belong to any known "

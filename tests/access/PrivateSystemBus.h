@@ -26,6 +26,8 @@ class PrivateSystemBus {
     // A session `id` of `uid` on seat0; its object path.
     std::string addSession(const std::string& id, uid_t uid, bool active);
     void setSessionActive(const std::string& id, bool active);
+    // The session is a remote one (as over ssh).
+    void setSessionRemote(const std::string& id, bool remote);
     // logind's answer to GetSessionByPID: that session for every process, or (empty id) the
     // error of a process outside any session.
     void setSessionOfEveryProcess(const std::string& id);

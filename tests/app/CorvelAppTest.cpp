@@ -56,6 +56,29 @@ TEST_F(CorvelAppTest, LaunchBuildsTheStateAndHandsTheInterfaceEverythingItNeeds)
     EXPECT_EQ(platform->events.tapCount(), 0u);
 }
 
+// A new profile starts where the platform says: on Linux the wheel is not reversed again and
+// the forward button keeps its click; a stored profile keeps what it holds.
+TEST_F(CorvelAppTest, NewProfilesStartFromThePlatformsDefaults) {
+    {
+        CorvelApp app(platform->services(), {});
+        app.launch();
+        EXPECT_EQ(app.state()->getActiveProfile(), DeviceProfile::defaults());
+        app.terminate();
+    }
+    platform->profileDefaults = ProfileDefaults::linuxDesktop();
+    CorvelApp app(platform->services(), {});
+    app.launch();
+    const DeviceProfile& fresh = app.state()->getActiveProfile();
+    EXPECT_FALSE(fresh.invertScrollDirection);
+    EXPECT_EQ(fresh.button4Action, ButtonAction::systemDefault);
+    DeviceProfile stored = fresh;
+    stored.invertScrollDirection = true;
+    app.state()->updateProfile(stored, "");
+    app.state()->resetAllSettings();
+    EXPECT_FALSE(app.state()->getActiveProfile().invertScrollDirection) << "a reset starts anew";
+    app.terminate();
+}
+
 TEST_F(CorvelAppTest, FindsTheShippedTranslationsAtRunTime) {
     CorvelApp app(platform->services(), {});
     app.language().choice = LanguageChoice::spanish;

@@ -16,6 +16,9 @@ struct Case {
     Action action;
     std::optional<std::string> record = {};
     std::string error = {};
+    bool json = false;
+    std::optional<std::string> exportTo = {};
+    std::optional<std::string> importFrom = {};
 };
 
 // The first --help, --version or mistake decides; Qt's options and their values pass.
@@ -40,6 +43,29 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         {{"--", "--help"}, Action::error, {}, "unexpected argument '--help'"},
         {{"-"}, Action::error, {}, "unexpected argument '-'"},
         {{"--"}, Action::run},
+        {{"--check"}, Action::check},
+        {{"--json", "--check"}, Action::check, {}, {}, true},
+        {{"--json"}, Action::error, {}, "option '--json' goes with '--check'"},
+        {{"--check", "--record", "a"},
+         Action::error,
+         {},
+         "option '--check' runs alone, without '--record'"},
+        {{"--check", "--help"}, Action::help},
+        {{"--export", "mine.json"}, Action::run, {}, {}, false, "mine.json"},
+        {{"--import=../a b.json"}, Action::run, {}, {}, false, {}, "../a b.json"},
+        {{"--import"}, Action::error, {}, "option '--import' requires an argument"},
+        {{"--export", "a", "--import", "b"},
+         Action::error,
+         {},
+         "--export and --import cannot be used together"},
+        {{"--import", "a", "--record", "r"},
+         Action::error,
+         {},
+         "--record cannot be used with --export or --import"},
+        {{"--check", "--import", "a"},
+         Action::error,
+         {},
+         "option '--check' runs alone, without '--export' or '--import'"},
         // The running copy's switch and status.
         {{"--toggle"}, Action::control},
         {{"--status", "--status"}, Action::control},
@@ -51,6 +77,7 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
          Action::error,
          {},
          "option '--record' cannot be used with '--status'"},
+        {{"--toggle", "--check"}, Action::error, {}, "option '--check' cannot be used with '--toggle'"},
         {{"--help", "--toggle"}, Action::help},
     };
     for (const Case& c : cases) {
@@ -60,8 +87,13 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
         const CommandLine line = CommandLine::parse(c.arguments);
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.error, c.error) << shown;
+        if (c.action == Action::check) {
+            EXPECT_EQ(line.json, c.json) << shown;
+        }
         if (c.action == Action::run) {
             EXPECT_EQ(line.record, c.record) << shown;
+            EXPECT_EQ(line.exportTo, c.exportTo) << shown;
+            EXPECT_EQ(line.importFrom, c.importFrom) << shown;
         }
     }
 }

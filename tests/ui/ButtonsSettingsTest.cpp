@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QVariantMap>
 
+#include "ui/settings/ButtonNames.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
 #include "ui/sim/SimulatedUi.h"
 
@@ -50,6 +51,33 @@ TEST(ButtonsSettingsTest, FourRowsWithTitlesActionsAndGestureStatus) {
     EXPECT_EQ(world.row(2)["status"].toString(), "Click action only");
     EXPECT_EQ(world.model.actionNames().size(), 8);
     EXPECT_EQ(world.model.actionNames().last(), "Custom Shortcut");
+}
+
+// A Linux user knows the buttons by what they do; a "button 3" would read as the right one.
+// The numbers stay what is stored.
+TEST(ButtonsSettingsTest, OnLinuxTheButtonsAreNamedForWhatTheyDo) {
+    struct Case {
+        int button;
+        const char* title;
+        const char* badge;
+        const char* shortTitle;
+        const char* spanish;
+    };
+    for (const Case& c : {Case{2, "Middle button", "•", "Middle", "Botón central"},
+                          Case{3, "Back button", "←", "Back", "Botón atrás"},
+                          Case{4, "Forward button", "→", "Forward", "Botón adelante"},
+                          Case{5, "Extra button 1", "1", "Extra 1", "Botón adicional 1"}}) {
+        ButtonsWorld world(Wording::linuxDesktop);
+        EXPECT_EQ(world.row(c.button)["title"], QString::fromUtf8(c.title)) << c.button;
+        EXPECT_EQ(world.row(c.button)["badge"], QString::fromUtf8(c.badge)) << c.button;
+        EXPECT_EQ(ButtonNames::shortTitle(c.button, world.sim.l10n), c.shortTitle);
+        world.sim.language.choice = LanguageChoice::spanish;
+        EXPECT_EQ(world.row(c.button)["title"], QString::fromUtf8(c.spanish)) << c.button;
+    }
+    ButtonsWorld mac;
+    EXPECT_EQ(mac.row(3)["title"], "Extra button 3");
+    EXPECT_EQ(mac.row(3)["badge"], "3");
+    EXPECT_EQ(ButtonNames::title(3, mac.sim.l10n), "Button 3");
 }
 
 TEST(ButtonsSettingsTest, RecorderTurnsKeyPressesIntoShortcuts) {

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "UiWorld.h"
+#include "platform/SetupReport.h"
 #include "ui/settings/DevicesSettingsViewModel.h"
 #include "ui/settings/ScrollingSettingsViewModel.h"
 
@@ -70,7 +71,7 @@ TEST(DevicesSettingsViewModelTest, CardsFollowTheModeAndTheSelection) {
     for (const Case& c : cases) {
         world.sim.state->applyToAllNonAppleMice = c.shared;
         world.sim.state->activeDeviceID = c.active;
-        EXPECT_EQ(world.model.sharedSettings(), c.shared);
+        EXPECT_EQ(world.model.sharedProfile(), c.shared);
         for (std::size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(testing::Message() << "shared " << c.shared << ", active "
                                             << c.active.value_or("none") << ", row " << i);
@@ -125,7 +126,7 @@ TEST(DevicesSettingsViewModelTest, UsingAProfileSelectsTheMouseAndSavesIt) {
     ASSERT_TRUE(file.ok());
     EXPECT_NE(file.value->find("\"activeDeviceID\": \"1133-45-3\""), std::string::npos);
 
-    world.model.setSharedSettings(true);
+    world.model.setSharedProfile(true);
     EXPECT_TRUE(world.sim.state->applyToAllNonAppleMice.get());
     EXPECT_FALSE(world.row(2).showsButton);
 }
@@ -214,6 +215,29 @@ TEST(DevicesSettingsViewModelTest, DeviceNamesAreShownAsPlainText) {
             EXPECT_EQ(format.toInt(), 0) << item->metaObject()->className();
         }
     }
+}
+
+// With no mouse listed, the card blames what keeps mice away rather than the mouse's power.
+TEST(DevicesSettingsViewModelTest, TheEmptyListNamesTheSetupProblemBeforeThePower) {
+    DevicesWorld world;
+    world.sim.state->devices = std::vector<MouseDevice>{};
+    EXPECT_EQ(world.model.emptyAdvice(),
+              "If it is already connected, check its power and reconnect it.");
+
+    QSignalSpy changed(&world.model, &DevicesSettingsViewModel::emptyAdviceChanged);
+    world.sim.permissions.setupReport =
+        SetupReport{{{SetupCheckKind::uinput,
+                      SetupStatus::failed,
+                      UserMessage("The uinput module is not loaded."),
+                      {},
+                      std::nullopt}}};
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(world.model.emptyAdvice(),
+              "Virtual devices: The uinput module is not loaded. The Permissions page shows how "
+              "to fix it.");
+    world.sim.language.choice = LanguageChoice::spanish;
+    EXPECT_TRUE(world.model.emptyAdvice().endsWith(
+        QString::fromUtf8("La página Permisos muestra cómo solucionarlo.")));
 }
 
 }  // namespace

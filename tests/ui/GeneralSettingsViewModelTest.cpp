@@ -63,6 +63,24 @@ TEST(GeneralSettingsViewModelTest, AtMostOneAttentionCardThePermissionFirst) {
     }
 }
 
+// Where the platform checks the setup, the cards name its first failure rather than the bare
+// permission.
+TEST(GeneralSettingsViewModelTest, TheAttentionCardsNameTheFirstFailingCheck) {
+    OverviewWorld world;
+    world.grantAccessibility(false);
+    EXPECT_EQ(world.model.permissionProblem(), "Accessibility access needed");
+    world.sim.platform.setupCheck.report = {{{SetupCheckKind::uinput,
+                                              SetupStatus::failed,
+                                              UserMessage("The uinput module is not loaded."),
+                                              {},
+                                              std::nullopt}}};
+    world.sim.permissions.checkSetup();
+    EXPECT_EQ(world.model.permissionProblem(), "Virtual devices: The uinput module is not loaded.");
+    world.grantAccessibility(true);
+    EXPECT_EQ(world.model.attention(), Attention::service);
+    EXPECT_EQ(world.model.serviceProblem(), "Virtual devices: The uinput module is not loaded.");
+}
+
 TEST(GeneralSettingsViewModelTest, PausedHeroResumesThenOpensScrolling) {
     OverviewWorld world;
     world.grantAccessibility(true);

@@ -83,5 +83,88 @@ TEST(PermissionsViewModelTest, TheCardSaysWhenTheAccessHelperGrants) {
     EXPECT_EQ(world.model.accessibilityDescription(), "Granted by Corvel's access helper.");
 }
 
+SetupCheckResult finding(SetupCheckKind kind, SetupStatus status, const char* summary,
+                         std::string command = {}) {
+    std::optional<SetupFix> fix;
+    if (!command.empty()) fix = SetupFix{UserMessage("Load it now:"), std::move(command)};
+    return {kind, status, UserMessage(summary), {UserMessage("Why.")}, fix};
+}
+
+// This machine's report: no systemd for the broker, no uinput module.
+SetupReport containerReport() {
+    return {{finding(SetupCheckKind::broker, SetupStatus::failed,
+                     "systemd is not running here, so the access broker cannot start.",
+                     "sudo corvel-install-udev-rule"),
+             finding(SetupCheckKind::access, SetupStatus::unchecked,
+                     "Checked once the access broker answers."),
+             finding(SetupCheckKind::uinput, SetupStatus::failed,
+                     "The uinput module is not loaded.", "sudo modprobe uinput"),
+             finding(SetupCheckKind::mice, SetupStatus::warning, "No mouse found."),
+             finding(SetupCheckKind::desktop, SetupStatus::passed, "An X11 session.")}};
+}
+
+TEST(PermissionsViewModelTest, TheCardsShowTheSetupCheckAndTheGuideStartsAtItsFirstFailure) {
+    PermissionsWorld world(Wording::linuxDesktop);
+    world.sim.platform.setupCheck.report = containerReport();
+    world.model.appeared();
+    const QVariantList access = world.model.accessChecks();
+    ASSERT_EQ(access.size(), 4);
+    const QVariantMap broker = access[0].toMap();
+    EXPECT_EQ(broker["kind"], "broker");
+    EXPECT_EQ(broker["title"], "Access broker");
+    EXPECT_EQ(broker["status"], "failed");
+    EXPECT_EQ(broker["command"], "sudo corvel-install-udev-rule");
+    EXPECT_EQ(broker["details"].toStringList(), QStringList{"Why."});
+    EXPECT_EQ(access[3].toMap()["status"], "warning");
+    ASSERT_EQ(world.model.desktopChecks().size(), 1);
+    EXPECT_EQ(world.model.guideSection(), "broker");
+    EXPECT_EQ(world.model.installCommand(), "sudo corvel-install-udev-rule");
+    EXPECT_EQ(world.model.serviceStatus(),
+              "Setup needed — Access broker: systemd is not running here, so the access broker "
+              "cannot start.");
+
+    world.sim.language.choice = LanguageChoice::spanish;
+    EXPECT_EQ(world.model.accessChecks()[2].toMap()["summary"],
+              QString::fromUtf8("El módulo uinput no está cargado."));
+
+    // Nothing to mend: the guide offers the check itself.
+    for (auto& check : world.sim.platform.setupCheck.report.checks)
+        check.status = SetupStatus::passed;
+    world.model.checkAgain();
+    EXPECT_EQ(world.model.installCommand(), "corvel --check");
+    EXPECT_EQ(world.model.guideSection(), "");
+}
+
+TEST(PermissionsViewModelTest, CheckAgainSaysWhatTheSetupCheckFoundChangedOrThatNothingDid) {
+    PermissionsWorld world(Wording::linuxDesktop);
+    auto& check = world.sim.platform.setupCheck;
+    check.report = containerReport();
+    world.model.appeared();
+    check.answerLater = true;
+
+    world.model.checkAgain();
+    EXPECT_EQ(world.model.checkFeedback(), QString::fromUtf8("Checking…"));
+    EXPECT_TRUE(world.model.checking());
+    check.answer();
+    EXPECT_EQ(world.model.checkFeedback(),
+              "Nothing has changed. Still in the way: Access broker, Virtual devices.");
+
+    world.model.checkAgain();
+    check.report.checks[2].status = SetupStatus::passed;
+    check.answer();
+    EXPECT_EQ(world.model.checkFeedback(),
+              "Virtual devices now passes. Still in the way: Access broker.");
+    world.sim.language.choice = LanguageChoice::spanish;
+    EXPECT_EQ(world.model.checkFeedback(),
+              QString::fromUtf8("Dispositivos virtuales ya está bien. Sigue fallando: "
+                                "Intermediario de acceso."));
+
+    // A later report speaks for itself in the rows.
+    check.report.checks[0].status = SetupStatus::passed;
+    world.sim.permissions.checkSetup();
+    check.answer();
+    EXPECT_EQ(world.model.checkFeedback(), "");
+}
+
 }  // namespace
 }  // namespace corvel

@@ -236,6 +236,52 @@ TEST(QuickControlsPopoverTest,
     EXPECT_FALSE(world.popover().isShown());
 }
 
+// Where windows are composed the popover draws its own shadow in a margin around the panel:
+// the window grows by it on every side, the panel and its clear edge sit inside it.
+TEST(QuickControlsPopoverTest, AShadowMarginSurroundsThePanel) {
+    test::QmlWarningCapture warnings;
+    ProgramWorld world;
+    world.launch();
+    world.popover().show(QRect(600, 0, 24, 24));
+    QQuickWindow* window = world.popover().window();
+    const QSize plain = window->size();
+    const int margin = QuickControlsPopover::shadowMargin;
+    window->setProperty("shadow", margin);
+    world.popover().show(QRect(600, 0, 24, 24));  // shown again: sized anew
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), plain + QSize(2 * margin, 2 * margin));
+    QQuickItem* edge = test::UiWorld::find(window->contentItem(), "popoverEdge");
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->position(), QPointF(margin, margin));
+    EXPECT_EQ(edge->size(), QSizeF(plain));
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
+}
+
+// The tips of the popover's symbol buttons are drawn in the theme, legible in the dark look too.
+TEST(QuickControlsPopoverTest, TheQuitTipReadsInTheDarkLook) {
+    test::QmlWarningCapture warnings;
+    ProgramWorld world;
+    world.sim.appearance.choice = "dark";
+    world.sim.language.choice = LanguageChoice::spanish;
+    world.launch();
+    QQuickWindow& popover = world.openPopover();
+    QObject* quitTip = nullptr;
+    for (QObject* tip : popover.findChildren<QObject*>("iconButtonTip")) {
+        if (tip->property("text").toString() == QString::fromUtf8("Salir de Corvel")) quitTip = tip;
+    }
+    ASSERT_NE(quitTip, nullptr);
+    quitTip->setProperty("visible", true);
+    QCoreApplication::processEvents();
+    const auto* text = quitTip->property("contentItem").value<QQuickItem*>();
+    const auto* background = quitTip->property("background").value<QQuickItem*>();
+    ASSERT_TRUE(text && background);
+    const QColor ink = text->property("color").value<QColor>();
+    const QColor paper = background->property("color").value<QColor>();
+    EXPECT_GT(std::abs(ink.lightnessF() - paper.lightnessF()), 0.5)
+        << ink.name().toStdString() << " on " << paper.name().toStdString();
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
+}
+
 TEST(QuickControlsPopoverTest, LosingTheFocusClosesItAndTheClickThatTookItDoesNotReopenIt) {
     ProgramWorld world;
     world.launch();

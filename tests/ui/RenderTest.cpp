@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
@@ -88,6 +89,45 @@ TEST_P(RenderTest, QuickControlsRenderInEveryStateWithoutWarnings) {
                                    .arg(QLatin1String(state), QLatin1String(look.name)));
     }
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
+}
+
+// Every text and symbol on screen, with the window's own items.
+void collectShown(QQuickItem* item, QStringList& texts, QStringList& symbols) {
+    if (!item->isVisible()) return;
+    const QVariant text = item->property("text");
+    if (text.isValid()) texts.append(text.toString());
+    if (QString(item->metaObject()->className()).startsWith("SymbolImage"))
+        symbols.append(item->property("name").toString());
+    for (QQuickItem* child : item->childItems())
+        collectShown(child, texts, symbols);
+}
+
+// The Linux program speaks of its own keyboard: no Command, Option, Control or Shift glyph,
+// and no key symbol of another system, on any page in any state or in the quick controls.
+TEST(LinuxWordingRenderTest, NoPageShowsTheGlyphsOfAnotherSystemsKeys) {
+    test::UiWorld world(Wording::linuxDesktop);
+    QQuickWindow& window = world.open();
+    static const QRegularExpression glyphs(QStringLiteral("[⌘⌥⌃⇧]"));
+    const auto check = [](QQuickItem* root, const std::string& where) {
+        QStringList texts;
+        QStringList symbols;
+        collectShown(root, texts, symbols);
+        for (const QString& text : texts)
+            EXPECT_FALSE(glyphs.match(text).hasMatch()) << where << ": " << text.toStdString();
+        for (const QString& symbol : symbols)
+            EXPECT_TRUE(symbol != "option" && symbol != "command")
+                << where << ": " << symbol.toStdString();
+    };
+    for (const PageState& page : PageState::all()) {
+        page.show(world.sim, *world.settings);
+        check(window.contentItem(), page.fileName("linux").toStdString());
+    }
+    QuickControlsPopover popover(*world.ui, {});
+    for (const char* state : Screenshots::quickControlsStates) {
+        QQuickWindow* shown = Screenshots::showQuickControls(world.sim, popover, state);
+        ASSERT_NE(shown, nullptr);
+        check(shown->contentItem(), state);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, RenderTest,

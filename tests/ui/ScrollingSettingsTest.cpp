@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "core/scroll/GlidePreview.h"
 #include "ui/settings/ScrollingSettingsViewModel.h"
 #include "ui/sim/SimulatedUi.h"
 
@@ -9,6 +10,7 @@ namespace corvel {
 namespace {
 
 struct ScrollingWorld {
+    explicit ScrollingWorld(Wording wording = Wording::standard) : sim(wording) {}
     SimulatedUi sim;
     ScrollingSettingsViewModel model{sim.context()};
 
@@ -98,6 +100,19 @@ TEST(ScrollingSettingsTest, RestoreDefaultsTouchesTheFourScrollFieldsOnly) {
     EXPECT_EQ(world.active(), expected);
 }
 
+// On Linux the desktop already turns the wheel its user's way: "Restore defaults" leaves it
+// unreversed, and a profile stored reversed keeps it until then.
+TEST(ScrollingSettingsTest, OnLinuxRestoreDefaultsLeavesTheWheelAsTheDesktopTurnsIt) {
+    ScrollingWorld world(Wording::linuxDesktop);
+    EXPECT_FALSE(world.model.invertScrollDirection()->value());
+    world.edit([](DeviceProfile& p) { p.invertScrollDirection = true; });
+    EXPECT_TRUE(world.model.invertScrollDirection()->value());
+    world.model.restoreDefaults();
+    EXPECT_FALSE(world.active().invertScrollDirection);
+    EXPECT_TRUE(world.model.fineScrollSymbol().isEmpty()) << "no Option key on Linux";
+    EXPECT_EQ(ScrollingWorld().model.fineScrollSymbol(), "option");
+}
+
 TEST(ScrollingSettingsTest, PerMouseEditsGoToTheSelectedMouse) {
     ScrollingWorld world;
     world.sim.state->applyToAllNonAppleMice = false;
@@ -159,6 +174,78 @@ TEST(ScrollingSettingsTest, TestRowsAreNumberedWithTheFourTextsInTurn) {
     EXPECT_EQ(rows[4].toMap()["text"], rows[0].toMap()["text"]);
     world.sim.language.choice = LanguageChoice::spanish;
     EXPECT_EQ(world.model.testRows()[1].toMap()["text"].toString(), "Un día a día más fluido.");
+}
+
+// The picture of a notch follows every edit that shapes the glide, at once, and nothing else.
+TEST(ScrollingSettingsTest, GlideOfANotchFollowsTheFeelDistanceSmoothnessAndDirection) {
+    ScrollingWorld world;
+    GlideCurve& glide = *world.model.glide();
+    EXPECT_EQ(glide.caption().toStdString(), "One notch: 64 pixels over 0.77 s");
+    int revisions = 0;
+    QObject::connect(&glide, &GlideCurve::revisionChanged, [&revisions] { ++revisions; });
+
+    GlidePreview reference;
+    const auto expectFollows = [&](const char* what) {
+        reference.compute(world.active(), 60);
+        EXPECT_EQ(glide.predicted().totalVertical(), reference.pixels()) << what;
+        EXPECT_EQ(glide.predicted().samples().size(), reference.plot().samples().size()) << what;
+    };
+    world.model.selectPreset(2);
+    expectFollows("preset");
+    world.model.scrollPresetStrength()->setValue(1.5);
+    expectFollows("strength");
+    world.model.smoothness()->setValue(0.2);
+    expectFollows("smoothness");
+    world.model.invertScrollDirection()->setValue(false);
+    expectFollows("direction");
+    EXPECT_LT(glide.predicted().totalVertical(), 0);
+    EXPECT_EQ(revisions, 4);
+    EXPECT_EQ(glide.caption().toStdString(), "One notch: 133 pixels over 0.53 s");
+
+    // Nothing else works it out again; the language only rewrites its words.
+    world.sim.state->isEventTapRunning = true;
+    world.edit([](DeviceProfile& p) { p.panSensitivity = 3.0; });
+    world.sim.language.choice = LanguageChoice::spanish;
+    EXPECT_EQ(revisions, 4);
+    EXPECT_EQ(glide.caption().toStdString(),
+              "Un paso de la rueda: 133\u00a0píxeles en 0,53\u00a0s");
+
+    // The glide is the screen's: a faster screen gives more, shorter frames on the next change.
+    world.sim.platform.screens.setScreens({Screen{1u, Rect{{0, 0}, 1440, 900}, 144}});
+    world.model.selectPreset(0);
+    EXPECT_EQ(glide.framesPerSecond(), 144);
+    reference.compute(world.active(), 144);
+    EXPECT_EQ(glide.predicted().samples().size(), reference.plot().samples().size());
+}
+
+TEST(ScrollingSettingsTest, TestListScrollsAreKeptAsTheRealGlideUntilAPause) {
+    ScrollingWorld world;
+    GlideCurve& glide = *world.model.glide();
+    EXPECT_TRUE(glide.realCaption().isEmpty());
+    auto& loop = world.sim.platform.runLoop;
+    for (const qreal pixels : {3.0, 6.0, 8.0}) {
+        glide.recordReal(pixels);
+        loop.advanceBy(1.0 / 60);
+    }
+    ASSERT_EQ(glide.real().samples().size(), 3u);
+    // Drawn from where the notch's first frame is, a frame apart.
+    EXPECT_DOUBLE_EQ(glide.real().samples()[0].time, glide.predicted().samples()[0].time);
+    EXPECT_NEAR(glide.real().samples()[2].time - glide.real().samples()[0].time, 2.0 / 60, 1e-9);
+    EXPECT_EQ(glide.realCaption().toStdString(), "Your last scroll: 17 pixels");
+    EXPECT_EQ(glide.realRevision(), 3);
+
+    loop.advanceBy(GlideCurve::realPauseSeconds);
+    glide.recordReal(-5);
+    ASSERT_EQ(glide.real().samples().size(), 1u);
+    EXPECT_EQ(glide.realCaption().toStdString(), "Your last scroll: 5 pixels");
+
+    // Another feel: that scroll was of the settings before.
+    int realChanges = 0;
+    QObject::connect(&glide, &GlideCurve::realChanged, [&realChanges] { ++realChanges; });
+    world.model.selectPreset(0);
+    EXPECT_TRUE(glide.real().empty());
+    EXPECT_TRUE(glide.realCaption().isEmpty());
+    EXPECT_GE(realChanges, 1);
 }
 
 }  // namespace

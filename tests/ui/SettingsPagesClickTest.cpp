@@ -7,9 +7,13 @@
 
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
+#include "core/persistence/SettingsExport.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
 #include "ui/settings/ContainedScrollView.h"
 #include "ui/settings/GesturesSettingsViewModel.h"
+#include "ui/settings/PreferencesSettingsViewModel.h"
+#include "ui/settings/ScrollingSettingsViewModel.h"
+#include "ui/theme/CorvelTheme.h"
 #include "ui/wheel/WheelReader.h"
 
 namespace corvel {
@@ -87,6 +91,10 @@ TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
     PageDriver driver(SettingsTab::scrolling);
     driver.click("preset-2");
     EXPECT_NE(driver.file().find("\"scrollPreset\": \"Extreme\""), std::string::npos);
+    // The glide of a notch beside the list says what the new feel does.
+    GlideCurve& glide = *driver.world.pages().scrolling.glide();
+    EXPECT_EQ(driver.item("glideCaption")->property("text").toString(), glide.caption());
+    EXPECT_EQ(glide.predicted().totalVertical(), 88);
     driver.drag("slider-Scroll distance", 1.0);
     EXPECT_NE(driver.file().find("\"scrollPresetStrength\": 2.0"), std::string::npos)
         << driver.file();
@@ -102,6 +110,7 @@ TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
 
     driver.wheel(list, QPoint(0, -120));  // one notch down: one line
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 53.0);
+    EXPECT_EQ(glide.real().totalVertical(), -53);  // drawn over the notch's glide
     driver.wheel(list, QPoint(0, -15));  // an eighth of a notch, as the program's own scrolls
     EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 53.0 + 53.0 / 8);
     driver.wheel(list, QPoint(0, -120), QPoint(0, -10));  // pixels win over angles
@@ -118,6 +127,83 @@ TEST(SettingsPagesClickTest, ScrollingPageEditsAndItsTestListScrollsByItself) {
     driver.click("restoreDefaults");
     EXPECT_NE(driver.file().find("\"scrollPreset\": \"Aggressive\""), std::string::npos);
     EXPECT_NE(driver.file().find("\"scrollPresetStrength\": 1.0"), std::string::npos);
+}
+
+// A change of the feel sweeps its glide in from the left, unless the desktop asks for reduced
+// motion; then it is drawn whole at once.
+TEST(SettingsPagesClickTest, GlideOfANotchSweepsInUnlessMotionIsReduced) {
+    PageDriver driver(SettingsTab::scrolling);
+    QQuickItem* plot = driver.item("glidePlot");
+    EXPECT_DOUBLE_EQ(plot->property("progress").toDouble(), 1.0);  // as the page opens
+    driver.click("preset-0");
+    EXPECT_LT(plot->property("progress").toDouble(), 1.0);
+
+    driver.world.sim.platform.motion.setReduceMotion(true);
+    driver.click("preset-2");
+    EXPECT_DOUBLE_EQ(plot->property("progress").toDouble(), 1.0);
+}
+
+// Export and import from the Preferences page, through the desktop's file chooser: what is
+// imported shows on every page at once, and a file that is refused changes nothing.
+TEST(SettingsPagesClickTest, PreferencesExportAndImportEverySetting) {
+    PageDriver driver(SettingsTab::preferences);
+    driver.window->resize(SettingsWindowController::defaultWidth, 1100);  // the card in view
+    driver.settle();
+    auto& sim = driver.world.sim;
+    auto& model = driver.world.pages().preferences;
+    const auto root = sim.platform.fileSystem.root();
+
+    sim.fileChooser.answer = QString::fromStdString((root / "corvel-settings.json").string());
+    driver.click("exportButton");
+    ASSERT_EQ(sim.fileChooser.requests.size(), 1u);
+    EXPECT_EQ(sim.fileChooser.requests[0].mode, FileChooser::Mode::save);
+    EXPECT_EQ(sim.fileChooser.requests[0].suggestedName, "corvel-settings.json");
+    EXPECT_FALSE(model.transferFailed());
+    EXPECT_EQ(driver.item("transferMessage")->property("text").toString(),
+              "Your settings were exported to " + *sim.fileChooser.answer + ".");
+    SettingsExport exported;
+    ASSERT_TRUE(
+        SettingsExport::decode(
+            *sim.platform.fileSystem.readFile(root / "corvel-settings.json").value, exported)
+            .ok());
+    EXPECT_EQ(exported.settings, sim.state->currentSettings());
+
+    // The same file, as another machine would have written it.
+    exported.settings.deviceProfiles["__global"].scrollPreset = ScrollPreset::extreme;
+    exported.settings.isEnabled = false;
+    exported.language = LanguageChoice::spanish;
+    exported.appearance = "dark";
+    ASSERT_TRUE(sim.platform.fileSystem
+                    .replaceAtomically(root / "corvel-settings.json", *exported.encode().value)
+                    .ok());
+    driver.click("importButton");
+    EXPECT_EQ(sim.fileChooser.requests.back().mode, FileChooser::Mode::open);
+    EXPECT_FALSE(model.transferFailed());
+    EXPECT_EQ(sim.state->getActiveProfile().scrollPreset, ScrollPreset::extreme);
+    EXPECT_TRUE(driver.world.ui->theme().dark());
+    EXPECT_EQ(driver.world.model().switchLabel(), "Corvel en pausa");
+    EXPECT_EQ(driver.world.pages().scrolling.presets()[2].toMap()["selected"], true);
+    EXPECT_TRUE(driver.item("transferMessage")
+                    ->property("text")
+                    .toString()
+                    .startsWith("Ajustes importados de "));
+
+    // A file that is not Corvel's: said so, in the page's language, and nothing changes.
+    const AppSettings before = sim.state->currentSettings();
+    ASSERT_TRUE(sim.platform.fileSystem
+                    .replaceAtomically(root / "corvel-settings.json", R"({"theme": "dark"})")
+                    .ok());
+    driver.click("importButton");
+    EXPECT_TRUE(model.transferFailed());
+    EXPECT_EQ(model.transferMessage(), "No se pudo importar " + *sim.fileChooser.answer +
+                                           ": No es un archivo de ajustes de Corvel.");
+    EXPECT_EQ(sim.state->currentSettings(), before);
+
+    // Cancelled: nothing happens, and what was said stays.
+    sim.fileChooser.answer.reset();
+    driver.click("importButton");
+    EXPECT_TRUE(model.transferFailed());
+    EXPECT_EQ(sim.state->currentSettings(), before);
 }
 
 WheelMotion notch() {
@@ -202,6 +288,44 @@ TEST(SettingsPagesClickTest, ButtonsPageRecordsAShortcutFromKeyPresses) {
     EXPECT_NE(file.find("\"modifiers\": 524288"), std::string::npos) << file;
     EXPECT_NE(file.find("\"label\": \"⌥K\""), std::string::npos) << file;
     EXPECT_EQ(driver.item("shortcutLabel-4")->property("text").toString(), "⌥K");
+    // The keyboard is back on the button that started the recording.
+    EXPECT_EQ(driver.window->activeFocusItem(), driver.item("recordButton-4"));
+}
+
+// The keyboard is never dropped back at the sidebar's top: a closed dialog gives it back to the
+// button that opened it, and a page an Overview card opened starts it there, and gives it back
+// to the card's button on the way back.
+TEST(SettingsPagesClickTest, TheKeyboardFocusComesBackToWhatOpenedADialogOrAPage) {
+    PageDriver driver(SettingsTab::preferences);
+    QQuickItem* reset = driver.item("resetButton");
+    reset->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(driver.window, Qt::Key_Space);
+    driver.settle();
+    QObject* dialog = driver.window->findChild<QObject*>("resetDialog");
+    ASSERT_TRUE(dialog && dialog->property("opened").toBool());
+    QTest::keyClick(driver.window, Qt::Key_Escape);
+    driver.settle();
+    EXPECT_EQ(driver.window->activeFocusItem(), reset);
+
+    driver.world.sim.platform.accessibility.trusted = false;
+    driver.world.sim.permissions.checkPermissions();
+    driver.world.model().selectTab("general");
+    driver.settle();
+    QQuickItem* setUp = driver.item("setUpButton");
+    setUp->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(driver.window, Qt::Key_Space);
+    driver.settle();
+    ASSERT_EQ(driver.world.model().selected(), SettingsTab::permissions);
+    QQuickItem* page = driver.item("page")->property("item").value<QQuickItem*>();
+    ASSERT_NE(driver.window->activeFocusItem(), nullptr);
+    EXPECT_TRUE(page->isAncestorOf(driver.window->activeFocusItem()) ||
+                driver.window->activeFocusItem() == page);
+    QTest::keyClick(driver.window, Qt::Key_Tab);
+    EXPECT_TRUE(page->isAncestorOf(driver.window->activeFocusItem()))
+        << "Tab goes on into the page";
+    driver.world.model().selectTab("general");
+    driver.settle();
+    EXPECT_EQ(driver.window->activeFocusItem(), driver.item("setUpButton"));
 }
 
 TEST(SettingsPagesClickTest, GesturesPageChecksButtonsAndTunesPan) {

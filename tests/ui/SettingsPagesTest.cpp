@@ -157,7 +157,7 @@ TEST(DevicesPageTest, PlugAndUnplugWhileShownThenPickAProfile) {
     EXPECT_FALSE(shown(within(magic, "useProfileButton")));
 
     // Per-mouse profiles: the Apple mouse offers its profile; pick it.
-    clickSwitchOf(window, within(content, "sharedSettingsToggle"));
+    clickSwitchOf(window, within(content, "sharedProfileToggle"));
     EXPECT_FALSE(world.sim.state->applyToAllNonAppleMice.get());
     EXPECT_TRUE(shown(within(content, "perMouseNote")));
     QQuickItem* button = within(magic, "useProfileButton");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
+#include <map>
 
 #include "QmlWarningCapture.h"
 #include "UiWorld.h"
@@ -70,6 +73,69 @@ TEST(SettingsWindowTest, TheGuideOpensAfterThePageWasShownAgain) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     window->close();
+}
+
+// The guide as a keyboard reaches it: it opens on the section of the first failing check, Tab
+// reaches every link and button (and the text, for the arrows), the arrows and Page Up/Down
+// scroll, Copy copies the command shown, Escape closes, and the focus is back where it was.
+TEST(SettingsWindowTest, TheGuideIsReadAndLeftWithTheKeyboard) {
+    UiWorld world(Wording::linuxDesktop);
+    world.sim.platform.permissionGuide.pages = {
+        {"en", std::filesystem::path(CORVEL_SOURCE_DIR) / "docs/linux-permissions.md"}};
+    world.sim.platform.setupCheck.report = {{{SetupCheckKind::broker,
+                                              SetupStatus::failed,
+                                              UserMessage("No broker."),
+                                              {},
+                                              SetupFix{UserMessage("Use the direct route instead:"),
+                                                       "sudo corvel-install-udev-rule"}}}};
+    QQuickWindow& settings = world.open(SettingsTab::permissions);
+    world.sim.platform.runLoop.advanceBy(0.2);
+    QCoreApplication::processEvents();
+    auto* opener = world.find(world.find("accessibilityCard"), "openSettingsButton");
+    ASSERT_NE(opener, nullptr);
+    opener->forceActiveFocus(Qt::TabFocusReason);
+    QMetaObject::invokeMethod(opener, "clicked");
+    QCoreApplication::processEvents();
+    auto* guide = settings.findChild<QQuickWindow*>("permissionsGuide");
+    ASSERT_TRUE(guide && guide->isVisible());
+    QCoreApplication::processEvents();
+    QQuickItem* body = world.find(guide->contentItem(), "guideBody");
+    const double atBroker = body->property("contentY").toDouble();
+    EXPECT_GT(atBroker, 100.0) << "opens on the broker's section, not at the top";
+
+    std::map<QString, int> reached;
+    QQuickItem* first = guide->activeFocusItem();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), "copyCommandButton");
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(guide, Qt::Key_Tab);
+        QQuickItem* focused = guide->activeFocusItem();
+        if (focused == first) break;
+        ++reached[focused->objectName().isEmpty() ? focused->property("text").toString()
+                                                  : focused->objectName()];
+    }
+    EXPECT_EQ(reached["guideBody"], 1);
+    EXPECT_EQ(reached["closeGuideButton"], 1);
+    EXPECT_GE(reached["copyCodeButton"], 8) << "every command's own Copy";
+    EXPECT_EQ(reached["the direct route"], 1) << "the guide's link";
+
+    body->forceActiveFocus(Qt::TabFocusReason);
+    body->setProperty("contentY", 0);
+    QTest::keyClick(guide, Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(body->property("contentY").toDouble(), 40.0);
+    QTest::keyClick(guide, Qt::Key_PageDown);
+    const double paged = body->property("contentY").toDouble();
+    EXPECT_GT(paged, 40.0 + body->height() * 0.8);
+    QTest::keyClick(guide, Qt::Key_PageUp);
+    EXPECT_DOUBLE_EQ(body->property("contentY").toDouble(), 40.0);
+
+    QMetaObject::invokeMethod(world.find(guide->contentItem(), "copyCommandButton"), "clicked");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "sudo corvel-install-udev-rule");
+
+    QTest::keyClick(guide, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(guide->isVisible());
+    EXPECT_EQ(settings.activeFocusItem(), opener) << "the focus is back on the button";
 }
 
 TEST(SettingsWindowTest, RequestedPageFollowsThreeHundredthsOfASecondLaterWithAnimation) {

@@ -164,6 +164,22 @@ TEST(StatusBarControllerTest, TooltipAndIconFollowTheServiceState) {
     EXPECT_EQ(world.statusBar->tooltip(), "Corvel · En pausa");
 }
 
+// While the service cannot run, the tooltip names the first thing in its way.
+TEST(StatusBarControllerTest, TooltipNamesTheFirstFailingSetupCheck) {
+    ProgramWorld world;
+    world.sim.platform.accessibility.trusted = false;
+    world.sim.platform.setupCheck.report = {{{SetupCheckKind::uinput,
+                                              SetupStatus::failed,
+                                              UserMessage("The uinput module is not loaded."),
+                                              {},
+                                              std::nullopt}}};
+    world.launch();
+    EXPECT_EQ(world.statusBar->tooltip(),
+              "Corvel · Setup needed — Virtual devices: The uinput module is not loaded.");
+    world.sim.state->isEnabled = false;
+    EXPECT_EQ(world.statusBar->tooltip(), "Corvel · Paused");
+}
+
 // A desktop palette whose windows are `colour`.
 QPalette windowPalette(const QColor& colour) {
     QPalette palette;

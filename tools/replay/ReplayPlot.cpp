@@ -20,18 +20,14 @@ std::string number(double value) {
 
 }  // namespace
 
-std::string scrollPlotSvg(const std::vector<ReplayTrace::ScrollSample>& samples) {
-    double t0 = samples.empty() ? 0.0 : samples.front().time;
-    double t1 = samples.empty() ? 1.0 : samples.back().time;
-    if (t1 - t0 < 1e-3) t1 = t0 + 1e-3;
-    double extent = 1.0;
-    for (const auto& s : samples) {
-        extent = std::max({extent, std::abs(static_cast<double>(s.vertical)),
-                           std::abs(static_cast<double>(s.horizontal))});
-    }
+std::string scrollPlotSvg(const ScrollPlot& plot) {
+    const auto samples = plot.samples();
+    const double t0 = samples.empty() ? 0.0 : samples.front().time;
+    const ScrollPlot::Layout layout = plot.layout(t0, 1e-3);
     const double plotW = width - left - right, plotH = height - top - bottom;
-    const auto x = [&](double t) { return left + (t - t0) / (t1 - t0) * plotW; };
-    const auto y = [&](double v) { return top + plotH / 2 - v / extent * (plotH / 2); };
+    const auto x = [&](double t) { return left + layout.x(t) * plotW; };
+    const auto y = [&](double v) { return top + layout.y(v) * plotH; };
+    const double t1 = layout.endTime;
 
     std::string svg;
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" +
@@ -39,16 +35,18 @@ std::string scrollPlotSvg(const std::vector<ReplayTrace::ScrollSample>& samples)
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     svg += "<text x=\"" + number(left) +
            "\" y=\"22\" font-size=\"14\">Posted scroll pixels per event" +
-           " (vertical blue, horizontal orange)</text>\n";
+           " (vertical blue, horizontal orange): " + std::to_string(plot.totalVertical()) +
+           " vertical and " + std::to_string(plot.totalHorizontal()) +
+           " horizontal in all</text>\n";
     // Axes and labels.
     svg += "<line x1=\"" + number(left) + "\" y1=\"" + number(y(0)) + "\" x2=\"" +
            number(width - right) + "\" y2=\"" + number(y(0)) + "\" stroke=\"#888\"/>\n";
     svg += "<line x1=\"" + number(left) + "\" y1=\"" + number(top) + "\" x2=\"" + number(left) +
            "\" y2=\"" + number(height - bottom) + "\" stroke=\"#888\"/>\n";
-    svg += "<text x=\"" + number(left - 8) + "\" y=\"" + number(y(extent) + 4) +
-           "\" text-anchor=\"end\">" + number(extent) + "</text>\n";
-    svg += "<text x=\"" + number(left - 8) + "\" y=\"" + number(y(-extent) + 4) +
-           "\" text-anchor=\"end\">" + number(-extent) + "</text>\n";
+    svg += "<text x=\"" + number(left - 8) + "\" y=\"" + number(y(layout.highest) + 4) +
+           "\" text-anchor=\"end\">" + number(layout.highest) + "</text>\n";
+    svg += "<text x=\"" + number(left - 8) + "\" y=\"" + number(y(layout.lowest) + 4) +
+           "\" text-anchor=\"end\">" + number(layout.lowest) + "</text>\n";
     svg += "<text x=\"" + number(left) + "\" y=\"" + number(height - bottom + 18) + "\">" +
            number(t0) + " s</text>\n";
     svg += "<text x=\"" + number(width - right) + "\" y=\"" + number(height - bottom + 18) +

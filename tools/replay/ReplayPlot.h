@@ -1,14 +1,14 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "ReplayTrace.h"
+#include "core/scroll/ScrollPlot.h"
 
 namespace corvel::replay {
 
 // An SVG chart of the scroll pixels posted per event against time, vertical and horizontal,
-// with the scroll and momentum phases marked, so a glide can be seen rather than read.
-std::string scrollPlotSvg(const std::vector<ReplayTrace::ScrollSample>& samples);
+// with the scroll and momentum phases marked, so a glide can be seen rather than read. Laid out
+// as the settings window draws a notch's glide (ScrollPlot::Layout).
+std::string scrollPlotSvg(const ScrollPlot& plot);
 
 }  // namespace corvel::replay

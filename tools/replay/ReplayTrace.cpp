@@ -181,10 +181,7 @@ void ReplayTrace::decision(double time, const Event& input, Decision d) {
 }
 
 void ReplayTrace::posted(double time, const Event& e) {
-    if (keepSamples_ && isScroll(e)) {
-        samples_.push_back({time, e.verticalScroll.pointDelta, e.horizontalScroll.pointDelta,
-                            e.scrollPhase, e.momentumPhase});
-    }
+    if (keepSamples_) plot_.record(time, e);
     if (!begin(time, "posted")) return;
     if (format_ == Format::json) {
         text("{\"type\":\"");

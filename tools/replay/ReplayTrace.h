@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/scroll/ScrollPlot.h"
 #include "platform/Event.h"
 
 namespace corvel::replay {
@@ -17,15 +18,6 @@ class ReplayTrace {
     // `none` traces nothing (to measure the program alone).
     enum class Format { json, text, none };
     enum class Decision { untapped, passed, swallowed };
-
-    // One posted scroll event, kept for the plot.
-    struct ScrollSample {
-        double time;
-        std::int64_t vertical;
-        std::int64_t horizontal;
-        ScrollPhase phase;
-        MomentumPhase momentum;
-    };
 
     ReplayTrace(std::FILE* out, Format format, bool keepScrollSamples);
     ~ReplayTrace();
@@ -46,7 +38,8 @@ class ReplayTrace {
     void terminated(double time);
 
     void flush();
-    const std::vector<ScrollSample>& scrollSamples() const { return samples_; }
+    // The scroll events posted, kept for the plot when asked for.
+    const ScrollPlot& scrollPlot() const { return plot_; }
 
   private:
     bool begin(double time, std::string_view kind);
@@ -64,7 +57,7 @@ class ReplayTrace {
     Format format_;
     bool keepSamples_;
     std::string buffer_;
-    std::vector<ScrollSample> samples_;
+    ScrollPlot plot_;
 };
 
 }  // namespace corvel::replay

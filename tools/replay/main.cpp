@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
 
     if (plotPath) {
         std::ofstream plot(*plotPath, std::ios::binary | std::ios::trunc);
-        plot << scrollPlotSvg(trace.scrollSamples());
+        plot << scrollPlotSvg(trace.scrollPlot());
         if (!plot) {
             std::fprintf(stderr, "corvel-replay: cannot write %s\n", plotPath->c_str());
             return 1;

@@ -1,6 +1,7 @@
 // corvel-screenshots: renders every picture of the interface (each page in its states, the quick
-// controls, the shared components, the window at its minimum size, the tray icon) offscreen, on
-// the simulated platform, in the Linux desktop's wording, into one folder. It never touches the
+// controls, the shared components, the window at its minimum size, the tray icon, the guide and
+// the setup check's states) offscreen, on the simulated platform, in the Linux desktop's
+// wording, into one folder. It never touches the
 // user's settings and needs no display. A developer's tool: the program users run has none of
 // this in it.
 
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "SetupSamples.h"
 #include "platform/Wording.h"
 #include "ui/screenshots/Screenshots.h"
 
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QString error;
     const QStringList written = corvel::Screenshots::renderAll(
-        QString::fromStdString(*directory), &error, corvel::Wording::linuxDesktop);
+        QString::fromStdString(*directory), &error, corvel::Wording::linuxDesktop,
+        corvel::screenshots::setupSamples());
     if (written.isEmpty()) {
         std::fprintf(stderr, "corvel-screenshots: %s\n", qPrintable(error));
         return 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "backends/linux/WheelUnits.h"
+
 namespace corvel {
 
 namespace {
@@ -26,8 +28,8 @@ std::int32_t CloneWheel::catchUp(const Axis& axis, std::int32_t units) {
 
 std::int32_t CloneWheel::classicSteps(Axis& axis, std::int32_t sent) {
     axis.towardNotch += sent;
-    const std::int32_t steps = axis.towardNotch / unitsPerNotch;
-    axis.towardNotch -= steps * unitsPerNotch;
+    const std::int32_t steps = axis.towardNotch / wheelUnitsPerNotch;
+    axis.towardNotch -= steps * wheelUnitsPerNotch;
     return steps;
 }
 

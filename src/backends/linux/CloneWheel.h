@@ -25,7 +25,6 @@ namespace corvel {
 // clients that only read classic steps still scroll.
 class CloneWheel {
   public:
-    static constexpr std::int32_t unitsPerNotch = 120;
     // Libinput's rule: what a wheel at rest must gather before anything is sent, and how long
     // without a wheel event puts a wheel at rest.
     static constexpr std::int32_t unitsFromRest = 60;

@@ -43,9 +43,17 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+// The names a Linux user writes, after what the desktop calls each action (in the order of
+// DesktopAction); the program's own names are read too.
+constexpr std::array<std::string_view, 7> linuxActionNames{
+    "next-workspace", "previous-workspace",   "overview",  "application-windows",
+    "show-desktop",   "application-launcher", "play-pause"};
+
 std::optional<DesktopAction> actionNamed(std::string_view name) {
     for (const DesktopAction action : allDesktopActions) {
-        if (desktopActionName(action) == name) return action;
+        if (desktopActionName(action) == name ||
+            linuxActionNames[static_cast<std::size_t>(action)] == name)
+            return action;
     }
     return std::nullopt;
 }

@@ -31,7 +31,8 @@ class DesktopBindings {
     // The chords used on a desktop without known bindings.
     static std::optional<KeyChord> defaultChord(DesktopAction action);
 
-    // Lines "action = accelerator" (action as desktopActionName spells it), '#' comments and
+    // Lines "action = accelerator" (action named as the desktop calls it, "next-workspace",
+    // "overview", ..., or as desktopActionName spells it), '#' comments and
     // blank lines. An empty accelerator makes the action unavailable. Each bad line adds a
     // message naming its number to `problems` and is skipped.
     static Overrides parseOverrides(std::string_view text, std::vector<std::string>& problems);

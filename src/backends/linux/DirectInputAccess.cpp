@@ -17,7 +17,7 @@ std::string describeMouseError(const std::string& path, int error) {
         case EACCES:
         case EPERM:
             return "No permission to open " + path +
-                   "; see docs/linux-permissions.md for how to give Corvel access";
+                   "; corvel --check says how to give Corvel access";
         default:
             return "Cannot open the mouse at " + path + ": " + std::strerror(error);
     }
@@ -28,11 +28,11 @@ std::string describeUinputError(const std::string& path, int error) {
         case ENOENT:
         case ENODEV:
         case ENXIO:
-            return path + " is missing: load the uinput module (see docs/linux-permissions.md)";
+            return path + " is missing: load the uinput module (sudo modprobe uinput)";
         case EACCES:
         case EPERM:
             return "No permission to write " + path +
-                   "; see docs/linux-permissions.md for how to give Corvel access";
+                   "; corvel --check says how to give Corvel access";
         default:
             return "Cannot open " + path + ": " + std::strerror(error);
     }

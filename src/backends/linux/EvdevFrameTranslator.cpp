@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "backends/linux/WheelUnits.h"
+
 namespace corvel {
 
 namespace {
@@ -10,7 +12,8 @@ namespace {
 constexpr std::array<std::uint16_t, 8> buttonCodes{BTN_LEFT,  BTN_RIGHT,   BTN_MIDDLE, BTN_SIDE,
                                                    BTN_EXTRA, BTN_FORWARD, BTN_BACK,   BTN_TASK};
 
-constexpr std::int64_t unitsPerNotch = 120;
+// Wide, so that a device's 32-bit count of steps times it cannot overflow.
+constexpr std::int64_t unitsPerNotch = wheelUnitsPerNotch;
 
 // A device sends 32-bit values; a frame's sum of them stays in that range, at its ends when
 // the values would pass them.

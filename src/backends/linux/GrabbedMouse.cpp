@@ -28,13 +28,13 @@ GrabbedMouse::Microseconds microsecondsOf(double seconds) {
 
 }  // namespace
 
-GrabbedMouse::GrabbedMouse(MouseNode node, int fd, libevdev* device,
+GrabbedMouse::GrabbedMouse(std::uint64_t id, MouseNode node, int fd, libevdev* device,
                            std::unique_ptr<UinputDevice> clone, PointerIntegrator& pointer,
-                           Capabilities capabilities)
-    : node_(std::move(node)),
+                           Capabilities capabilities, std::function<double()> now)
+    : id_(id),
+      node_(std::move(node)),
       mouseID_(MouseIdentity::idOf(node_)),
-      fd_(fd),
-      device_(device),
+      reader_(fd, device, std::move(now)),
       clone_(std::move(clone)),
       translator_(pointer, capabilities.hiResWheel, capabilities.hiResHWheel),
       monotonicStamps_(capabilities.monotonicStamps) {
@@ -44,12 +44,60 @@ GrabbedMouse::GrabbedMouse(MouseNode node, int fd, libevdev* device,
 GrabbedMouse::~GrabbedMouse() {
     watch_.reset();
     clone_.reset();  // releases whatever the copy holds, then destroys it
-    if (state_ == State::grabbed) (void)::ioctl(fd_, EVIOCGRAB, nullptr);
-    libevdev_free(device_);
-    ::close(fd_);
+    // Also when it went away grabbed: a node taken back answers ENODEV, any other is let go.
+    if (holdsGrab_) (void)::ioctl(reader_.fd(), EVIOCGRAB, nullptr);
+}  // then the reader closes the descriptor, and the lease ends
+
+EvdevReader::Batch GrabbedMouse::read(FrameSink& sink) {
+    struct Frames final : EvdevReader::FrameSink {
+        Frames(GrabbedMouse& mouse, GrabbedMouse::FrameSink& sink) : mouse(mouse), sink(sink) {}
+        bool frame(std::span<const input_event> frame) override {
+            sink.frame(mouse, frame);
+            return !mouse.isGone();
+        }
+        GrabbedMouse& mouse;
+        GrabbedMouse::FrameSink& sink;
+    } frames(*this, sink);
+    return reader_.readBatch(frames);
+}
+
+const char* GrabbedMouse::name(State state) {
+    switch (state) {
+        case State::ungrabbed:
+            return "ungrabbed";
+        case State::grabbed:
+            return "grabbed";
+        case State::busy:
+            return "busy";
+        case State::gone:
+            return "gone";
+    }
+    return "?";
+}
+
+const char* GrabbedMouse::name(Input input) {
+    switch (input) {
+        case Input::settle:
+            return "settle";
+        case Input::stallTrip:
+            return "stall trip";
+        case Input::vanished:
+            return "vanished";
+    }
+    return "?";
 }
 
 GrabbedMouse::Outcome GrabbedMouse::handle(Input input, bool wanted, double now, double at) {
+    const State before = state_;
+    const Outcome outcome = transition(input, wanted, now, at);
+    if (state_ != before) {
+        Log::line(std::string("🖱️ ") + node_.devnode + ": " + name(before) + " → " +
+                  name(input) + " → " + name(state_));
+    }
+    return outcome;
+}
+
+GrabbedMouse::Outcome GrabbedMouse::transition(Input input, bool wanted, double now, double at) {
     switch (input) {
         case Input::vanished:
             state_ = State::gone;
@@ -58,6 +106,7 @@ GrabbedMouse::Outcome GrabbedMouse::handle(Input input, bool wanted, double now,
             // The supervisor has ungrabbed it already; what it sent until then is still ours.
             if (state_ != State::grabbed) return {};
             state_ = State::ungrabbed;
+            holdsGrab_ = false;
             passUntil_ = monotonicStamps_ ? microsecondsOf(at) : neverMicroseconds;
             interrupted_ = true;
             return {};
@@ -83,8 +132,9 @@ GrabbedMouse::Outcome GrabbedMouse::handle(Input input, bool wanted, double now,
 }
 
 GrabbedMouse::Outcome GrabbedMouse::tryGrab(double now) {
-    if (::ioctl(fd_, EVIOCGRAB, reinterpret_cast<void*>(1)) == 0) {
+    if (::ioctl(reader_.fd(), EVIOCGRAB, reinterpret_cast<void*>(1)) == 0) {
         state_ = State::grabbed;
+        holdsGrab_ = true;
         grabbedAt_ = monotonicStamps_ ? microsecondsOf(now) : neverMicroseconds;
         saidBusy_ = false;
         return {true, std::exchange(interrupted_, false)};
@@ -106,8 +156,9 @@ GrabbedMouse::Outcome GrabbedMouse::tryGrab(double now) {
 }
 
 void GrabbedMouse::ungrab(double at) {
-    (void)::ioctl(fd_, EVIOCGRAB, nullptr);
+    (void)::ioctl(reader_.fd(), EVIOCGRAB, nullptr);
     state_ = State::ungrabbed;
+    holdsGrab_ = false;
     passUntil_ = monotonicStamps_ ? microsecondsOf(at) : neverMicroseconds;
     interrupted_ = true;
 }
@@ -125,7 +176,8 @@ GrabbedMouse::Fate GrabbedMouse::fateOf(std::span<const input_event> frame) cons
 std::uint32_t GrabbedMouse::buttonsDown() const {
     std::uint32_t down = 0;
     for (std::int64_t n = 0; n < buttonCount; ++n) {
-        if (libevdev_get_event_value(device_, EV_KEY, *EvdevFrameTranslator::buttonCode(n)) != 0)
+        if (libevdev_get_event_value(reader_.device(), EV_KEY,
+                                     *EvdevFrameTranslator::buttonCode(n)) != 0)
             down |= 1U << n;
     }
     return down;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "backends/linux/CloneWheel.h"
 #include "backends/linux/EvdevFrameTranslator.h"
+#include "backends/linux/EvdevReader.h"
 #include "backends/linux/MouseNode.h"
 #include "backends/linux/UinputDevice.h"
 #include "platform/DescriptorWatcher.h"
@@ -23,9 +25,9 @@ struct libevdev;
 
 namespace corvel {
 
-// One mouse under the tap: its evdev descriptor and libevdev handle, its virtual copy, its
-// descriptor watch and the frame being read, owned together and let go of together, and the
-// state of its grab, which changes in one place (handle).
+// One mouse under the tap: its reader (the evdev descriptor, the libevdev handle and the frame
+// being read), its virtual copy and its descriptor watch, owned together and let go of
+// together, and the state of its grab, which changes in one place (handle).
 //
 //   ungrabbed --(wanted, no button down on the mouse or its copy)--> grabbed
 //   ungrabbed/busy --(the grab is refused: another program holds the mouse)--> busy
@@ -38,6 +40,8 @@ namespace corvel {
 // let go of went to nobody yet: they are passed on through the copy (fate passOn); later ones
 // only keep the picture of the mouse up to date (fate seen). Frames of a grabbed mouse are the
 // tap's (fate route), unless they were stamped before the grab.
+//
+// Every transition is said on one line, "state → input → state", as the input loop makes it.
 class GrabbedMouse {
   public:
     enum class State : std::uint8_t { ungrabbed, grabbed, busy, gone };
@@ -69,29 +73,46 @@ class GrabbedMouse {
         bool hiResHWheel = false;
     };
 
-    // Takes ownership of `fd`, `device` and `clone`.
-    GrabbedMouse(MouseNode node, int fd, libevdev* device, std::unique_ptr<UinputDevice> clone,
-                 PointerIntegrator& pointer, Capabilities capabilities);
+    // Where the frames a mouse sends go, as each is complete.
+    class FrameSink {
+      public:
+        virtual ~FrameSink() = default;
+        virtual void frame(GrabbedMouse& mouse, std::span<const input_event> frame) = 0;
+    };
+
+    // Takes ownership of `fd`, `device` and `clone`. `id`: how its owner tells it from others,
+    // for good (descriptors are numbers the system gives out again). `now`: the clock the
+    // mouse stamps its events with.
+    GrabbedMouse(std::uint64_t id, MouseNode node, int fd, libevdev* device,
+                 std::unique_ptr<UinputDevice> clone, PointerIntegrator& pointer,
+                 Capabilities capabilities, std::function<double()> now);
     // Stops watching, releases what the copy holds and destroys it, lets go of the grab and
     // closes the descriptor.
     ~GrabbedMouse();
     GrabbedMouse(const GrabbedMouse&) = delete;
     GrabbedMouse& operator=(const GrabbedMouse&) = delete;
 
-    // The one place the grab changes. `wanted`: whether the tap wants the mouse now; `now`
-    // and `at` are seconds of the clock the mouse stamps its events with. The caller holds the
-    // stall supervisor's lock, when there is one, for settle and vanished.
+    // The one place the grab changes, on the input loop only. `wanted`: whether the tap wants
+    // the mouse now; `now` and `at` are seconds of the clock the mouse stamps its events with.
+    //
+    // It takes no lock, though the stall supervisor's thread may be letting go of the same
+    // grab meanwhile: that thread never grabs and never touches this state, only the kernel's
+    // grab (letting go twice is harmless) and the copy's buttons (shared through atomics,
+    // UinputDevice). It works only on the mice it was last told are grabbed, and a trip names
+    // the mice it let go of by id, so a mouse grabbed here after a trip is never taken for one
+    // it released. What its lock guards is the list and the lifetimes: a mouse is destroyed
+    // only once a list without it has been handed over (StallPolicy::watch).
     Outcome handle(Input input, bool wanted, double now, double at = never);
 
     Fate fateOf(std::span<const input_event> frame) const;
 
+    std::uint64_t id() const { return id_; }
     State state() const { return state_; }
     bool isGone() const { return state_ == State::gone; }
     const MouseNode& node() const { return node_; }
     // What its events carry: the id the device list gives it, or none.
     const std::optional<MouseID>& mouseID() const { return mouseID_; }
-    int fd() const { return fd_; }
-    libevdev* device() const { return device_; }
+    int fd() const { return reader_.fd(); }
     UinputDevice& clone() { return *clone_; }
     EvdevFrameTranslator& translator() { return translator_; }
     void setWatch(std::unique_ptr<DescriptorWatch> watch) { watch_ = std::move(watch); }
@@ -103,25 +124,31 @@ class GrabbedMouse {
     // A button the mouse no longer holds must not stay down on the copy: sends the release.
     void releaseWhatTheMouseLetGo();
 
-    // The frame being put together from what is read.
-    std::array<input_event, EvdevFrameTranslator::maxFrameEvents> frame{};
-    std::size_t frameLength = 0;
+    // Reads one batch of what the mouse sent (one system call); every whole frame goes to
+    // `sink`, until the mouse is gone.
+    EvdevReader::Batch read(FrameSink& sink);
+
+    static const char* name(State state);
+    static const char* name(Input input);
     // What the program's scrolls have sent on the copy's wheels, as the desktop reads them.
-    CloneWheel wheel;
+    CloneWheel& wheel() { return wheel_; }
 
   private:
+    Outcome transition(Input input, bool wanted, double now, double at);
     Outcome tryGrab(double now);
     void ungrab(double at);
 
     Subscription lease_;  // first: it ends last, after the descriptor is closed
+    std::uint64_t id_;
     MouseNode node_;
     std::optional<MouseID> mouseID_;
-    int fd_;
-    libevdev* device_;
+    EvdevReader reader_;
     std::unique_ptr<UinputDevice> clone_;
+    CloneWheel wheel_;
     EvdevFrameTranslator translator_;
     std::unique_ptr<DescriptorWatch> watch_;
     State state_ = State::ungrabbed;
+    bool holdsGrab_ = false;  // the kernel's grab is ours, as far as this loop knows
     bool monotonicStamps_;
     bool interrupted_ = false;                    // input went past the tap since the last grab
     Microseconds grabbedAt_ = neverMicroseconds;  // frames stamped before reached the desktop

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "backends/linux/WheelUnits.h"
+
 namespace corvel {
 
 HiResScrollEncoder::HiResScrollEncoder(double pixelsPerNotch)
-    : unitsPerPixel_(unitsPerNotch /
+    : unitsPerPixel_(wheelUnitsPerNotch /
                      (pixelsPerNotch > 0.0 ? pixelsPerNotch : defaultPixelsPerNotch)) {}
 
 HiResScrollEncoder::Units HiResScrollEncoder::encode(double verticalPixels,

@@ -9,7 +9,6 @@ namespace corvel {
 // scroll. What a clone then sends of them, and its classic steps, is its `CloneWheel`'s.
 class HiResScrollEncoder {
   public:
-    static constexpr std::int32_t unitsPerNotch = 120;
     static constexpr double defaultPixelsPerNotch = 53.0;
 
     // One scroll's whole units, in the kernel's signs (positive: up, right).

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "backends/linux/AccessBrokerClient.h"
 #include "platform/Log.h"
 
 namespace corvel {
@@ -29,23 +28,18 @@ bool LinuxAccessibility::isTrusted(bool prompt) {
     const bool trusted = broker_ ? broker_->granted : directAccess();
     if (prompt && !trusted) {
         Log::line(
-            broker_ ? "⚠️ Linux has no permission prompt: Corvel's access broker gives it the "
-                      "mouse and uinput while this session is the active one (see "
-                      "docs/linux-permissions.md)"
-                    : "⚠️ Linux has no permission prompt: install Corvel's access broker "
-                      "(corvel-install-access-helper) to give it the mouse and uinput (see "
-                      "docs/linux-permissions.md)");
+            broker_
+                ? "⚠️ Linux has no permission prompt: Corvel's access broker gives it the "
+                  "mouse and uinput while this session is the active one (corvel --check "
+                  "says what stands in the way)"
+                : "⚠️ Linux has no permission prompt: corvel --check says what Corvel needs "
+                  "for the mouse and uinput, and the command that gives it");
     }
     return trusted;
 }
 
 bool LinuxAccessibility::preflightListenEventAccess() {
     return broker_ && broker_->granted && broker_->modifiersWatched;
-}
-
-std::optional<InputAccessRoute> LinuxAccessibility::inputAccessRoute() {
-    return InputAccessRoute{.brokerInstalled = AccessBrokerClient::installed(brokerSocketPath_),
-                            .directAccess = directAccess()};
 }
 
 void LinuxAccessibility::setBrokerStanding(BrokerStanding standing) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "backends/linux/UdevMice.h"
-#include "backends/linux/access/AccessProtocol.h"
 #include "platform/Accessibility.h"
 
 namespace corvel {
@@ -24,15 +23,11 @@ class LinuxAccessibility : public Accessibility {
         friend bool operator==(const BrokerStanding&, const BrokerStanding&) = default;
     };
 
-    LinuxAccessibility(const UdevMice* mice, std::string uinputPath,
-                       std::string brokerSocketPath = std::string(access::defaultSocketPath))
-        : mice_(mice),
-          uinputPath_(std::move(uinputPath)),
-          brokerSocketPath_(std::move(brokerSocketPath)) {}
+    LinuxAccessibility(const UdevMice* mice, std::string uinputPath)
+        : mice_(mice), uinputPath_(std::move(uinputPath)) {}
 
     bool isTrusted(bool prompt) override;
     bool preflightListenEventAccess() override;
-    std::optional<InputAccessRoute> inputAccessRoute() override;
 
     // Corvel follows the broker from now on (decided at start-up), which stands as given.
     // A standing that differs from the last says so through answersChanged.
@@ -46,7 +41,6 @@ class LinuxAccessibility : public Accessibility {
 
     const UdevMice* mice_;
     std::string uinputPath_;
-    std::string brokerSocketPath_;
     std::optional<BrokerStanding> broker_;
 };
 

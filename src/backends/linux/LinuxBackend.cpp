@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
-#include <charconv>
-#include <csignal>
+#include <chrono>
 #include <cstdlib>
-#include <system_error>
+#include <future>
+
+#include "backends/linux/LinuxSetupProbe.h"
 
 #include "platform/Log.h"
 
@@ -25,26 +26,17 @@ class LinuxBackend::TapAccessibility final : public Accessibility {
     LinuxEventServices& events_;
 };
 
-namespace {
-
-std::string bindingKey(std::string_view schema, std::string_view key) {
-    return std::string(schema) + ' ' + std::string(key);
-}
-
-}  // namespace
-
 LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(std::move(config)) {
     if (::geteuid() == 0) {
         Log::line(
-            "⚠️ Corvel is running as root. It needs no root: run it as yourself (see "
-            "docs/linux-permissions.md)");
+            "⚠️ Corvel is running as root. It needs no root: run it as yourself ("
+            "corvel --check says what else it needs)");
     }
     // The main loop's: the device list and the permission answers, the login item, the
     // settings locations.
     mainMice_ = std::make_unique<UdevMice>(main_.watcher);
     hid_ = std::make_unique<LinuxHidService>(*mainMice_, main_.runLoop);
-    accessibility_ = std::make_unique<LinuxAccessibility>(mainMice_.get(), config_.uinputPath,
-                                                          config_.brokerSocketPath);
+    accessibility_ = std::make_unique<LinuxAccessibility>(mainMice_.get(), config_.uinputPath);
     const std::filesystem::path autostart = config_.autostartDirectory.value_or(
         XdgLoginItems::defaultAutostartDirectory().value_or(".config/autostart"));
     loginItems_ = std::make_unique<XdgLoginItems>(main_.fileSystem, autostart,
@@ -101,12 +93,15 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
             ? config_.invokeShortcut
             : LinuxDesktopActions::ShortcutInvoker(LinuxDesktopActions::invokeKdeShortcut);
     desktop_ = DesktopBindings::detect(desktopName);
+    gnomeBindings_ = std::make_unique<GnomeBindingCache>(
+        *inputThread_,
+        config_.readBinding ? config_.readBinding : LinuxDesktopActions::readGSettings);
     desktopActions_ = std::make_unique<LinuxDesktopActions>(
         desktop_,
         overridesPath ? LinuxDesktopActions::loadOverrides(*overridesPath)
                       : DesktopBindings::Overrides{},
         [this](std::string_view schema, std::string_view key) {
-            return cachedBinding(schema, key);
+            return gnomeBindings_->binding(schema, key);
         },
         [this, invoke](std::string_view component, std::string_view name) {
             inputThread_->performOnMain(
@@ -116,22 +111,34 @@ LinuxBackend::LinuxBackend(MainLoop main, Config config) : main_(main), config_(
             return Status::success();
         },
         [events = events_.get()](std::uint16_t code) { return events->pressLinuxKey(code); });
-    readDesktopBindings();
+    if (desktop_ == DesktopBindings::Desktop::gnome) gnomeBindings_->refresh();
 
-    // Stopped from the terminal (Ctrl+Z), the process lets go of the mice first, and takes
-    // them again when it goes on.
-    stopSignals_ = std::make_unique<SignalWatch>(loop, std::initializer_list<int>{SIGTSTP, SIGCONT},
-                                                 [this](int signal) {
-                                                     if (signal == SIGTSTP) {
-                                                         events_->suspend();
-                                                         (void)std::raise(SIGSTOP);
-                                                     } else {
-                                                         events_->resume();
-                                                     }
-                                                 });
+    stopSignals_ = std::make_unique<StopSignalHandler>(loop, *events_, [this] {
+        // What is recorded so far is on disk before the process stops.
+        if (recorder_) recorder_->flush();
+    });
 
     inputThread_->setServices({*events_, main_.clock, loop, *inputScreens_, *tapAccessibility_,
                                *workspace_, *feedback_, *desktopActions_});
+
+    auto probe = LinuxSetupProbe::systemConfig();
+    probe.brokerSocketPath = config_.brokerSocketPath;
+    probe.uinputPath = config_.uinputPath;
+    probe.trayHost = config_.trayHost;
+    probe.busyMice = [this] { return busyMice(); };
+    setupCheck_ = std::make_unique<LinuxSetupCheck>(
+        main_.watcher, [probe = LinuxSetupProbe(std::move(probe))] { return probe.gather(); });
+}
+
+std::vector<std::string> LinuxBackend::busyMice() {
+    if (!inputRunning_) return {};
+    auto answer = std::make_shared<std::promise<std::vector<std::string>>>();
+    auto names = answer->get_future();
+    inputThread_->perform(
+        [answer, events = events_.get()] { answer->set_value(events->busyMouseNames()); });
+    // An input loop that is stopping answers nothing; the check goes on without.
+    if (names.wait_for(std::chrono::seconds(1)) != std::future_status::ready) return {};
+    return names.get();
 }
 
 // The input loop follows the broker (the modifier keys reach the tap through the access
@@ -156,9 +163,11 @@ LinuxBackend::~LinuxBackend() {
 
 void LinuxBackend::start() {
     inputThread_->start();
+    inputRunning_ = true;
 }
 
 void LinuxBackend::stop() {
+    inputRunning_ = false;
     inputThread_->stop();
 }
 
@@ -172,52 +181,8 @@ void LinuxBackend::setScreens(std::vector<Screen> screens, std::optional<std::si
     });
 }
 
-// On the main loop: every binding GNOME may give an action, handed to the input loop whole.
-void LinuxBackend::readDesktopBindings() {
-    if (desktop_ != DesktopBindings::Desktop::gnome) return;
-    const auto read =
-        config_.readBinding ? config_.readBinding : LinuxDesktopActions::readGSettings;
-    std::map<std::string, std::vector<std::string>> bindings;
-    for (const DesktopAction action : allDesktopActions) {
-        if (const auto where = DesktopBindings::gnomeBinding(action))
-            bindings[bindingKey(where->schema, where->key)] = read(where->schema, where->key);
-    }
-    if (!inputThread_->isRunning()) {
-        bindings_ = std::move(bindings);
-        return;
-    }
-    inputThread_->perform(
-        [this, bindings = std::move(bindings)]() mutable { bindings_ = std::move(bindings); });
-}
-
-// On the input loop: the binding as last read, and a fresh read for next time, so a binding
-// the user changes applies from the next use on.
-std::vector<std::string> LinuxBackend::cachedBinding(std::string_view schema,
-                                                     std::string_view key) {
-    inputThread_->performOnMain([this] { readDesktopBindings(); });
-    const auto found = bindings_.find(bindingKey(schema, key));
-    return found == bindings_.end() ? std::vector<std::string>{} : found->second;
-}
-
-double LinuxBackend::pixelsPerNotchSetting(const UserDefaults& defaults) {
-    constexpr double fallback = HiResScrollEncoder::defaultPixelsPerNotch;
-    const std::string key(pixelsPerNotchKey);
-    const auto stored = defaults.string(key);
-    if (!stored) return fallback;
-    double value = 0;
-    const char* end = stored->data() + stored->size();
-    const auto [stop, error] = std::from_chars(stored->data(), end, value);
-    // A notch shorter than a pixel or longer than a screen is a typing mistake.
-    if (error != std::errc{} || stop != end || !(value >= 1.0 && value <= 1000.0)) {
-        Log::line("Ignoring " + key + " \"" + *stored +
-                  "\": not a number of pixels from 1 to 1000; using 53");
-        return fallback;
-    }
-    return value;
-}
-
 Status LinuxBackend::startRecording(const std::string& path) {
-    auto recorder = SessionRecorder::open(path, main_.clock, *inputScreens_);
+    auto recorder = SessionRecorder::open(path, main_.clock, *inputScreens_, &inputThread_->loop());
     if (!recorder.ok()) return Status::failure(recorder.error);
     recorder_ = std::move(*recorder.value);
     recorder_->attach(*events_, inputMice_.get());

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,14 +12,16 @@
 
 #include "backends/linux/BrokerInputAccess.h"
 #include "backends/linux/DesktopBindings.h"
+#include "backends/linux/GnomeBindingCache.h"
 #include "backends/linux/InputThread.h"
 #include "backends/linux/LinuxAccessibility.h"
 #include "backends/linux/LinuxDesktopActions.h"
 #include "backends/linux/LinuxEventServices.h"
 #include "backends/linux/LinuxHidService.h"
 #include "backends/linux/LinuxSettingsLocations.h"
+#include "backends/linux/LinuxSetupCheck.h"
 #include "backends/linux/SessionRecorder.h"
-#include "backends/linux/SignalWatch.h"
+#include "backends/linux/StopSignalHandler.h"
 #include "backends/linux/UdevMice.h"
 #include "backends/linux/XdgLoginItems.h"
 #include "platform/Clock.h"
@@ -32,7 +35,6 @@
 #include "platform/Result.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
-#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
 namespace corvel {
@@ -62,6 +64,9 @@ class LinuxBackend {
         // nothing else; when not, the nodes are opened directly (which works only where they
         // are already accessible).
         std::string brokerSocketPath{access::defaultSocketPath};
+        // Whether a tray shows the program's icon now, for the setup check (which runs off the
+        // loops); none when it cannot be told.
+        std::function<std::optional<bool>()> trayHost;
     };
 
     // What the desktop program supplies: its main loop and the services that stay there.
@@ -73,13 +78,6 @@ class LinuxBackend {
         Feedback& feedback;
         FileSystem& fileSystem;
     };
-
-    // User-defaults key of the wheel distance one notch stands for when glides leave as
-    // high-resolution wheel units: a number of pixels, 53 unless set.
-    static constexpr std::string_view pixelsPerNotchKey = "CorvelPixelsPerNotch";
-    // The stored value when it is a number of pixels from 1 to 1000; else the default, and a
-    // line says why.
-    static double pixelsPerNotchSetting(const UserDefaults& defaults);
 
     // Builds everything; the input loop does not run until start().
     LinuxBackend(MainLoop main, Config config);
@@ -102,6 +100,7 @@ class LinuxBackend {
     LinuxAccessibility& accessibility() { return *accessibility_; }
     XdgLoginItems& loginItems() { return *loginItems_; }
     LinuxSettingsLocations& settingsLocations() { return *settingsLocations_; }
+    LinuxSetupCheck& setupCheck() { return *setupCheck_; }
 
     // `corvel --record FILE`: from now on, what the mice send is written to FILE. Before
     // start().
@@ -114,8 +113,8 @@ class LinuxBackend {
     class TapAccessibility;
 
     void followBroker();
-    void readDesktopBindings();
-    std::vector<std::string> cachedBinding(std::string_view schema, std::string_view key);
+    // On the setup check's thread: the mice another program holds, as the input loop knows.
+    std::vector<std::string> busyMice();
 
     MainLoop main_;
     Config config_;
@@ -137,12 +136,14 @@ class LinuxBackend {
     std::unique_ptr<TapAccessibility> tapAccessibility_;
     std::unique_ptr<RelayedWorkspace> workspace_;
     std::unique_ptr<RelayedFeedback> feedback_;
+    std::unique_ptr<GnomeBindingCache> gnomeBindings_;
     std::unique_ptr<LinuxDesktopActions> desktopActions_;
-    std::unique_ptr<SignalWatch> stopSignals_;
+    std::unique_ptr<StopSignalHandler> stopSignals_;
     std::unique_ptr<SessionRecorder> recorder_;
     Subscription brokerAvailability_;
-    // GNOME's key bindings as the main loop last read them, by "schema key".
-    std::map<std::string, std::vector<std::string>> bindings_;
+    std::atomic<bool> inputRunning_{false};  // read by the setup check's thread
+    // Last, so that it goes first: its thread may be asking the input loop.
+    std::unique_ptr<LinuxSetupCheck> setupCheck_;
 };
 
 }  // namespace corvel

@@ -4,7 +4,22 @@
 
 namespace corvel {
 
+namespace {
+
+void sayDropped(std::FILE* out, std::size_t dropped) {
+    if (dropped == 0) return;
+    std::fprintf(out, "(%zu log lines were dropped: the output did not keep up)\n", dropped);
+    std::fflush(out);
+}
+
+}  // namespace
+
 LogWriter::LogWriter(std::FILE* out, std::size_t maxPending) : out_(out), maxPending_(maxPending) {}
+
+LogWriter::~LogWriter() {
+    // Lines dropped after the last one written are said last.
+    writer_.perform([this] { sayDropped(out_, dropped_.exchange(0)); });
+}
 
 void LogWriter::write(std::string_view line) {
     if (pending_.fetch_add(1) >= maxPending_) {
@@ -12,10 +27,9 @@ void LogWriter::write(std::string_view line) {
         dropped_.fetch_add(1);
         return;
     }
-    writer_.perform([this, text = std::string(line)] {
-        if (const std::size_t dropped = dropped_.exchange(0); dropped > 0)
-            std::fprintf(out_, "(%zu log lines were dropped: the output did not keep up)\n",
-                         dropped);
+    // Those dropped since the last line taken are said where they were, before this one.
+    writer_.perform([this, dropped = dropped_.exchange(0), text = std::string(line)] {
+        sayDropped(out_, dropped);
         std::fwrite(text.data(), 1, text.size(), out_);
         std::fputc('\n', out_);
         std::fflush(out_);

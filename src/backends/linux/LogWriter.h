@@ -12,12 +12,13 @@ namespace corvel {
 // The desktop program's log sink: lines go to a thread of their own that writes them to
 // standard output, so that a slow or blocked output (a full pipe, a paused terminal) never
 // holds up the thread that logs, the input loop above all. Lines keep their order per thread.
-// Past `maxPending` lines not yet written, further ones are dropped and counted in a line.
+// Past `maxPending` lines not yet written, further ones are dropped, and a line says how many
+// where they would have been.
 class LogWriter {
   public:
     explicit LogWriter(std::FILE* out = stdout, std::size_t maxPending = 4096);
     // Writes what is pending first.
-    ~LogWriter() = default;
+    ~LogWriter();
     LogWriter(const LogWriter&) = delete;
     LogWriter& operator=(const LogWriter&) = delete;
 

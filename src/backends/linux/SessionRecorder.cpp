@@ -121,29 +121,47 @@ struct BackgroundFile {
 
 Result<std::unique_ptr<SessionRecorder>> SessionRecorder::open(const std::string& path,
                                                                const Clock& clock,
-                                                               const Screens& screens) {
+                                                               const Screens& screens,
+                                                               RunLoop* loop) {
     std::FILE* out = BackgroundFile::open(path);
     if (!out) {
         return Result<std::unique_ptr<SessionRecorder>>::failure("cannot write " + path + ": " +
                                                                  std::strerror(errno));
     }
     return Result<std::unique_ptr<SessionRecorder>>::success(
-        std::make_unique<SessionRecorder>(out, clock, screens));
+        std::make_unique<SessionRecorder>(out, clock, screens, loop));
 }
 
-SessionRecorder::SessionRecorder(std::FILE* out, const Clock& clock, const Screens& screens)
-    : out_(out), clock_(clock), screens_(screens), start_(clock.mediaTime()) {
+SessionRecorder::SessionRecorder(std::FILE* out, const Clock& clock, const Screens& screens,
+                                 RunLoop* loop)
+    : out_(out),
+      clock_(clock),
+      screens_(screens),
+      start_(clock.mediaTime()),
+      loop_(loop),
+      self_(std::make_shared<SessionRecorder*>(this)) {
     writeScreens();
+    flush();  // the world the recording starts from is on disk at once
 }
 
 SessionRecorder::~SessionRecorder() {
-    if (events_) events_->onInput = nullptr;
+    *self_ = nullptr;
+    if (events_) events_->observeInput(nullptr);
     std::fclose(out_);
+}
+
+void SessionRecorder::written() {
+    if (flushDue_ || loop_ == nullptr) return;
+    flushDue_ = true;
+    loop_->postAfter(flushInterval, [self = std::weak_ptr<SessionRecorder*>(self_)] {
+        const auto alive = self.lock();
+        if (alive && *alive) (*alive)->flush();
+    });
 }
 
 void SessionRecorder::attach(LinuxEventServices& events, UdevMice* mice) {
     events_ = &events;
-    events.onInput = [this](const Event& event) { recordEvent(event); };
+    events.observeInput([this](const Event& event) { recordEvent(event); });
     if (!mice) return;
     for (const MouseNode& node : mice->mice())
         recordPlug(node);
@@ -188,12 +206,14 @@ void SessionRecorder::recordPlug(const MouseNode& node) {
     std::fprintf(out_, ",\"transport\":");
     writeString(out_, node.transport);
     std::fprintf(out_, ",\"locationID\":%lld}}\n", static_cast<long long>(node.location));
+    written();
 }
 
 void SessionRecorder::recordUnplug(const MouseNode& node) {
     std::fprintf(out_, "{\"t\":%.6f,\"unplug\":", now());
     writeString(out_, handleOf(node));
     std::fprintf(out_, "}\n");
+    written();
 }
 
 void SessionRecorder::recordEvent(const Event& event) {
@@ -219,6 +239,7 @@ void SessionRecorder::recordEvent(const Event& event) {
         std::fprintf(out_, ",\"device\":\"%.*s\"", static_cast<int>(length), id.data());
     }
     std::fprintf(out_, "}}\n");
+    written();
 }
 
 void SessionRecorder::recordApplication(const std::optional<TrackedApplication>& application) {
@@ -237,6 +258,7 @@ void SessionRecorder::recordApplication(const std::optional<TrackedApplication>&
 }
 
 void SessionRecorder::flush() {
+    flushDue_ = false;
     std::fflush(out_);
 }
 

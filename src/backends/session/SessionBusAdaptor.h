@@ -52,6 +52,11 @@ class SessionBusAdaptor final : public QDBusAbstractAdaptor {
     // "resourceName", "flatpakId" (strings), "pid" (a number), "fullScreen" (a boolean),
     // "none" (true: no window). Answered by the service, an error for anyone else.
     void ReportApplication(const QVariantMap& report);
+    // Every setting to the file at `path` (a full path), or from it, as the Preferences page's
+    // "Export settings…" and "Import settings…" do; `corvel --export` and `--import` call these.
+    // Answered with nothing, or with org.corvel.Corvel1.Error.Failed and the reason.
+    void Export(const QString& path);
+    void Import(const QString& path);
 
   private:
     SessionBusService& service_;

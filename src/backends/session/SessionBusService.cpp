@@ -65,6 +65,14 @@ void SessionBusAdaptor::Activate(const QVariantMap& platformData) {
     service_.requestActivation(platformData);
 }
 
+void SessionBusAdaptor::Export(const QString& path) {
+    service_.receiveTransfer(SessionBusService::Transfer::exportTo, path);
+}
+
+void SessionBusAdaptor::Import(const QString& path) {
+    service_.receiveTransfer(SessionBusService::Transfer::importFrom, path);
+}
+
 SessionBusService::SessionBusService(QDBusConnection connection)
     : connection_(std::move(connection)) {}
 
@@ -238,6 +246,30 @@ void SessionBusService::setPauseReason(const std::string& reason) {
     if (value == pauseReason_) return;
     pauseReason_ = value;
     announce(QStringLiteral("PauseReason"), value);
+}
+
+void SessionBusService::receiveTransfer(Transfer transfer, const QString& path) {
+    setDelayedReply(true);
+    const QDBusMessage message = QDBusContext::message();
+    const auto refuse = [&](const std::string& reason) {
+        connection_.send(message.createErrorReply(QString::fromLatin1(failedError),
+                                                  QString::fromStdString(reason)));
+    };
+    // The program's working folder is nobody's business: a relative path would land there.
+    if (!path.startsWith(QLatin1Char('/'))) {
+        refuse("The file must be given with its full path, not \"" + path.toStdString() + "\".");
+        return;
+    }
+    if (!transferHandler_) {
+        refuse("Corvel is still starting: try again in a moment.");
+        return;
+    }
+    const Status result = transferHandler_(transfer, path.toStdString());
+    if (!result.ok()) {
+        refuse(result.error);
+        return;
+    }
+    connection_.send(message.createReply());
 }
 
 void SessionBusService::setApplicationInForce(const std::string& id) {

@@ -27,9 +27,11 @@ class SessionBusAdaptor;
 // start's activation) and hears the desktop's integrations: ReportApplication is accepted
 // only from the process that owns the desktop's own bus name (KWin's org.kde.KWin, GNOME
 // Shell's org.gnome.Shell), and refused with AccessDenied for everyone else, since whoever
-// reports the application decides which settings apply. The requests are anyone's on the bus:
-// the session bus is the user's own, and each of them is something the user can do in the tray.
-// Main loop only (Qt DBus runs there).
+// reports the application decides which settings apply. The requests (the switch, the windows,
+// a second start's activation) and Export and Import (every setting to a file and back for the
+// command line, `corvel --export`, `--import`) are anyone's on the bus: the session bus is the
+// user's own, each request is something the user can do in the tray, and a program of the
+// user's could write the settings file as well. Main loop only (Qt DBus runs there).
 //
 // A property: a Q_PROPERTY on SessionBusAdaptor reading it here, and a setter here that calls
 // announce(). A method: a slot on the adaptor that calls in here.
@@ -60,6 +62,13 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     // is dropped.
     static constexpr qsizetype longestToken = 512;
 
+    // Export(s) and Import(s): what the program does with the file at a full path, and says.
+    enum class Transfer { exportTo, importFrom };
+    static constexpr const char* exportMethod = "Export";
+    static constexpr const char* importMethod = "Import";
+    static constexpr const char* failedError = "org.corvel.Corvel1.Error.Failed";
+    using TransferHandler = std::function<Status(Transfer, const std::string& path)>;
+
     explicit SessionBusService(QDBusConnection connection);
     ~SessionBusService() override;
 
@@ -70,6 +79,7 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
 
     void setReportHandler(ReportHandler handler) { reportHandler_ = std::move(handler); }
     void setActivateHandler(ActivateHandler handler) { activateHandler_ = std::move(handler); }
+    void setTransferHandler(TransferHandler handler) { transferHandler_ = std::move(handler); }
 
     // ControlService.
     void setRequests(ControlRequests* requests) override { requests_ = requests; }
@@ -94,6 +104,8 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     // Called by the adaptor for ReportApplication, within the call; answers it itself, now or
     // once it knows who owns the desktop's names.
     void receiveReport(const QVariantMap& report);
+    // Called by the adaptor for Export and Import, within the call; answers it itself.
+    void receiveTransfer(Transfer transfer, const QString& path);
 
   private:
     void announce(const QString& property, const QVariant& value);
@@ -109,6 +121,7 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     ActivateHandler activateHandler_;
     ControlRequests* requests_ = nullptr;
     bool enabled_ = false;
+    TransferHandler transferHandler_;
     QString applicationInForce_;
     bool applicationFullScreen_ = false;
     QString profileInForce_ = QStringLiteral("shared");

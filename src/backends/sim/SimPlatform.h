@@ -22,6 +22,7 @@
 #include "backends/sim/SimRunLoop.h"
 #include "backends/sim/SimScreens.h"
 #include "backends/sim/SimSettingsLocations.h"
+#include "backends/sim/SimSetupCheck.h"
 #include "backends/sim/SimUserDefaults.h"
 #include "backends/sim/SimWorkspace.h"
 #include "platform/InlineInputLoop.h"
@@ -52,17 +53,19 @@ struct SimPlatform final : Platform {
     InlineInputLoop inputLoop{
         {events, clock, runLoop, screens, accessibility, workspace, feedback, desktopActions}};
     SimPermissionGuide permissionGuide;
+    SimSetupCheck setupCheck;
     SimApplicationTracker applications;
     SimControlService control;
     // The interface's own words, unless a picture of a desktop's is wanted.
     Wording wording = Wording::standard;
+    ProfileDefaults profileDefaults;
 
     PlatformServices services() override {
         return {clock,     runLoop,       fileSystem,        userDefaults, loginItems,
                 languages, accessibility, workspace,         feedback,     screens,
                 hid,       notifications, settingsLocations, bundle,       motion,
-                fileSaver, inputLoop,     permissionGuide,   applications, control,
-                wording};
+                fileSaver, inputLoop,     permissionGuide,   setupCheck,   applications,
+                control,   wording,       profileDefaults};
     }
 
     // The simulated world has no main loop of its own: whoever drives it advances the clock.

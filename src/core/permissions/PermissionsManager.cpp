@@ -1,5 +1,7 @@
 #include "core/permissions/PermissionsManager.h"
 
+#include <utility>
+
 namespace corvel {
 namespace {
 
@@ -9,20 +11,53 @@ void assignIfChanged(Observable<bool>& property, bool answer) {
 
 }  // namespace
 
-PermissionsManager::PermissionsManager(Accessibility& accessibility, SettingsLocations& settings)
-    : accessibility_(accessibility), settings_(settings) {}
+PermissionsManager::PermissionsManager(Accessibility& accessibility, SettingsLocations& settings,
+                                       SetupCheck* setup)
+    : accessibility_(accessibility),
+      settings_(settings),
+      setup_(setup),
+      self_(std::make_shared<PermissionsManager*>(this)) {}
+
+PermissionsManager::~PermissionsManager() {
+    *self_ = nullptr;
+}
 
 void PermissionsManager::checkAccessibilityPermission() {
-    assignIfChanged(hasAccessibilityPermission, accessibility_.isTrusted(/*prompt=*/false));
+    const bool answer = accessibility_.isTrusted(/*prompt=*/false);
+    if (hasAccessibilityPermission.get() == answer) return;
+    hasAccessibilityPermission = answer;
+    checkSetup();  // what stood in the way (or now does) has changed
 }
 
 void PermissionsManager::checkInputMonitoringPermission() {
-    assignIfChanged(hasInputMonitoringPermission, accessibility_.preflightListenEventAccess());
+    const bool answer = accessibility_.preflightListenEventAccess();
+    if (hasInputMonitoringPermission.get() == answer) return;
+    hasInputMonitoringPermission = answer;
+    checkSetup();
 }
 
 void PermissionsManager::checkPermissions() {
     checkAccessibilityPermission();
     checkInputMonitoringPermission();
+}
+
+void PermissionsManager::checkSetup() {
+    if (setup_ == nullptr) return;
+    if (checkingSetup.get()) {
+        again_ = true;
+        return;
+    }
+    checkingSetup = true;
+    setup_->run([self = std::weak_ptr<PermissionsManager*>(self_)](SetupReport report) {
+        const auto alive = self.lock();
+        if (alive && *alive) (*alive)->reported(std::move(report));
+    });
+}
+
+void PermissionsManager::reported(SetupReport report) {
+    if (!(setupReport.get() == report)) setupReport = std::move(report);
+    assignIfChanged(checkingSetup, false);
+    if (std::exchange(again_, false)) checkSetup();
 }
 
 void PermissionsManager::openAccessibilitySettings() {

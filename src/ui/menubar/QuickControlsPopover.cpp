@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSurfaceFormat>
 
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
@@ -62,6 +63,16 @@ void QuickControlsPopover::build() {
     window_.reset(window);
     // A popover: no frame, above other windows, and no entry of its own in the task bar.
     window_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // No desktop draws a frameless window's shadow: where windows are composed (always under
+    // Wayland, on X with a compositing manager) it draws its own in a transparent margin.
+    const bool composed =
+        QGuiApplication::platformName() == QLatin1String("wayland") || X11Session::compositing();
+    if (composed) {
+        QSurfaceFormat format = window_->format();
+        format.setAlphaBufferSize(8);
+        window_->setFormat(format);
+        window_->setProperty("shadow", shadowMargin);
+    }
     QObject::connect(window_.get(), &QWindow::activeChanged, &connections_,
                      [this] { activeChanged(); });
     // Content that grows or shrinks while shown (the setup button) keeps it beside the icon,
@@ -84,7 +95,9 @@ void QuickControlsPopover::build() {
 
 void QuickControlsPopover::fixSize() {
     if (content_ == nullptr) return;
-    const QSize size(window_->width(), static_cast<int>(std::ceil(content_->implicitHeight())));
+    const int margin = 2 * window_->property("shadow").toInt();
+    const QSize size(window_->width(),
+                     static_cast<int>(std::ceil(content_->implicitHeight())) + margin);
     // A tiling compositor floats a window whose smallest and largest size are the same. The
     // offscreen platform (pictures, tests) has no window manager to tell.
     const bool hinted = QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -133,8 +146,12 @@ void QuickControlsPopover::place() {
     const QScreen* screen = QGuiApplication::screenAt(probe);
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
-    window_->setPosition(PopoverPlacement::position(anchor_, pointer_, window_->size(),
-                                                    screen->availableGeometry()));
+    // The panel, not its shadow's margin, goes where a popover goes.
+    const int margin = window_->property("shadow").toInt();
+    const QSize panel = window_->size() - QSize(2 * margin, 2 * margin);
+    window_->setPosition(
+        PopoverPlacement::position(anchor_, pointer_, panel, screen->availableGeometry()) -
+        QPoint(margin, margin));
 }
 
 void QuickControlsPopover::close() {

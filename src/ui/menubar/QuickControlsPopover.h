@@ -30,6 +30,8 @@ class QuickControlsPopover {
     // After closing because the focus went elsewhere, a tray click this soon is the click that
     // took the focus: it must not open the popover again.
     static constexpr double reopenGrace = 0.3;  // seconds
+    // Around the panel where windows are composed: the room its shadow is drawn in.
+    static constexpr int shadowMargin = 14;  // pixels
     // The desktop entry whose icon and name a compositor shows for the window.
     static constexpr const char* appId = "corvel-quick-controls";
 

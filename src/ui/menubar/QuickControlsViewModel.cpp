@@ -18,9 +18,16 @@ constexpr std::array<SettingsTab, 3> shortcutPages{SettingsTab::scrolling, Setti
 
 QuickControlsViewModel::QuickControlsViewModel(const UiContext& context, Actions actions,
                                                QObject* parent)
-    : ProfilePageViewModel(context, parent), actions_(std::move(actions)) {}
+    : ProfilePageViewModel(context, parent), actions_(std::move(actions)), glide_(context) {
+    glide_.follow(profile());
+}
 
 QuickControlsViewModel::~QuickControlsViewModel() = default;
+
+void QuickControlsViewModel::stateDidChange() {
+    ProfilePageViewModel::stateDidChange();
+    glide_.follow(profile());
+}
 
 bool QuickControlsViewModel::showsSetup() const {
     return !context().permissions.hasAccessibilityPermission.get();

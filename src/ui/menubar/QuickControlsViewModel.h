@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include "app/SettingsTab.h"
+#include "ui/settings/GlideCurve.h"
 #include "ui/settings/ProfilePageViewModel.h"
 
 namespace corvel {
@@ -33,6 +34,8 @@ class QuickControlsViewModel : public corvel::ProfilePageViewModel {
         QString ruleApplicationIcon READ ruleApplicationIcon NOTIFY ruleApplicationIconChanged)
     Q_PROPERTY(
         QString ruleApplicationMode READ ruleApplicationMode NOTIFY ruleApplicationModeChanged)
+    // One notch with the profile in force: the miniature under the feel tiles.
+    Q_PROPERTY(corvel::GlideCurve* glide READ glide CONSTANT)
 
   public:
     struct Actions {
@@ -55,6 +58,7 @@ class QuickControlsViewModel : public corvel::ProfilePageViewModel {
     QString ruleApplicationName() const;
     QString ruleApplicationIcon() const;
     QString ruleApplicationMode() const;
+    GlideCurve* glide() { return &glide_; }
 
     // An item of mouseMenuItems: a mouse becomes the selected one; "Devices" opens its page.
     Q_INVOKABLE void chooseMouseMenuItem(int index);
@@ -74,10 +78,14 @@ class QuickControlsViewModel : public corvel::ProfilePageViewModel {
     void ruleApplicationIconChanged();
     void ruleApplicationModeChanged();
 
+  protected:
+    void stateDidChange() override;
+
   private:
     const ApplicationRule* ruleApplication() const;
 
     Actions actions_;
+    GlideCurve glide_;
 };
 
 }  // namespace corvel

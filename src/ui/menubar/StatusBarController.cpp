@@ -13,6 +13,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "core/permissions/SetupReportText.h"
 #include "platform/Log.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/DBusMenuExporter.h"
@@ -138,6 +139,8 @@ StatusBarController::StatusBarController(UiEngine& ui, std::function<void()> qui
     }
     observers_.push_back(ui.context().language.choice.subscribeStored(
         [this](const LanguageChoice&) { scheduleStatusIconUpdate(); }));
+    observers_.push_back(ui.context().permissions.setupReport.subscribeStored(
+        [this](const SetupReport&) { scheduleStatusIconUpdate(); }));
     observers_.push_back(tray_->changed.subscribe([this] { trayChanged(); }));
     // The shortcuts are QML objects of the engine: they go with it.
     observers_.push_back(ui.releasing.subscribe([this] { menuShortcuts_.reset(); }));
@@ -240,11 +243,17 @@ void StatusBarController::scheduleStatusIconUpdate() {
 }
 
 QString StatusBarController::tooltip() const {
-    auto state = ui_.context().state.lock();
-    const L10n& l10n = ui_.context().l10n;
+    const UiContext& context = ui_.context();
+    auto state = context.state.lock();
+    const L10n& l10n = context.l10n;
     std::string status = state ? state->runtimeStatus() : l10n.text("Setup needed");
-    // Switched on, yet letting every event pass for the application in force: the tip says why.
-    if (state && state->isEnabled.get()) {
+    // What stands in the way, rather than a bare "Setup needed", while the service cannot run.
+    if (!state || (state->isEnabled.get() && !state->isEventTapRunning.get())) {
+        const std::string problem =
+            SetupReportText::firstProblem(context.permissions.setupReport.get(), context.l10n);
+        if (!problem.empty()) status += " — " + problem;
+    } else if (state->isEnabled.get()) {
+        // Switched on, yet letting every event pass for the application in force: why.
         const auto& application = state->applicationInForce.get();
         const std::string name = application ? application->name : std::string();
         switch (state->pause()) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
@@ -38,6 +39,20 @@ void X11Session::skipTaskbar(QWindow& window) {
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), state,
                         XCB_ATOM_ATOM, 32, skipped.size(), skipped.data());
     xcb_flush(x);
+}
+
+bool X11Session::compositing() {
+    xcb_connection_t* x = connection();
+    if (x == nullptr) return false;
+    // The default screen is the number after the display's dot (":0.1"), 0 without one.
+    const char* display = std::getenv("DISPLAY");
+    const char* dot = display != nullptr ? std::strrchr(display, '.') : nullptr;
+    const int screen = dot != nullptr ? std::atoi(dot + 1) : 0;
+    const xcb_atom_t manager = atom(x, ("_NET_WM_CM_S" + std::to_string(screen)).c_str());
+    if (manager == XCB_ATOM_NONE) return false;
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, manager), nullptr), &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 bool X11Session::supports(xcb_connection_t* connection, const char* hint) {

@@ -20,6 +20,9 @@ class X11Session {
     // Keeps `window` out of task bars and pagers. Before each show: the window manager forgets
     // the window's states when it is hidden.
     static void skipTaskbar(QWindow& window);
+    // A compositing manager runs on the X server's default screen (it owns _NET_WM_CM_Sn), so
+    // a window may be partly transparent. False without an X server.
+    static bool compositing();
     // Whether the window manager lists `hint` among what it supports (_NET_SUPPORTED).
     static bool supports(xcb_connection_t* connection, const char* hint);
     // Asks the window manager to bring `window` forward (_NET_ACTIVE_WINDOW) on behalf of the

@@ -1,8 +1,8 @@
 import QtQuick
 import Corvel
 
-// The About page: the logo and word mark, the version and build of the running program, and
-// the maker's links.
+// The About page: the logo and word mark, the version and build of the running program with its
+// licence, and the maker's links.
 SettingsPage {
     id: page
 
@@ -51,6 +51,18 @@ SettingsPage {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: page.viewModel.versionLine
                 isActive: false
+            }
+            Text {
+                objectName: "licenceLine"
+                textFormat: Text.PlainText
+                width: parent.width
+                // Closer to the chip it speaks of than the column's spacing would put it.
+                topPadding: -8
+                text: qsTr("Free software under the GNU General Public License, version 3 or later")
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: CorvelTheme.captionSize
+                color: CorvelTheme.secondary
             }
         }
     }

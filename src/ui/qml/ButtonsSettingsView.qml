@@ -68,7 +68,7 @@ SettingsPage {
                                 Text {
                                     textFormat: Text.PlainText
                                     anchors.centerIn: parent
-                                    text: entry.button
+                                    text: entry.modelData.badge
                                     font.family: CorvelTheme.monospacedFamily
                                     font.pixelSize: CorvelTheme.bodySize
                                     font.weight: Font.DemiBold
@@ -107,6 +107,7 @@ SettingsPage {
                                 color: CorvelTheme.secondary
                             }
                             CorvelButton {
+                                id: recordButton
                                 objectName: "recordButton-" + entry.button
                                 text: entry.modelData.recordTitle
                                 onClicked: page.viewModel.toggleRecording(entry.button)
@@ -122,10 +123,22 @@ SettingsPage {
                             color: CorvelTheme.accent
                         }
                         Loader {
+                            id: recorderLoader
+
+                            // The recorder had the keyboard: once it is done, the button that
+                            // started it has it again.
+                            property bool hadFocus: false
+
                             active: entry.modelData.recording
                             width: 1
                             height: 1
                             visible: active
+                            onActiveChanged: {
+                                if (!active && recorderLoader.hadFocus)
+                                    // 1 is Qt.TabFocusReason, which this Qt's QML linter does not know.
+                                    recordButton.forceActiveFocus(1);
+                                recorderLoader.hadFocus = false;
+                            }
 
                             sourceComponent: Item {
                                 id: recorder
@@ -138,6 +151,7 @@ SettingsPage {
                                 // While it has the focus, window shortcuts do not fire: the key
                                 // is recorded instead.
                                 Keys.onShortcutOverride: event => event.accepted = true
+                                onActiveFocusChanged: if (activeFocus) recorderLoader.hadFocus = true
                                 Keys.onPressed: event => event.accepted = page.viewModel.capture(event.key, event.modifiers)
                                 Component.onCompleted: page.viewModel.recorderFocusRequested.connect(recorder.takeFocus)
                                 Component.onDestruction: page.viewModel.recorderFocusRequested.disconnect(recorder.takeFocus)

@@ -30,6 +30,11 @@ Popup {
     padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onShownChanged: dialog.shown ? dialog.open() : dialog.close()
+    // The control the keyboard was on when the question came, which has the focus again once it
+    // is answered.
+    property Item opener: null
+
+    onAboutToShow: dialog.opener = dialog.parent ? dialog.parent.Window.activeFocusItem : null
     onOpened: {
         const cancel = dialog.actions.findIndex(action => action.role === "cancel");
         if (cancel >= 0)
@@ -41,6 +46,10 @@ Popup {
     }
     // Closed while still meant to be shown: the user dismissed it.
     onClosed: {
+        if (dialog.opener && dialog.opener.visible)
+            // 1 is Qt.TabFocusReason, which this Qt's QML linter does not know.
+            dialog.opener.forceActiveFocus(1);
+        dialog.opener = null;
         if (dialog.shown)
             dialog.dismissed();
     }

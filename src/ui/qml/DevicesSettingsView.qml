@@ -15,15 +15,15 @@ SettingsPage {
         title: qsTr("Profile mode")
 
         SettingsToggleRow {
-            objectName: "sharedSettingsToggle"
+            objectName: "sharedProfileToggle"
             title: qsTr("Shared settings")
             subtitle: qsTr("Turn off to save a different setup for each selected mouse.")
-            isOn: page.viewModel.sharedSettings
-            onToggled: on => page.viewModel.sharedSettings = on
+            isOn: page.viewModel.sharedProfile
+            onToggled: on => page.viewModel.sharedProfile = on
         }
         Paragraph {
             objectName: "perMouseNote"
-            visible: !page.viewModel.sharedSettings
+            visible: !page.viewModel.sharedProfile
             text: qsTr("Selecting a mouse loads its saved profile. These settings apply to mouse input until you select another device.")
         }
     }
@@ -64,7 +64,8 @@ SettingsPage {
                 color: CorvelTheme.primary
             }
             Paragraph {
-                text: qsTr("If it is already connected, check its power and reconnect it.")
+                objectName: "emptyDevicesAdvice"
+                text: page.viewModel.emptyAdvice
                 horizontalAlignment: Text.AlignHCenter
             }
         }

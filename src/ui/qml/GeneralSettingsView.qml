@@ -112,9 +112,10 @@ SettingsPage {
                 size: 13
             }
             Text {
+                objectName: "permissionProblem"
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: qsTr("Accessibility access needed")
+                text: page.viewModel.permissionProblem
                 wrapMode: Text.WordWrap
                 font.pixelSize: CorvelTheme.bodySize
                 color: CorvelTheme.primary

@@ -17,9 +17,6 @@ AbstractButton {
     padding: 0
     hoverEnabled: true
     Accessible.name: control.help
-    ToolTip.visible: control.hovered && control.help !== ""
-    ToolTip.text: control.help
-    ToolTip.delay: 700
 
     contentItem: SymbolImage {
         name: control.symbol
@@ -34,5 +31,28 @@ AbstractButton {
     FocusRing {
         shown: control.visualFocus
         innerRadius: 6
+    }
+    // The tip in the theme's colours: the style's own follows the desktop's palette, which a
+    // forced dark look does not change (its text came out white on white).
+    ToolTip {
+        id: tip
+
+        objectName: "iconButtonTip"
+        visible: control.hovered && control.help !== ""
+        delay: 700
+        text: control.help
+        padding: 6
+        contentItem: Text {
+            textFormat: Text.PlainText
+            text: tip.text
+            font.pixelSize: CorvelTheme.captionSize
+            color: CorvelTheme.primary
+        }
+        background: Rectangle {
+            radius: 5
+            color: CorvelTheme.dark ? "#3A3A3C" : "#FFFFFF"
+            border.width: 1
+            border.color: CorvelTheme.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.18)
+        }
     }
 }

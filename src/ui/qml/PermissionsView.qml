@@ -11,18 +11,36 @@ SettingsPage {
 
     title: qsTr("Let's get you moving.")
     subtitle: qsTr("A quick setup, with clear control over what Corvel can access.")
+    // The control that opened the guide, which has the keyboard's focus again once it closes.
+    property Item guideOpener: null
+
+    function presentGuide() {
+        page.guideOpener = page.Window.activeFocusItem
+        guideWindow.present()
+    }
+
     Component.onCompleted: {
-        page.viewModel.guideRequested.connect(guideWindow.present)
+        page.viewModel.guideRequested.connect(page.presentGuide)
         page.viewModel.appeared()
     }
     // The view model outlives the page, which is made anew on each visit.
-    Component.onDestruction: page.viewModel.guideRequested.disconnect(guideWindow.present)
+    Component.onDestruction: page.viewModel.guideRequested.disconnect(page.presentGuide)
 
     // Where the system's settings do not hold the permissions, the cards' buttons show this.
     PermissionsGuideWindow {
         id: guideWindow
         objectName: "permissionsGuide"
         viewModel: page.viewModel
+        onDismissed: {
+            if (page.guideOpener) {
+                page.Window.window.requestActivate()
+                // As the keyboard left it, ring and all. The linter of Qt 6.4 does not know the
+                // focus reasons.
+                // 1 is Qt.TabFocusReason, which this Qt's QML linter does not know.
+                page.guideOpener.forceActiveFocus(1)
+            }
+            page.guideOpener = null
+        }
     }
 
     SettingsCard {
@@ -30,11 +48,29 @@ SettingsPage {
         subtitle: qsTr("Required to adjust wheel events and perform your button and gesture actions.")
 
         PermissionCard {
+            id: accessibilityCard
             objectName: "accessibilityCard"
             title: qsTr("Accessibility")
             description: page.viewModel.accessibilityDescription
             isGranted: page.viewModel.accessibilityGranted
             onAction: page.viewModel.openAccessibilitySettings()
+        }
+        // Where the platform checks the setup: what it found, one line per check.
+        Column {
+            objectName: "accessChecks"
+            width: parent.width
+            visible: page.viewModel.accessChecks.length > 0
+            spacing: 14
+
+            Repeater {
+                model: page.viewModel.accessChecks
+
+                SetupCheckRow {
+                    required property var modelData
+                    check: modelData
+                    onCopyCommand: command => page.viewModel.copyCommand(command)
+                }
+            }
         }
         Paragraph {
             objectName: "accessibilityNote"
@@ -83,7 +119,7 @@ SettingsPage {
                 textFormat: Text.PlainText
                 objectName: "serviceStatus"
                 Layout.fillWidth: true
-                text: page.viewModel.runtimeStatus
+                text: page.viewModel.serviceStatus
                 wrapMode: Text.WordWrap
                 font.pixelSize: CorvelTheme.bodySize
                 color: CorvelTheme.primary
@@ -103,6 +139,22 @@ SettingsPage {
                     look: "prominent"
                     text: qsTr("Try scrolling")
                     onClicked: page.viewModel.tryScrolling()
+                }
+            }
+        }
+        Column {
+            objectName: "desktopChecks"
+            width: parent.width
+            visible: page.viewModel.desktopChecks.length > 0
+            spacing: 14
+
+            Repeater {
+                model: page.viewModel.desktopChecks
+
+                SetupCheckRow {
+                    required property var modelData
+                    check: modelData
+                    onCopyCommand: command => page.viewModel.copyCommand(command)
                 }
             }
         }

@@ -1,8 +1,8 @@
 import QtQuick
 import Corvel
 
-// The Preferences page: language, appearance, launch at login, shared or per-mouse profiles, and
-// the reset of every mouse setting behind a confirmation.
+// The Preferences page: language, appearance, launch at login, shared or per-mouse profiles, the
+// export and import of every setting, and the reset of every mouse setting behind a confirmation.
 SettingsPage {
     id: page
 
@@ -127,6 +127,35 @@ SettingsPage {
         }
         Paragraph {
             text: qsTr("With separate profiles, select a mouse in Devices to load its settings. Corvel uses that profile until you select another mouse; automatic switching by input source is not available yet.")
+        }
+    }
+
+    SettingsCard {
+        objectName: "transferCard"
+        visible: page.viewModel.canTransfer
+        title: qsTr("Take your settings along")
+        subtitle: qsTr("Save every setting to a file, or bring in the ones you saved on another computer.")
+
+        Flow {
+            width: parent.width
+            spacing: 10
+
+            CorvelButton {
+                objectName: "exportButton"
+                text: qsTr("Export settings…")
+                onClicked: page.viewModel.exportSettings()
+            }
+            CorvelButton {
+                objectName: "importButton"
+                text: qsTr("Import settings…")
+                onClicked: page.viewModel.importSettings()
+            }
+        }
+        Paragraph {
+            objectName: "transferMessage"
+            visible: page.viewModel.transferMessage !== ""
+            text: page.viewModel.transferMessage
+            color: page.viewModel.transferFailed ? CorvelTheme.orange : CorvelTheme.secondary
         }
     }
 

@@ -220,6 +220,14 @@ Rectangle {
                 }
                 // qmllint enable unqualified
             }
+            // The glide of one notch with this feel, in miniature.
+            GlidePlot {
+                objectName: "glideMiniature"
+                width: parent.width
+                curve: view.viewModel.glide
+                compact: true
+                plotHeight: 30
+            }
             SliderBlock {
                 setting: view.viewModel.smoothness
                 look: "compact"

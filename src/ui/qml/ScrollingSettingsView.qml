@@ -169,115 +169,149 @@ SettingsPage {
         title: qsTr("Take it for a scroll")
         subtitle: qsTr("Place your pointer here and use the wheel. Changes apply immediately.")
 
-        Rectangle {
+        // The list to try the feel on and, beside it (under it when the card is narrow), the
+        // glide of one notch, with what the list received drawn over it.
+        GridLayout {
+            id: testArea
+
             width: parent.width
-            height: 170
-            radius: 10
-            color: CorvelTheme.background
-            clip: true
+            columns: testArea.width >= 520 ? 2 : 1
+            columnSpacing: 14
+            rowSpacing: 14
 
-            ContainedScrollView {
-                id: testList
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 200
+                Layout.preferredHeight: 170
+                radius: 10
+                color: CorvelTheme.background
+                clip: true
 
-                objectName: "scrollTestList"
-                anchors.fill: parent
-                contentHeight: rows.height
-                // Where the list was left, on this page or an earlier one.
-                contentY: page.viewModel.testPosition
-                onContentYChanged: {
-                    page.viewModel.testPosition = testList.contentY;
-                    recentlyMoved.restart();
-                }
-                Accessible.role: Accessible.List
-                Accessible.name: qsTr("Scroll test list")
+                ContainedScrollView {
+                    id: testList
 
-                Column {
-                    id: rows
+                    objectName: "scrollTestList"
+                    anchors.fill: parent
+                    contentHeight: rows.height
+                    // Where the list was left, on this page or an earlier one.
+                    contentY: page.viewModel.testPosition
+                    onContentYChanged: {
+                        page.viewModel.testPosition = testList.contentY;
+                        recentlyMoved.restart();
+                    }
+                    onWheelScrolled: pixels => page.viewModel.glide.recordReal(pixels)
+                    Accessible.role: Accessible.List
+                    Accessible.name: qsTr("Scroll test list")
 
-                    y: -testList.contentY
-                    width: testList.width
+                    Column {
+                        id: rows
 
-                    // qmllint disable unqualified
-                    Repeater {
-                        model: page.viewModel.testRows
+                        y: -testList.contentY
+                        width: testList.width
 
-                        delegate: Rectangle {
-                            id: row
+                        // qmllint disable unqualified
+                        Repeater {
+                            model: page.viewModel.testRows
 
-                            required property int index
-                            required property var modelData
+                            delegate: Rectangle {
+                                id: row
 
-                            width: rows.width
-                            height: 56
-                            color: row.index % 2 === 0 ? CorvelTheme.withOpacity(CorvelTheme.accent, 0.05)
-                                                       : "transparent"
+                                required property int index
+                                required property var modelData
 
-                            Row {
-                                id: line
+                                width: rows.width
+                                height: 56
+                                color: row.index % 2 === 0 ? CorvelTheme.withOpacity(CorvelTheme.accent, 0.05)
+                                                           : "transparent"
 
-                                x: 20
-                                width: row.width - 40
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 18
+                                Row {
+                                    id: line
 
-                                Text {
-                                    id: number
-
-                                    textFormat: Text.PlainText
+                                    x: 20
+                                    width: row.width - 40
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: row.modelData.number
-                                    font.family: CorvelTheme.monospacedFamily
-                                    font.pixelSize: CorvelTheme.captionSize
-                                    color: CorvelTheme.accent
-                                }
-                                Text {
-                                    textFormat: Text.PlainText
-                                    // A narrow list wraps a line onto a second one.
-                                    width: line.width - number.width - line.spacing
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: row.modelData.text
-                                    wrapMode: Text.WordWrap
-                                    maximumLineCount: 2
-                                    lineHeight: 0.95
-                                    font.family: CorvelTheme.roundedFamily
-                                    font.pixelSize: CorvelTheme.largeSize
-                                    font.weight: Font.Medium
-                                    color: CorvelTheme.primary
+                                    spacing: 18
+
+                                    Text {
+                                        id: number
+
+                                        textFormat: Text.PlainText
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: row.modelData.number
+                                        font.family: CorvelTheme.monospacedFamily
+                                        font.pixelSize: CorvelTheme.captionSize
+                                        color: CorvelTheme.accent
+                                    }
+                                    Text {
+                                        textFormat: Text.PlainText
+                                        // A narrow list wraps a line onto a second one.
+                                        width: line.width - number.width - line.spacing
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: row.modelData.text
+                                        wrapMode: Text.WordWrap
+                                        maximumLineCount: 2
+                                        lineHeight: 0.95
+                                        font.family: CorvelTheme.roundedFamily
+                                        font.pixelSize: CorvelTheme.largeSize
+                                        font.weight: Font.Medium
+                                        color: CorvelTheme.primary
+                                    }
                                 }
                             }
                         }
+                        // qmllint enable unqualified
                     }
-                    // qmllint enable unqualified
                 }
-            }
-            // The overlay scroller: shown while the list moves or the pointer is on it.
-            ScrollBar {
-                id: scroller
+                // The overlay scroller: shown while the list moves or the pointer is on it.
+                ScrollBar {
+                    id: scroller
 
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                size: testList.contentHeight > 0 ? testList.height / testList.contentHeight : 1
-                position: testList.contentHeight > 0 ? testList.contentY / testList.contentHeight : 0
-                policy: ScrollBar.AsNeeded
-                active: scroller.hovered || scroller.pressed || recentlyMoved.running
-                onPositionChanged: {
-                    if (scroller.pressed)
-                        testList.contentY = scroller.position * testList.contentHeight;
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    size: testList.contentHeight > 0 ? testList.height / testList.contentHeight : 1
+                    position: testList.contentHeight > 0 ? testList.contentY / testList.contentHeight : 0
+                    policy: ScrollBar.AsNeeded
+                    active: scroller.hovered || scroller.pressed || recentlyMoved.running
+                    onPositionChanged: {
+                        if (scroller.pressed)
+                            testList.contentY = scroller.position * testList.contentHeight;
+                    }
                 }
-            }
-            // Keeps the scroller up for a moment after the list last moved.
-            PauseAnimation {
-                id: recentlyMoved
+                // Keeps the scroller up for a moment after the list last moved.
+                PauseAnimation {
+                    id: recentlyMoved
 
-                duration: 900
+                    duration: 900
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 10
+                    color: "transparent"
+                    border.width: 1
+                    border.color: CorvelTheme.border
+                }
             }
             Rectangle {
-                anchors.fill: parent
+                objectName: "glidePanel"
+                Layout.fillWidth: testArea.columns === 1
+                Layout.preferredWidth: 236
+                Layout.preferredHeight: Math.max(170, glide.implicitHeight + 24)
                 radius: 10
-                color: "transparent"
+                color: CorvelTheme.background
                 border.width: 1
                 border.color: CorvelTheme.border
+
+                GlidePlot {
+                    id: glide
+
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    curve: page.viewModel.glide
+                    // The rest of the panel, once the captions have what they need.
+                    plotHeight: Math.max(56, 170 - 24 - glide.captionsHeight)
+                }
             }
         }
         SymbolLabel {
@@ -295,7 +329,8 @@ SettingsPage {
 
         SymbolLabel {
             Layout.fillWidth: true
-            symbol: "option"
+            objectName: "fineScrollHint"
+            symbol: page.viewModel.fineScrollSymbol
             text: qsTr("Hold Option while scrolling for finer control.")
         }
         CorvelButton {

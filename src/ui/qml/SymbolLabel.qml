@@ -11,12 +11,16 @@ Item {
     property int weight: Font.Normal
     property color color: CorvelTheme.secondary
 
-    implicitWidth: icon.implicitWidth + 6 + words.implicitWidth
+    // Without a symbol, the text alone.
+    readonly property real textX: label.symbol !== "" ? icon.width + 6 : 0
+
+    implicitWidth: label.textX + words.implicitWidth
     implicitHeight: Math.max(icon.implicitHeight, words.implicitHeight)
 
     SymbolImage {
         id: icon
 
+        visible: label.symbol !== ""
         y: Math.max(0, (Math.min(words.implicitHeight, label.size * 1.4) - height) / 2)
         name: label.symbol
         size: label.size
@@ -26,7 +30,7 @@ Item {
         id: words
 
         textFormat: Text.PlainText
-        x: icon.width + 6
+        x: label.textX
         width: label.width - x
         text: label.text
         wrapMode: Text.WordWrap

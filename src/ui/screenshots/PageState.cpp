@@ -6,6 +6,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <QWheelEvent>
+
+#include "core/persistence/SettingsTransfer.h"
+#include "core/scroll/GlidePreview.h"
+#include "platform/Log.h"
 #include "ui/QtText.h"
 #include "ui/settings/SettingsPages.h"
 #include "ui/settings/SettingsViewModel.h"
@@ -73,6 +78,39 @@ void addRules(SimulatedUi& world) {
 // The profile pages are long: their states are pictured whole.
 constexpr int wholePageHeight = 1500;
 
+// The Scrolling page in a feel of its own (the page opens in Balanced, the default).
+PageState scrollingIn(const char* name, ScrollPreset preset) {
+    return {SettingsTab::scrolling, name, [preset](SimulatedUi& world, SettingsWindowController&) {
+                setPermissions(world, true, true);
+                world.state->isEventTapRunning = true;
+                editProfile(world, [preset](DeviceProfile& p) { p.scrollPreset = preset; });
+            }};
+}
+
+// A notch scrolled over the test list: the wheel events the program's glide brings, one per
+// frame of the simulated screen, as the list receives them from the desktop.
+void scrollTestList(SimulatedUi& world, SettingsWindowController& settings) {
+    setPermissions(world, true, true);
+    world.state->isEventTapRunning = true;
+    QCoreApplication::processEvents();
+    QQuickItem* list = findItem(settings.window()->contentItem(), QStringLiteral("scrollTestList"));
+    if (list == nullptr) return;
+    GlidePreview glide;
+    const auto screen = world.platform.screens.mainScreen();
+    glide.compute(world.state->getActiveProfile(), screen ? screen->maximumFramesPerSecond : 60);
+    const QPointF inside(list->width() / 2, list->height() / 2);
+    double shown = 0.0;
+    for (const ScrollPlot::Sample& frame : glide.plot().samples()) {
+        world.platform.runLoop.advanceBy(frame.time - shown);
+        shown = frame.time;
+        if (frame.vertical == 0) continue;
+        QWheelEvent wheel(inside, list->mapToGlobal(inside),
+                          QPoint(0, static_cast<int>(frame.vertical)), QPoint(), Qt::NoButton,
+                          Qt::NoModifier, Qt::ScrollUpdate, false);
+        QCoreApplication::sendEvent(list, &wheel);
+    }
+}
+
 void running(SimulatedUi& world, SettingsWindowController&) {
     setPermissions(world, true, true);
     plugMice(world);
@@ -136,6 +174,19 @@ const std::vector<PageState>& PageState::all() {
                  [](SimulatedUi&, SettingsWindowController& settings) {
                      if (SettingsPages* pages = settings.pages()) pages->preferences.requestReset();
                  }},
+                {SettingsTab::preferences, "imported",
+                 [](SimulatedUi& world, SettingsWindowController& settings) {
+                     // Settings brought in from a file another computer wrote. What the
+                     // transfer logs is the pictures' business only.
+                     const ScopedLogCapture quiet;
+                     const auto file = world.platform.fileSystem.root() / "corvel-settings.json";
+                     SettingsTransfer(*world.state, world.language, world.appearance,
+                                      world.platform.fileSystem)
+                         .exportTo(file);
+                     world.fileChooser.answer = QString::fromStdString(file.string());
+                     if (SettingsPages* pages = settings.pages())
+                         pages->preferences.importSettings();
+                 }},
                 {SettingsTab::scrolling, "paused-per-mouse",
                  [](SimulatedUi& world, SettingsWindowController&) {
                      // A mouse of its own whose profile differs from the defaults.
@@ -193,6 +244,18 @@ const std::vector<PageState>& PageState::all() {
                      // Switched on and allowed, but the tap is not running.
                      setPermissions(world, true, true);
                      world.state->isEventTapRunning = false;
+                 }},
+                scrollingIn("feel-precise", ScrollPreset::balanced),
+                scrollingIn("feel-fluid", ScrollPreset::extreme),
+                {SettingsTab::scrolling, "scrolled", scrollTestList},
+                {SettingsTab::scrolling, "reversed",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     // The wheel reversed: the notch's glide hangs from the zero line.
+                     setPermissions(world, true, true);
+                     world.state->isEventTapRunning = true;
+                     editProfile(world, [](DeviceProfile& p) {
+                         p.invertScrollDirection = !p.invertScrollDirection;
+                     });
                  }},
                 {SettingsTab::devices, "saved-profile",
                  [](SimulatedUi& world, SettingsWindowController& settings) {

@@ -1,5 +1,7 @@
 #include "ui/screenshots/Screenshots.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -133,6 +135,13 @@ QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPo
     app.applyToAllNonAppleMice = !perMouse;
     app.activeDeviceID =
         state == "choose-mouse" ? std::nullopt : std::optional<std::string>("mouse-b");
+    DeviceProfileMap profiles;
+    if (state == "precise" || state == "fluid") {
+        DeviceProfile feel;
+        feel.scrollPreset = state == "precise" ? ScrollPreset::balanced : ScrollPreset::extreme;
+        profiles.emplace(AppSettings::sharedProfileKey, feel);
+    }
+    app.deviceProfiles = std::move(profiles);
     // Where the system says which mouse is in use, the menu marks it.
     app.lastUsedDeviceID = perMouse ? std::optional<std::string>("mouse-a") : std::nullopt;
     // The application used before the quick controls opened has a rule of its own.
@@ -162,7 +171,9 @@ QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPo
     return window;
 }
 
-QStringList Screenshots::renderAll(const QString& directory, QString* error, Wording wording) {
+QStringList Screenshots::renderAll(
+    const QString& directory, QString* error, Wording wording,
+    const std::vector<std::pair<std::string, SetupReport>>& setupStates) {
     QDir dir(directory);
     if (!dir.mkpath(QStringLiteral("."))) {
         if (error) *error = QStringLiteral("Could not create ") + directory;
@@ -181,8 +192,11 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error, Wor
     }
     for (const Variant& variant : variants) {
         SimulatedUi world(wording);
+        // Everything pictured at rest: a glide that changed is drawn whole, not mid-sweep.
+        world.platform.motion.setReduceMotion(true);
         world.language.choice = variant.language;
         world.appearance.choice = variant.appearance;
+        if (!setupStates.empty()) world.platform.setupCheck.report = setupStates.front().second;
         UiEngine ui(world.context());
 
         SettingsWindowController settings(ui);
@@ -222,6 +236,38 @@ QStringList Screenshots::renderAll(const QString& directory, QString* error, Wor
                                                   .arg(QLatin1String(variant.suffix)));
             if (!saveNarrow(world, settings, state, path, error)) return {};
             written << path;
+        }
+        for (const auto& [name, report] : setupStates) {
+            world.platform.setupCheck.report = report;
+            // Where nothing stands between the user and the mice, access is granted and the
+            // service runs, as the report says.
+            const bool accessWorks = std::none_of(report.checks.begin(), report.checks.end(),
+                                                  [](const SetupCheckResult& check) {
+                                                      return check.status == SetupStatus::failed &&
+                                                             check.kind != SetupCheckKind::mice &&
+                                                             check.kind != SetupCheckKind::desktop;
+                                                  });
+            for (const SettingsTab tab : {SettingsTab::permissions, SettingsTab::general}) {
+                PageState{tab, "",
+                          [accessWorks](SimulatedUi& shown, SettingsWindowController&) {
+                              if (!accessWorks) return;
+                              shown.platform.accessibility.trusted = true;
+                              shown.platform.accessibility.listenEventAccess = true;
+                              shown.permissions.checkPermissions();
+                              shown.state->isEventTapRunning = true;
+                          },
+                          0}
+                    .show(world, settings);
+                const QString path = dir.filePath(
+                    QStringLiteral("settings-%1-setup-%2-%3.png")
+                        .arg(qstring(rawValue(tab)), qstring(name), QLatin1String(variant.suffix)));
+                if (!save(*window, path, error)) return {};
+                written << path;
+            }
+        }
+        if (!setupStates.empty()) {
+            world.platform.setupCheck.report = setupStates.front().second;
+            world.permissions.checkSetup();
         }
         if (world.platform.permissionGuide.page("en")) {
             const QString path = dir.filePath(

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
 
+#include "platform/SetupReport.h"
 #include "platform/Wording.h"
 
 class QQuickWindow;
@@ -28,10 +32,13 @@ class Screenshots {
                                                  "SettingsToggleRow", "SettingsChip",
                                                  "SettingsStatTile",  "CorvelLogo"};
 
-    // The pictured states of the quick controls: service active, paused, Accessibility missing;
-    // per-mouse profiles without and with a selected mouse, and with the mouse menu open.
+    // The pictured states of the quick controls: service active (in Balanced, the default, then
+    // in the two other feels), paused, Accessibility missing; per-mouse profiles without and
+    // with a selected mouse; the application used before them with a rule of its own; and with
+    // the mouse menu open.
     static constexpr const char* quickControlsStates[] = {
-        "active", "paused", "setup", "choose-mouse", "mouse", "application", "menu"};
+        "active", "precise", "fluid", "paused", "setup", "choose-mouse", "mouse", "application",
+        "menu"};
 
     // Puts the world in one of those states and shows the popover in it, ready to be grabbed;
     // null when the popover cannot be created.
@@ -40,9 +47,13 @@ class Screenshots {
 
     // The files written, or an empty list with `error` set when the folder cannot be made or a
     // picture cannot be rendered or saved. In a desktop's wording the window of the permissions
-    // guide is pictured too ("permissions-guide-light-en.png").
-    static QStringList renderAll(const QString& directory, QString* error = nullptr,
-                                 Wording wording = Wording::standard);
+    // guide is pictured too ("permissions-guide-light-en.png"). With `setupStates` (named
+    // reports of the platform's setup check) the first is what every page shows, and the
+    // Permissions page and the Overview are pictured in each
+    // ("settings-permissions-setup-no-systemd-dark-es.png").
+    static QStringList renderAll(
+        const QString& directory, QString* error = nullptr, Wording wording = Wording::standard,
+        const std::vector<std::pair<std::string, SetupReport>>& setupStates = {});
 };
 
 }  // namespace corvel

@@ -11,6 +11,7 @@
 #include "ui/QtText.h"
 #include "ui/input/QtKeyCodes.h"
 #include "ui/input/ShortcutLabel.h"
+#include "ui/settings/ButtonNames.h"
 
 namespace corvel {
 namespace {
@@ -45,11 +46,15 @@ QVariantList ButtonsSettingsViewModel::rows() const {
         const bool recording = recording_ == button;
         list.append(QVariantMap{
             {QStringLiteral("button"), button},
-            {QStringLiteral("title"),
-             button == 2 ? text("Middle click") : format("Extra button %d", {button})},
+            {QStringLiteral("title"), ButtonNames::rowTitle(button, context().l10n)},
+            {QStringLiteral("badge"), ButtonNames::badge(button, context().l10n)},
             {QStringLiteral("status"),
              text(gesture ? "Also enabled for gestures" : "Click action only")},
-            {QStringLiteral("accessibleName"), format("Action for button %d", {button})},
+            {QStringLiteral("accessibleName"),
+             context().l10n.wording() == Wording::linuxDesktop
+                 ? qstring(context().l10n.format(
+                       "Action for %@", {ButtonNames::title(button, context().l10n).toStdString()}))
+                 : format("Action for button %d", {button})},
             {QStringLiteral("actionIndex"), static_cast<int>(caseIndex(action))},
             {QStringLiteral("customShortcut"), action == ButtonAction::customShortcut},
             {QStringLiteral("shortcutLabel"),

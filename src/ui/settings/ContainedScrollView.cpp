@@ -56,6 +56,7 @@ void ContainedScrollView::componentComplete() {
 void ContainedScrollView::scrollBy(qreal delta) {
     // Positive deltas scroll toward the top, as for every scroll area.
     setContentY(contentY_ - delta);
+    if (delta != 0) Q_EMIT wheelScrolled(delta);
 }
 
 void ContainedScrollView::wheelEvent(QWheelEvent* event) {

@@ -54,6 +54,9 @@ class ContainedScrollView : public QQuickItem {
     void contentYChanged();
     void contentHeightChanged();
     void lineStepChanged();
+    // Each wheel event over the list, with the pixels it moves it by (positive toward the top),
+    // reached or not at an end.
+    void wheelScrolled(qreal pixels);
 
   protected:
     void wheelEvent(QWheelEvent* event) override;

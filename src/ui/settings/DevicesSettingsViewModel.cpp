@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/permissions/SetupReportText.h"
 #include "ui/QtText.h"
 
 namespace corvel {
@@ -11,16 +12,25 @@ DevicesSettingsViewModel::DevicesSettingsViewModel(const UiContext& context, QOb
     rebuildRows();
 }
 
-bool DevicesSettingsViewModel::sharedSettings() const {
+bool DevicesSettingsViewModel::sharedProfile() const {
     return stateFlag(&AppState::applyToAllNonAppleMice);
 }
 
-void DevicesSettingsViewModel::setSharedSettings(bool shared) {
+void DevicesSettingsViewModel::setSharedProfile(bool shared) {
     setStateFlag(&AppState::applyToAllNonAppleMice, shared);
 }
 
 void DevicesSettingsViewModel::useProfile(const QString& deviceID) {
     if (auto current = state()) current->activeDeviceID = deviceID.toStdString();
+}
+
+QString DevicesSettingsViewModel::emptyAdvice() const {
+    // A mouse that is plugged in but cannot be opened is a setup problem, not a flat battery.
+    const std::string problem =
+        SetupReportText::firstProblem(context().permissions.setupReport.get(), context().l10n);
+    if (problem.empty())
+        return text("If it is already connected, check its power and reconnect it.");
+    return qstring(problem) + QLatin1Char(' ') + text("The Permissions page shows how to fix it.");
 }
 
 std::string DevicesSettingsViewModel::hexID(std::int64_t value) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/permissions/SetupReportText.h"
 #include "ui/QtText.h"
 
 namespace corvel {
@@ -45,8 +46,17 @@ QString GeneralSettingsViewModel::serviceProblem() const {
     if (current && current->runtimeMessage.get()) {
         return qstring(context().l10n.message(*current->runtimeMessage.get()));
     }
+    const std::string problem =
+        SetupReportText::firstProblem(context().permissions.setupReport.get(), context().l10n);
+    if (!problem.empty()) return qstring(problem);
     return text(
         "The mouse service could not start. Check permissions and reopen Corvel if needed.");
+}
+
+QString GeneralSettingsViewModel::permissionProblem() const {
+    const std::string problem =
+        SetupReportText::firstProblem(context().permissions.setupReport.get(), context().l10n);
+    return problem.empty() ? text("Accessibility access needed") : qstring(problem);
 }
 
 QString GeneralSettingsViewModel::connectedMice() const {

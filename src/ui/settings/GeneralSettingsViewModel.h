@@ -19,6 +19,9 @@ class GeneralSettingsViewModel : public corvel::ViewModel {
     Q_PROPERTY(QString heroButtonText READ heroButtonText NOTIFY heroButtonTextChanged)
     Q_PROPERTY(QString attentionCard READ attentionCard NOTIFY attentionCardChanged)
     Q_PROPERTY(QString serviceProblem READ serviceProblem NOTIFY serviceProblemChanged)
+    // What the permission card names as missing: the first check that fails, where the
+    // platform checks the setup, else the permission.
+    Q_PROPERTY(QString permissionProblem READ permissionProblem NOTIFY permissionProblemChanged)
     Q_PROPERTY(QString connectedMice READ connectedMice NOTIFY connectedMiceChanged)
     Q_PROPERTY(QString scrollFeel READ scrollFeel NOTIFY scrollFeelChanged)
     Q_PROPERTY(QString gestures READ gestures NOTIFY gesturesChanged)
@@ -37,6 +40,7 @@ class GeneralSettingsViewModel : public corvel::ViewModel {
     QString attentionCard() const;
     // Why the service is not running: the tap's own message, or a fixed sentence.
     QString serviceProblem() const;
+    QString permissionProblem() const;
     // Mice that are not Apple devices.
     QString connectedMice() const;
     QString scrollFeel() const;
@@ -52,6 +56,7 @@ class GeneralSettingsViewModel : public corvel::ViewModel {
     void heroButtonTextChanged();
     void attentionCardChanged();
     void serviceProblemChanged();
+    void permissionProblemChanged();
     void connectedMiceChanged();
     void scrollFeelChanged();
     void gesturesChanged();

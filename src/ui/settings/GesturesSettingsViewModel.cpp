@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include "models/EnumText.h"
+#include "ui/settings/ButtonNames.h"
 
 namespace corvel {
 namespace {
@@ -35,8 +36,9 @@ ButtonGestureActions actionsOf(const DeviceProfile& profile, int button) {
 
 }  // namespace
 
-QString GesturesSettingsViewModel::buttonLabel(int button, const char* middle) const {
-    return button == 2 ? text(middle) : format("Button %d", {button});
+QString GesturesSettingsViewModel::buttonLabel(int button, bool full) const {
+    return full ? ButtonNames::title(button, context().l10n)
+                : ButtonNames::shortTitle(button, context().l10n);
 }
 
 QVariantList GesturesSettingsViewModel::gestureButtons() const {
@@ -45,7 +47,7 @@ QVariantList GesturesSettingsViewModel::gestureButtons() const {
     for (int button = firstCheckbox; button <= lastCheckbox; ++button) {
         list.append(QVariantMap{
             {QStringLiteral("button"), button},
-            {QStringLiteral("label"), buttonLabel(button, "Middle")},
+            {QStringLiteral("label"), buttonLabel(button, false)},
             {QStringLiteral("checked"), contains(current.gestureButtonNumbers, button)}});
     }
     return list;
@@ -70,7 +72,7 @@ QVariantList GesturesSettingsViewModel::segments() const {
     QVariantList list;
     for (int button : profile().gestureButtonNumbers) {
         list.append(QVariantMap{{QStringLiteral("button"), button},
-                                {QStringLiteral("label"), buttonLabel(button, "Middle button")}});
+                                {QStringLiteral("label"), buttonLabel(button, true)}});
     }
     return list;
 }

@@ -86,7 +86,7 @@ class GesturesSettingsViewModel : public corvel::ProfilePageViewModel {
     // Keeps the selection on a gesture button of the profile in force: the first one when it
     // is not, 2 when there is none.
     void synchronizeButton();
-    QString buttonLabel(int button, const char* middle) const;
+    QString buttonLabel(int button, bool full) const;
 
     int selectedButton_ = 2;
     bool showPanTuning_ = false;

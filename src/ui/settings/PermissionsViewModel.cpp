@@ -3,8 +3,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "core/permissions/SetupReportText.h"
 #include "platform/Log.h"
 #include "ui/QtText.h"
+#include "ui/settings/GuideDocument.h"
+#include "ui/theme/FontTable.h"
 
 namespace corvel {
 
@@ -25,6 +28,15 @@ bool PermissionsViewModel::serviceRunning() const {
     return current && current->isEventTapRunning.get();
 }
 
+QString PermissionsViewModel::serviceStatus() const {
+    QString status = runtimeStatus();
+    if (isEnabled() && !serviceRunning()) {
+        const std::string problem = SetupReportText::firstProblem(report(), context().l10n);
+        if (!problem.empty()) status += QStringLiteral(" — ") + qstring(problem);
+    }
+    return status;
+}
+
 QString PermissionsViewModel::accessibilityDescription() const {
     if (hasGuide() && accessibilityGranted() &&
         context().services.permissionGuide.helperInstalled())
@@ -37,7 +49,77 @@ bool PermissionsViewModel::hasGuide() const {
 }
 
 QString PermissionsViewModel::installCommand() const {
+    const SetupReport& found = report();
+    if (const SetupCheckResult* failed = found.firstFailed();
+        failed && failed->fix && !failed->fix->command.empty())
+        return qstring(failed->fix->command);
+    // Where the platform checks the setup and nothing is to mend, the check itself is what to
+    // run: it also tells what a step without a command means.
+    if (!found.checks.empty()) return QStringLiteral("corvel --check");
     return qstring(context().services.permissionGuide.installCommand());
+}
+
+const SetupReport& PermissionsViewModel::report() const {
+    return context().permissions.setupReport.get();
+}
+
+namespace {
+
+const char* statusSymbol(SetupStatus status) {
+    switch (status) {
+        case SetupStatus::passed:
+            return "checkmark.circle.fill";
+        case SetupStatus::warning:
+            return "info.circle";
+        case SetupStatus::failed:
+            return "lock.circle";
+        case SetupStatus::unchecked:
+            break;
+    }
+    return "circle";
+}
+
+}  // namespace
+
+QVariantList PermissionsViewModel::checkRows(std::initializer_list<SetupCheckKind> kinds) const {
+    const L10n& l10n = context().l10n;
+    QVariantList rows;
+    for (const SetupCheckKind kind : kinds) {
+        const SetupCheckResult* check = report().find(kind);
+        if (check == nullptr) continue;
+        QStringList details;
+        for (const UserMessage& detail : check->details)
+            details.append(qstring(l10n.message(detail)));
+        const bool mend = check->fix && check->status != SetupStatus::passed;
+        rows.append(QVariantMap{
+            {QStringLiteral("kind"), qstring(std::string(rawValue(kind)))},
+            {QStringLiteral("title"), text(SetupReportText::titleKey(kind))},
+            {QStringLiteral("status"), qstring(std::string(rawValue(check->status)))},
+            {QStringLiteral("symbol"), QString::fromLatin1(statusSymbol(check->status))},
+            {QStringLiteral("summary"), qstring(l10n.message(check->summary))},
+            {QStringLiteral("details"), details},
+            {QStringLiteral("fixText"), mend ? qstring(l10n.message(check->fix->text)) : QString()},
+            {QStringLiteral("command"), mend ? qstring(check->fix->command) : QString()}});
+    }
+    return rows;
+}
+
+QVariantList PermissionsViewModel::accessChecks() const {
+    return checkRows({SetupCheckKind::broker, SetupCheckKind::access, SetupCheckKind::uinput,
+                      SetupCheckKind::mice});
+}
+
+QVariantList PermissionsViewModel::desktopChecks() const {
+    return checkRows({SetupCheckKind::desktop});
+}
+
+bool PermissionsViewModel::checking() const {
+    return context().permissions.checkingSetup.get();
+}
+
+QString PermissionsViewModel::guideSection() const {
+    const SetupCheckResult* failed = report().firstFailed();
+    return failed ? qstring(std::string(rawValue(failed->kind))) : QString();
 }
 
 QString PermissionsViewModel::guideText() const {
@@ -51,8 +133,25 @@ QString PermissionsViewModel::guideText() const {
     return qstring(*read.value);
 }
 
+QVariantList PermissionsViewModel::guideBlocks() const {
+    return GuideDocument::blocks(guideText(), qstring(std::string(FontTable::monospaced)));
+}
+
+QString PermissionsViewModel::guideProblem() const {
+    std::string problem = SetupReportText::firstProblem(report(), context().l10n);
+    // A step to take rather than a command to run is said with the problem.
+    if (const SetupCheckResult* failed = report().firstFailed();
+        failed && failed->fix && failed->fix->command.empty())
+        problem += ' ' + context().l10n.message(failed->fix->text);
+    return qstring(problem);
+}
+
 void PermissionsViewModel::copyInstallCommand() const {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(installCommand());
+    copyCommand(installCommand());
+}
+
+void PermissionsViewModel::copyCommand(const QString& command) const {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(command);
 }
 
 PermissionsViewModel::Answers PermissionsViewModel::answers() const {
@@ -60,21 +159,45 @@ PermissionsViewModel::Answers PermissionsViewModel::answers() const {
 }
 
 QString PermissionsViewModel::checkFeedback() const {
+    if (reportBefore_) {
+        if (!reportAfter_) return text("Checking…");
+        return qstring(SetupReportText::changes(*reportBefore_, *reportAfter_, context().l10n));
+    }
     return unchangedAnswers_ ? text("Nothing has changed yet.") : QString();
 }
 
 void PermissionsViewModel::stateDidChange() {
     // An answer that moved is feedback enough: the cards show it.
     if (unchangedAnswers_ && *unchangedAnswers_ != answers()) unchangedAnswers_.reset();
+    if (reportBefore_ && !reportAfter_ && !checking()) reportAfter_ = report();
+    // A later report than the one told about speaks for itself in the rows.
+    if (reportAfter_ && !(*reportAfter_ == report())) {
+        reportBefore_.reset();
+        reportAfter_.reset();
+    }
 }
 
 void PermissionsViewModel::appeared() {
     unchangedAnswers_.reset();
+    reportBefore_.reset();
+    reportAfter_.reset();
     context().permissions.checkPermissions();
+    context().permissions.checkSetup();
     notifyChanges();
 }
 
 void PermissionsViewModel::checkAgain() {
+    // Where the platform checks the setup, the check tells what changed, once it has answered.
+    if (!report().checks.empty() || checking()) {
+        unchangedAnswers_.reset();
+        reportBefore_ = report();
+        reportAfter_.reset();
+        context().permissions.checkPermissions();
+        context().permissions.checkSetup();
+        stateDidChange();
+        notifyChanges();
+        return;
+    }
     const Answers before = answers();
     context().permissions.checkPermissions();
     if (answers() == before) {

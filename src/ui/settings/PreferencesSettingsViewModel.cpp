@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include <QPointer>
+
 #include "ui/QtText.h"
 
 namespace corvel {
@@ -118,6 +120,63 @@ void PreferencesSettingsViewModel::setSharedProfile(bool shared) {
 
 void PreferencesSettingsViewModel::appeared() {
     setShowResetConfirmation(false);
+    transferMessage_.reset();
+    transferFailed_ = false;
+    notifyChanges();
+}
+
+QString PreferencesSettingsViewModel::transferMessage() const {
+    return transferMessage_ ? qstring(context().l10n.message(*transferMessage_)) : QString();
+}
+
+void PreferencesSettingsViewModel::exportSettings() {
+    chooseThen(
+        {FileChooser::Mode::save, text("Export settings"), text("Export"),
+         QStringLiteral("corvel-settings.json"), text("Corvel settings"), QStringLiteral("*.json")},
+        [](SettingsTransfer& transfer, const std::filesystem::path& path) {
+            return transfer.exportTo(path);
+        },
+        [](const std::filesystem::path& path) {
+            return UserMessage("Your settings were exported to %@.", {path.string()});
+        });
+}
+
+void PreferencesSettingsViewModel::importSettings() {
+    chooseThen(
+        {FileChooser::Mode::open, text("Import settings"), text("Import"), QString(),
+         text("Corvel settings"), QStringLiteral("*.json")},
+        [](SettingsTransfer& transfer, const std::filesystem::path& path) {
+            return transfer.importFrom(path);
+        },
+        [this](const std::filesystem::path& path) {
+            const auto kept = transferOf().keptLocation();
+            return UserMessage("Settings imported from %@. The ones you had before are kept in %@.",
+                               {path.string(), kept ? kept->string() : std::string()});
+        });
+}
+
+void PreferencesSettingsViewModel::chooseThen(
+    const FileChooser::Request& request,
+    std::function<Status(SettingsTransfer&, const std::filesystem::path&)> transfer,
+    std::function<UserMessage(const std::filesystem::path&)> succeeded) {
+    FileChooser* chooser = context().fileChooser;
+    if (chooser == nullptr || !state()) return;
+    QPointer<PreferencesSettingsViewModel> self(this);
+    chooser->choose(request, [self, transfer = std::move(transfer),
+                              succeeded = std::move(succeeded)](std::optional<QString> chosen) {
+        if (!self || !chosen || !self->state()) return;
+        const std::filesystem::path path = chosen->toStdString();
+        SettingsTransfer transferring = self->transferOf();
+        const Status result = transfer(transferring, path);
+        self->transferFailed_ = !result.ok();
+        self->transferMessage_ = result.ok() ? succeeded(path) : result.message;
+        self->notifyChanges();
+    });
+}
+
+SettingsTransfer PreferencesSettingsViewModel::transferOf() const {
+    return SettingsTransfer(*state(), context().language, context().appearance,
+                            context().services.fileSystem);
 }
 
 void PreferencesSettingsViewModel::openLoginItems() {

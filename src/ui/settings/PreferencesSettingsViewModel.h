@@ -4,12 +4,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "core/persistence/SettingsTransfer.h"
 #include "ui/ViewModel.h"
 
 namespace corvel {
 
 // The Preferences page: language, appearance, launch at login (with the login item's message),
-// shared or per-mouse profiles, and the reset of every mouse setting behind a confirmation.
+// shared or per-mouse profiles, the export and import of every setting (through the desktop's
+// file chooser) with what came of the last one, and the reset of every mouse setting behind a
+// confirmation.
 class PreferencesSettingsViewModel : public corvel::ViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -31,6 +38,11 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
                    pauseInFullScreenChanged)
     Q_PROPERTY(
         bool showResetConfirmation READ showResetConfirmation NOTIFY showResetConfirmationChanged)
+    // Whether a file chooser is there to ask with: without one the buttons are not offered.
+    Q_PROPERTY(bool canTransfer READ canTransfer CONSTANT)
+    // What came of the last export or import, in the current language; empty before one.
+    Q_PROPERTY(QString transferMessage READ transferMessage NOTIFY transferMessageChanged)
+    Q_PROPERTY(bool transferFailed READ transferFailed NOTIFY transferFailedChanged)
 
   public:
     explicit PreferencesSettingsViewModel(const UiContext& context, QObject* parent = nullptr);
@@ -64,6 +76,9 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     void setPauseInFullScreen(bool on);
 
     bool showResetConfirmation() const { return showResetConfirmation_; }
+    bool canTransfer() const { return context().fileChooser != nullptr; }
+    QString transferMessage() const;
+    bool transferFailed() const { return transferFailed_; }
 
     // The page is shown: nothing of an earlier visit is asked again.
     Q_INVOKABLE void appeared();
@@ -74,6 +89,10 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     Q_INVOKABLE void confirmReset();
     // "Cancel", or the dialog dismissed: nothing changes.
     Q_INVOKABLE void cancelReset();
+    // "Export settings…": asks where, then writes every setting there.
+    Q_INVOKABLE void exportSettings();
+    // "Import settings…": asks which file, then puts it in force or says why not.
+    Q_INVOKABLE void importSettings();
 
   Q_SIGNALS:
     void languageTitlesChanged();
@@ -87,11 +106,21 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     void loginItemsTitleChanged();
     void sharedProfileChanged();
     void showResetConfirmationChanged();
+    void transferMessageChanged();
+    void transferFailedChanged();
 
   private:
     void setShowResetConfirmation(bool shown);
+    // The transfer on the live state; only while the state exists.
+    SettingsTransfer transferOf() const;
+    // Asks for a file, then runs `transfer` on it unless the page went meanwhile.
+    void chooseThen(const FileChooser::Request& request,
+                    std::function<Status(SettingsTransfer&, const std::filesystem::path&)> transfer,
+                    std::function<UserMessage(const std::filesystem::path&)> succeeded);
 
     bool showResetConfirmation_ = false;
+    std::optional<UserMessage> transferMessage_;
+    bool transferFailed_ = false;
 };
 
 }  // namespace corvel

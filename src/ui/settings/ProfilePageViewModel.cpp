@@ -104,10 +104,12 @@ QString ProfilePageViewModel::format(std::string_view key,
 }
 
 void ProfilePageViewModel::resetMembers(std::initializer_list<std::string_view> members) {
-    editActiveProfile([members](DeviceProfile& profile) {
+    const auto current = state();
+    const DeviceProfile defaults = current ? current->defaultProfile() : DeviceProfile::defaults();
+    editActiveProfile([members, &defaults](DeviceProfile& profile) {
         const auto reset = [&](const auto& member) {
             if (std::find(members.begin(), members.end(), member.name) != members.end()) {
-                profile.*member.field = DeviceProfile::defaults().*member.field;
+                profile.*member.field = defaults.*member.field;
             }
         };
         std::apply([&](const auto&... member) { (reset(member), ...); }, profileMembers);

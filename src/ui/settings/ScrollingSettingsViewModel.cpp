@@ -16,6 +16,20 @@ constexpr std::array<std::string_view, 4> testTexts{
 
 }  // namespace
 
+ScrollingSettingsViewModel::ScrollingSettingsViewModel(const UiContext& context, QObject* parent)
+    : ProfilePageViewModel(context, parent), glide_(context) {
+    glide_.follow(profile());
+}
+
+void ScrollingSettingsViewModel::stateDidChange() {
+    ProfilePageViewModel::stateDidChange();
+    glide_.follow(profile());
+}
+
+QString ScrollingSettingsViewModel::fineScrollSymbol() const {
+    return context().l10n.wording() == Wording::standard ? QStringLiteral("option") : QString();
+}
+
 void ScrollingSettingsViewModel::restoreDefaults() {
     resetMembers({"smoothness", "invertScrollDirection", "scrollPreset", "scrollPresetStrength"});
 }

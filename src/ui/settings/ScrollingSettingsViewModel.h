@@ -5,13 +5,14 @@
 #include <QString>
 #include <QVariantList>
 
+#include "ui/settings/GlideCurve.h"
 #include "ui/settings/ProfilePageViewModel.h"
 
 namespace corvel {
 
 // The Scrolling page: the feel presets, scroll distance, smoothness and the wheel direction
-// (settings of the profile in force), "Restore defaults", and the texts of the test area below
-// them.
+// (settings of the profile in force), "Restore defaults", and the test area below them with the
+// glide of one notch beside the list.
 // The base is named with its namespace so the QML tooling finds the banner's properties.
 class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
     Q_OBJECT
@@ -25,11 +26,16 @@ class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
     // the window, which are made anew on each visit.
     Q_PROPERTY(
         qreal testPosition READ testPosition WRITE setTestPosition NOTIFY testPositionChanged)
+    // One notch with the profile in force, and the test list's scrolls drawn over it.
+    Q_PROPERTY(corvel::GlideCurve* glide READ glide CONSTANT)
+    // The symbol beside the fine-scrolling hint: the Option key's, where the keyboard has one;
+    // none on Linux, whose keyboards say Alt.
+    Q_PROPERTY(QString fineScrollSymbol READ fineScrollSymbol CONSTANT)
 
   public:
     static constexpr int testRowCount = 24;
 
-    using ProfilePageViewModel::ProfilePageViewModel;
+    explicit ScrollingSettingsViewModel(const UiContext& context, QObject* parent = nullptr);
 
     // The scroll fields back to their defaults; every other field stays.
     Q_INVOKABLE void restoreDefaults();
@@ -37,15 +43,21 @@ class ScrollingSettingsViewModel : public corvel::ProfilePageViewModel {
     QString testNotice() const;
     QVariantList testRows() const;
     qreal testPosition() const { return testPosition_; }
+    QString fineScrollSymbol() const;
     void setTestPosition(qreal position);
+    GlideCurve* glide() { return &glide_; }
 
   Q_SIGNALS:
     void testNoticeChanged();
     void testRowsChanged();
     void testPositionChanged();
 
+  protected:
+    void stateDidChange() override;
+
   private:
     qreal testPosition_ = 0;
+    GlideCurve glide_;
 };
 
 }  // namespace corvel

@@ -12,6 +12,7 @@
 #include "core/persistence/PersistenceManager.h"
 #include "models/AppState.h"
 #include "ui/UiContext.h"
+#include "ui/sim/ScriptedFileChooser.h"
 
 namespace corvel {
 
@@ -35,9 +36,12 @@ struct SimulatedUi {
     L10n l10n{language, platform.languages,
               TranslationTables::loadShipped(PosixFileSystem{}, platform.wording)};
     AppAppearance appearance{platform.userDefaults};
-    PermissionsManager permissions{platform.accessibility, platform.settingsLocations};
+    PermissionsManager permissions{platform.accessibility, platform.settingsLocations,
+                                   &platform.setupCheck};
     std::shared_ptr<AppState> state = std::make_shared<AppState>(
-        std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n);
+        std::make_unique<PersistenceManager>(platform.fileSystem), platform.loginItems, l10n,
+        DeviceProfile::defaultsFor(platform.profileDefaults));
+    ScriptedFileChooser fileChooser;
 
     static std::unique_ptr<SimPlatform> makePlatform(Wording wording) {
         auto made = std::make_unique<SimPlatform>();
@@ -52,12 +56,13 @@ struct SimulatedUi {
                     made->permissionGuide.pages[code] = *page;
             }
             made->settingsLocations.place = LoginItemsPlace::startupApplications;
+            made->profileDefaults = ProfileDefaults::linuxDesktop();
         }
         return made;
     }
 
     UiContext context() {
-        return {platform.services(), language, l10n, state, permissions, appearance};
+        return {platform.services(), language, l10n, state, permissions, appearance, &fileChooser};
     }
 };
 

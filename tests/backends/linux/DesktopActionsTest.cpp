@@ -69,12 +69,14 @@ TEST(DesktopBindings, OverridesNameTheirBadLines) {
         "showDesktop =\n"
         "warpDrive = <Super>w\n"
         "launchpad <Super>a\n"
-        "appExpose = <Hyper>x\n",
+        "appExpose = <Hyper>x\n"
+        "previous-workspace = <Super>Page_Up\n",
         problems);
     EXPECT_EQ(overrides[0], std::optional<std::optional<KeyChord>>(chord(121, {super})));
     EXPECT_EQ(overrides[static_cast<std::size_t>(DesktopAction::showDesktop)],
               std::optional<std::optional<KeyChord>>(std::optional<KeyChord>{}));
-    EXPECT_FALSE(overrides[static_cast<std::size_t>(DesktopAction::previousSpace)]);
+    EXPECT_EQ(overrides[static_cast<std::size_t>(DesktopAction::previousSpace)],
+              std::optional<std::optional<KeyChord>>(chord(0x74, {super})));
     EXPECT_FALSE(overrides[static_cast<std::size_t>(DesktopAction::launchpad)]);
     EXPECT_EQ(problems, (std::vector<std::string>{
                             "line 5: unknown action \"warpDrive\"",

@@ -120,11 +120,13 @@ struct StalledWorld : RoutedLinuxWorld {
         supervisor->stop();  // the test makes the checks itself
     }
 
-    // The loop misses its beat for longer than the supervisor allows; whatever the mouse sends
-    // from then on is stamped after the trip.
+    // Input comes and the loop leaves it unread for longer than the supervisor allows;
+    // whatever the mouse sends from then on is stamped after the trip.
     bool stall() {
+        input.clock().advance(0.001);
+        const double waitingSince = input.clock().now();
         input.clock().advance(StallSupervisor::maxSilence + 0.05);
-        const bool tripped = supervisor->check();
+        const bool tripped = supervisor->check(waitingSince);
         input.clock().advance(0.01);
         return tripped;
     }
@@ -177,7 +179,7 @@ TEST(LinuxEndToEnd, AButtonHeldThroughAStallIsReleasedOnTheCopyOnce) {
     // release, and takes the mouse again now that nothing is pressed.
     w.mouse.node->send({{EV_KEY, BTN_LEFT, 0}});
     w.pump();
-    w.events->heartbeat();
+    w.events->drainAll();
     EXPECT_EQ(w.cloneButtons(),
               (std::vector<RawEvent>{{EV_KEY, BTN_LEFT, 1}, {EV_KEY, BTN_LEFT, 0}}));
     EXPECT_TRUE(w.mouse.node->grabbed());
@@ -196,7 +198,7 @@ TEST(LinuxEndToEnd, AStalledLoopLetsTheMouseGoUntilItComesBack) {
     // The loop comes back: the button is still down, so the hold stays and the grab waits for
     // the button to come up; that release reaches the desktop directly, and once the mouse is
     // taken again the router hears that input went past it, and ends the hold.
-    w.events->heartbeat();
+    w.events->drainAll();
     EXPECT_TRUE(w.manager->gestureManager().activeGestureButton());
     EXPECT_FALSE(w.mouse.node->grabbed());
     w.mouse.node->send({{EV_KEY, BTN_MIDDLE, 0}});
@@ -210,19 +212,35 @@ TEST(LinuxEndToEnd, AStalledLoopLetsTheMouseGoUntilItComesBack) {
     EXPECT_TRUE(w.manager->gestureManager().activeGestureButton());
 }
 
+// A mouse plugged in and grabbed after the supervisor let go, before the loop took the trip,
+// was never let go of: it stays grabbed and routed, not taken for one another program holds.
+TEST(LinuxEndToEnd, AMouseGrabbedBetweenATripAndTheLoopsReturnStaysRouted) {
+    StalledWorld w;
+    ASSERT_TRUE(w.stall());
+    auto second = w.addMouse({.name = "Second Mouse"}, 9, true);
+    w.pump();
+    EXPECT_TRUE(second.node->grabbed());
+    EXPECT_TRUE(w.mouse.node->grabbed());  // the first is taken again
+    second.node->send({{EV_KEY, BTN_MIDDLE, 1}});
+    w.pump();
+    EXPECT_TRUE(w.manager->gestureManager().activeGestureButton());
+    for (const std::string& line : w.log.lines())
+        EXPECT_EQ(line.find("held by another program"), std::string::npos) << line;
+}
+
 TEST(LinuxEndToEnd, ThreeStallsInAMinuteLeaveTheMouseWithTheDesktop) {
     StalledWorld w;
     for (int trip = 1; trip <= 3; ++trip) {
         SCOPED_TRACE(trip);
         ASSERT_TRUE(w.stall());
-        w.events->heartbeat();
+        w.events->drainAll();
         w.pump();
         EXPECT_EQ(w.mouse.node->grabbed(), trip < 3);
     }
     // The tap is lost: the router stops and the user reads why instead of the permission
     // sentence; every later start is refused with the same reason.
     EXPECT_FALSE(w.state->isEventTapRunning.get());
-    const UserMessage reason(std::string(LinuxEventServices::releasedForGoodMessage));
+    const UserMessage reason(std::string(StallPolicy::releasedForGoodMessage));
     EXPECT_EQ(w.state->runtimeMessage.get(), reason);
     w.manager->start();
     EXPECT_FALSE(w.state->isEventTapRunning.get());
@@ -237,7 +255,7 @@ TEST(LinuxEndToEnd, StallsFurtherApartThanAMinuteDoNotAddUp) {
     for (int trip = 0; trip < 4; ++trip) {
         ASSERT_TRUE(w.stall());
         w.input.clock().advance(30);  // two trips a minute, never three
-        w.events->heartbeat();
+        w.events->drainAll();
         w.pump();
     }
     EXPECT_TRUE(w.mouse.node->grabbed());

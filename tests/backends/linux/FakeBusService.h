@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "support/ThreadHandOff.h"
+
 namespace corvel::test {
 
 // A service as far as its callers see it: it owns `name` on the bus and answers the method
@@ -30,6 +32,7 @@ class FakeBusService {
             return;
         }
         g_dbus_connection_set_exit_on_close(connection_, FALSE);
+        handOver(this);
         filter_ = g_dbus_connection_add_filter(connection_, &FakeBusService::filter, this, nullptr);
         GVariant* owned = g_dbus_connection_call_sync(
             connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
@@ -45,7 +48,9 @@ class FakeBusService {
     ~FakeBusService() {
         if (!connection_) return;
         g_dbus_connection_remove_filter(connection_, filter_);
+        // A filter already running finishes before the connection's thread closes it.
         g_dbus_connection_close_sync(connection_, nullptr, nullptr);
+        takeOver(this);
         g_object_unref(connection_);
     }
     FakeBusService(const FakeBusService&) = delete;
@@ -54,6 +59,7 @@ class FakeBusService {
   private:
     static GDBusMessage* filter(GDBusConnection* connection, GDBusMessage* message,
                                 gboolean incoming, gpointer data) {
+        const HandedOver handed(data);
         auto* self = static_cast<FakeBusService*>(data);
         if (!incoming ||
             g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/linux/LinuxBackend.h"
+#include "backends/linux/PixelsPerNotchSetting.h"
 #include "backends/sim/SimUserDefaults.h"
 #include "platform/Log.h"
 
@@ -95,9 +95,9 @@ TEST(HiResScrollEncoder, PixelsPerNotchSettingAcceptsOnlyPlausibleNumbers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("(none)"));
         SimUserDefaults defaults;
-        if (c.stored) defaults.setString(std::string(LinuxBackend::pixelsPerNotchKey), *c.stored);
+        if (c.stored) defaults.setString(std::string(PixelsPerNotchSetting::key), *c.stored);
         ScopedLogCapture log;
-        EXPECT_EQ(LinuxBackend::pixelsPerNotchSetting(defaults), c.expected);
+        EXPECT_EQ(PixelsPerNotchSetting::read(defaults), c.expected);
         EXPECT_EQ(log.lines().size(), c.complains ? 1u : 0u);
     }
 }

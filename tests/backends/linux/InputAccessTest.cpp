@@ -132,8 +132,12 @@ TEST(LinuxInputAccess, ASessionSentToTheBackgroundLosesTheTapAndTakesTheMouseAga
     w.pump();
     EXPECT_TRUE(w.state->isEventTapRunning.get());
     EXPECT_FALSE(w.state->runtimeMessage.get());
-    EXPECT_TRUE(w.mouse.node->grabbed());
     EXPECT_EQ(w.scripted.leased, 1);
+    // The buttons pressed before are still down: the mouse is taken once they are up.
+    EXPECT_FALSE(w.mouse.node->grabbed());
+    w.mouse.node->send({{EV_KEY, BTN_LEFT, 0}, {EV_KEY, BTN_MIDDLE, 0}});
+    w.pump();
+    EXPECT_TRUE(w.mouse.node->grabbed());
     EXPECT_TRUE(w.events->createEventSource(EventSourceState::hidSystem));
 }
 
@@ -230,16 +234,13 @@ TEST(LinuxAccessibility, GrantsOnlyWhatIsReallyThere) {
         {"broker withholds (inactive session)", uinput, Standing{false, false}, false, false},
     };
     for (const Case& c : cases) {
-        LinuxAccessibility accessibility(nullptr, c.uinputPath, (folder / "socket").string());
+        LinuxAccessibility accessibility(nullptr, c.uinputPath);
         int changes = 0;
         auto token = accessibility.answersChanged.subscribe([&] { ++changes; });
         if (c.broker) accessibility.setBrokerStanding(*c.broker);
         EXPECT_EQ(accessibility.isTrusted(false), c.accessibility) << c.name;
         EXPECT_EQ(accessibility.preflightListenEventAccess(), c.inputMonitoring) << c.name;
         EXPECT_EQ(changes, c.broker ? 1 : 0) << c.name;
-        const auto route = accessibility.inputAccessRoute();
-        ASSERT_TRUE(route);
-        EXPECT_FALSE(route->brokerInstalled) << c.name;  // no socket there
     }
     std::filesystem::remove_all(folder);
 }

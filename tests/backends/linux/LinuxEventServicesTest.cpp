@@ -189,7 +189,9 @@ TEST(LinuxEventServices, BadDevicesAreSaidClearly) {
               (std::vector<std::string>{
                   "⚠️ The mouse at /dev/input/event5 is held by another program; Corvel takes "
                   "it once that program lets go",
-                  "⚠️ The mouse at /dev/input/event6 disappeared before it could be opened"}));
+                  "🖱️ /dev/input/event5: ungrabbed → settle → busy",
+                  "⚠️ The mouse at /dev/input/event6 disappeared before it could be opened",
+                  "🖱️ /dev/input/event7: ungrabbed → settle → grabbed"}));
 }
 
 TEST(LinuxEventServices, AMouseAnotherProgramHeldIsTakenOnceThatProgramLetsGo) {
@@ -201,13 +203,38 @@ TEST(LinuxEventServices, AMouseAnotherProgramHeldIsTakenOnceThatProgramLetsGo) {
     auto tap = w.events->createSessionTap(~EventMask{0}, handler);
     w.pump();
     EXPECT_FALSE(mouse.node->grabbed());
+    // What the setup check names while it waits.
+    EXPECT_EQ(w.events->busyMouseNames(), std::vector<std::string>{"Test Wheel Mouse"});
     mouse.node->setHeldByAnotherProgram(false);
-    w.events->heartbeat();  // too soon to ask again
+    w.wait(GrabbedMouse::busyRetryInterval / 2);  // too soon to ask again
     EXPECT_FALSE(mouse.node->grabbed());
-    w.input.clock().advance(GrabbedMouse::busyRetryInterval);
-    w.events->heartbeat();
+    w.wait(GrabbedMouse::busyRetryInterval / 2);
     EXPECT_TRUE(mouse.node->grabbed());
-    EXPECT_EQ(w.log.lines().size(), 1u);  // said once
+    // Said once; once it is taken, nothing keeps asking.
+    EXPECT_EQ(w.log.lines(),
+              (std::vector<std::string>{
+                  "⚠️ The mouse at /dev/input/event5 is held by another program; Corvel takes "
+                  "it once that program lets go",
+                  "🖱️ /dev/input/event5: ungrabbed → settle → busy",
+                  "🖱️ /dev/input/event5: busy → settle → grabbed"}));
+    EXPECT_TRUE(w.events->busyMouseNames().empty());
+    EXPECT_EQ(w.platform.runLoop.activeTimerCount(), 0u);
+}
+
+// With the mice grabbed and nothing coming, nothing is due on the loop: it sleeps until a
+// mouse is readable.
+TEST(LinuxEventServices, NothingWakesTheLoopWhileNoInputComes) {
+    LinuxWorld w;
+    auto mouse = w.addMouse();
+    w.start();
+    RecordingHandler handler;
+    auto tap = w.events->createSessionTap(~EventMask{0}, handler);
+    mouse.node->send({{EV_REL, REL_X, 1}});
+    w.pump();
+    ASSERT_TRUE(mouse.node->grabbed());
+    ASSERT_EQ(handler.seen.size(), 1u);
+    EXPECT_EQ(w.platform.runLoop.activeTimerCount(), 0u);
+    EXPECT_EQ(w.platform.runLoop.pendingCount(), 0u);
 }
 
 TEST(LinuxEventServices, WithoutUinputThereIsNoTap) {
@@ -220,8 +247,8 @@ TEST(LinuxEventServices, WithoutUinputThereIsNoTap) {
               UserMessage(std::string(EventTapManager::tapUnavailableMessage)));
     EXPECT_EQ(w.state->runtimeStatus(), "Setup needed");
     EXPECT_EQ(w.log.lines(),
-              (std::vector<std::string>{"❌ /dev/uinput is missing: load the uinput module (see "
-                                        "docs/linux-permissions.md)"}));
+              (std::vector<std::string>{"❌ /dev/uinput is missing: load the uinput module (sudo "
+                                        "modprobe uinput)"}));
 }
 
 TEST(LinuxEventServices, ResyncsThroughLibevdevAfterDroppedEvents) {

@@ -104,6 +104,12 @@ struct LinuxWorld {
         platform.runLoop.runPending();
     }
 
+    // Time passes for the mice and the loop alike.
+    void wait(double seconds) {
+        input.clock().advance(seconds);
+        platform.runLoop.advanceBy(seconds);
+    }
+
     std::vector<RawEvent> cloneEvents(const std::string& name) {
         return input.uinput().device(name).events;
     }

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/ThreadHandOff.h"
+
 namespace corvel::test {
 
 namespace {
@@ -174,7 +176,7 @@ void FakeEvdevNode::setGone() {
 
 bool FakeEvdevNode::grabbed() const {
     std::lock_guard guard(mutex_);
-    return grabber_ != nullptr;
+    return grabber_ != nullptr && umockdev_ioctl_client_get_connected(grabber_);
 }
 
 int FakeEvdevNode::grabRequests() const {
@@ -193,11 +195,22 @@ std::size_t FakeEvdevNode::pending() const {
 }
 
 gboolean FakeEvdevNode::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+    const HandedOver handed(self);
     return static_cast<FakeEvdevNode*>(self)->ioctl(client);
 }
 
 gboolean FakeEvdevNode::onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+    const HandedOver handed(self);
     return static_cast<FakeEvdevNode*>(self)->read(client);
+}
+
+FakeEvdevNode::~FakeEvdevNode() {
+    releaseGrab();
+}
+
+void FakeEvdevNode::releaseGrab() {
+    if (grabber_) g_object_unref(grabber_);
+    grabber_ = nullptr;
 }
 
 gboolean FakeEvdevNode::ioctl(UMockdevIoctlClient* client) {
@@ -217,14 +230,18 @@ gboolean FakeEvdevNode::ioctl(UMockdevIoctlClient* client) {
         const bool grab = numberArgument(client) != 0;
         if (grab) {
             ++grabRequests_;
-            if (heldElsewhere_ || (grabber_ && grabber_ != client)) {
+            // As evdev: one grab at a time, even by its own holder, and closing the
+            // descriptor that holds it lets go of it.
+            if (grabber_ && !umockdev_ioctl_client_get_connected(grabber_)) releaseGrab();
+            if (heldElsewhere_ || grabber_) {
                 complete(client, -1, EBUSY);
             } else {
-                grabber_ = client;
+                // Held, so that no later open can take its address.
+                grabber_ = static_cast<UMockdevIoctlClient*>(g_object_ref(client));
                 complete(client, 0);
             }
         } else if (grabber_ == client) {
-            grabber_ = nullptr;
+            releaseGrab();
             complete(client, 0);
         } else {
             complete(client, -1, EINVAL);
@@ -302,10 +319,12 @@ gboolean FakeEvdevNode::read(UMockdevIoctlClient* client) {
 // MARK: - uinput
 
 gboolean FakeUinput::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+    const HandedOver handed(self);
     return static_cast<FakeUinput*>(self)->ioctl(client);
 }
 
 gboolean FakeUinput::onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+    const HandedOver handed(self);
     return static_cast<FakeUinput*>(self)->write(client);
 }
 
@@ -396,6 +415,10 @@ MockInput::~MockInput() {
     for (UMockdevIoctlBase* handler : handlers_)
         g_object_unref(handler);
     g_object_unref(testbed_);
+    // The testbed's worker is done with them.
+    takeOver(&uinput_);
+    for (const auto& node : nodes_)
+        takeOver(node.get());
 }
 
 MockInput::Mouse MockInput::addMouse(const MouseSpec& spec, const std::string& parent,
@@ -429,6 +452,7 @@ MockInput::Mouse MockInput::addMouse(const MouseSpec& spec, const std::string& p
     UMockdevIoctlBase* handler = umockdev_ioctl_base_new();
     g_signal_connect(handler, "handle-ioctl", G_CALLBACK(FakeEvdevNode::onIoctl), mouse.node.get());
     g_signal_connect(handler, "handle-read", G_CALLBACK(FakeEvdevNode::onRead), mouse.node.get());
+    handOver(mouse.node.get());
     if (!umockdev_testbed_attach_ioctl(testbed_, mouse.devnode.c_str(), handler, &error)) {
         if (error) g_error_free(error);
         throw std::runtime_error("cannot attach to " + mouse.devnode);
@@ -473,6 +497,7 @@ void MockInput::addUinput() {
     UMockdevIoctlBase* handler = umockdev_ioctl_base_new();
     g_signal_connect(handler, "handle-ioctl", G_CALLBACK(FakeUinput::onIoctl), &uinput_);
     g_signal_connect(handler, "handle-write", G_CALLBACK(FakeUinput::onWrite), &uinput_);
+    handOver(&uinput_);
     if (!umockdev_testbed_attach_ioctl(testbed_, "/dev/uinput", handler, &error)) {
         if (error) g_error_free(error);
         throw std::runtime_error("cannot attach to /dev/uinput");

@@ -64,6 +64,9 @@ class FakeEvdevNode {
   public:
     FakeEvdevNode(MouseSpec spec, const MouseClock& clock)
         : spec_(std::move(spec)), clock_(clock) {}
+    ~FakeEvdevNode();
+    FakeEvdevNode(const FakeEvdevNode&) = delete;
+    FakeEvdevNode& operator=(const FakeEvdevNode&) = delete;
 
     void send(const std::vector<RawEvent>& frame);  // adds SYN_REPORT
     // The kernel's buffer overflowed: SYN_DROPPED is queued and `lost` changes the device's
@@ -84,13 +87,14 @@ class FakeEvdevNode {
     gboolean read(UMockdevIoctlClient* client);
 
     input_event stamped(std::uint16_t type, std::uint16_t code, std::int32_t value) const;
+    void releaseGrab();
 
     MouseSpec spec_;
     const MouseClock& clock_;
     mutable std::mutex mutex_;
     std::deque<input_event> queue_;
     std::bitset<KEY_CNT> keys_;
-    const void* grabber_ = nullptr;
+    UMockdevIoctlClient* grabber_ = nullptr;  // the open that holds the grab
     bool heldElsewhere_ = false;
     bool gone_ = false;
     int grabRequests_ = 0;

@@ -37,7 +37,7 @@ struct TwoProfilesWorld : RoutedLinuxWorld {
 
     TwoProfilesWorld() {
         start();
-        events->onInput = [this](const Event& e) { seen.push_back(e); };
+        events->observeInput([this](const Event& e) { seen.push_back(e); });
         LinuxHidService hid(*mice, platform.runLoop);
         auto manager = hid.createManager();
         manager->setDeviceMatching({{1, 2}});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -91,6 +93,53 @@ TEST(SessionRecorder, ARecordedSessionReplaysToTheSameOutput) {
     EXPECT_EQ(lines, 8u);  // screens, the mouse, and six events
     ASSERT_FALSE(live.empty());
     EXPECT_EQ(scrolls(replayed), live);
+}
+
+// What the file holds now, whatever is still in the stream's buffer.
+std::string onDisk(std::FILE* file) {
+    std::string text;
+    char buffer[4096];
+    const int fd = ::fileno(file);
+    off_t offset = 0;
+    while (true) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return text;
+}
+
+// A crash loses at most the last second: what is recorded reaches the file a second later at
+// the latest, and a quiet recording keeps no timer.
+TEST(SessionRecorder, WhatIsRecordedReachesTheFileWithinASecond) {
+    SimPlatform platform;
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const int fd = ::dup(::fileno(file));
+    std::FILE* reader = ::fdopen(fd, "r");
+    {
+        SessionRecorder recorder(file, platform.clock, platform.screens, &platform.runLoop);
+        const std::string start = onDisk(reader);
+        EXPECT_NE(start.find("\"screens\""), std::string::npos) << "the world at once";
+        EXPECT_EQ(platform.runLoop.pendingCount(), 0U) << "nothing waits: no timer";
+        Event wheel;
+        wheel.type = EventType::scrollWheel;
+        wheel.verticalScroll.lineDelta = 1;
+        recorder.recordEvent(wheel);
+        recorder.recordEvent(wheel);
+        EXPECT_EQ(onDisk(reader), start) << "still in the stream's buffer";
+        platform.runLoop.advanceBy(SessionRecorder::flushInterval - 0.01);
+        EXPECT_EQ(onDisk(reader), start);
+        platform.runLoop.advanceBy(0.01);
+        const std::string flushed = onDisk(reader);
+        EXPECT_NE(flushed.find("\"scrollWheel\""), std::string::npos) << flushed;
+        EXPECT_EQ(platform.runLoop.pendingCount(), 0U);
+        recorder.recordEvent(wheel);
+        recorder.flush();  // before a stop by a signal
+        EXPECT_GT(onDisk(reader).size(), flushed.size());
+    }
+    std::fclose(reader);
 }
 
 // Two mice with their own profiles: the recording names each event's mouse, and replayed from

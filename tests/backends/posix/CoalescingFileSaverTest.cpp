@@ -110,7 +110,8 @@ TEST_F(CoalescingFileSaverTest, QuittingWritesWhatIsPendingBeforeReturning) {
         sim.clock,     sim.runLoop,       sim.fileSystem,        sim.userDefaults, sim.loginItems,
         sim.languages, sim.accessibility, sim.workspace,         sim.feedback,     sim.screens,
         sim.hid,       sim.notifications, sim.settingsLocations, sim.bundle,       sim.motion,
-        saver,         sim.inputLoop,     sim.permissionGuide,   sim.applications, sim.control};
+        saver,         sim.inputLoop,     sim.permissionGuide,   sim.setupCheck,   sim.applications,
+        sim.control};
     CorvelApp program(withSaver, {});
     program.launch();
     runUntil(1);

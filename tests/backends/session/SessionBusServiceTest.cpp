@@ -310,6 +310,42 @@ TEST(BusIntegrationTest, readsAReportDefensively) {
     EXPECT_FALSE(BusIntegration::windowOf({{"pid", 12}})) << "a window that named nothing";
 }
 
+TEST_F(SessionBusServiceTest, exportAndImportReachTheProgramAndSayWhyTheyFailed) {
+    QDBusConnection caller = connect("corvel-test-stranger");
+    const auto transfer = [](const char* method, const QString& path) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QString::fromLatin1(SessionBusService::serviceName),
+            QString::fromLatin1(SessionBusService::objectPath),
+            QString::fromLatin1(SessionBusService::interfaceName), QString::fromLatin1(method));
+        message << path;
+        return message;
+    };
+    const QDBusMessage early = call(caller, transfer("Import", "/home/ana/corvel.json"));
+    EXPECT_EQ(early.errorName(), SessionBusService::failedError);
+    EXPECT_EQ(early.errorMessage(), "Corvel is still starting: try again in a moment.");
+
+    std::vector<std::pair<SessionBusService::Transfer, std::string>> asked;
+    service.setTransferHandler([&](SessionBusService::Transfer what, const std::string& path) {
+        asked.emplace_back(what, path);
+        return what == SessionBusService::Transfer::exportTo
+                   ? Status::success()
+                   : Status::failure("Could not import /home/ana/corvel.json: The file is empty.");
+    });
+    const QDBusMessage exported = call(caller, transfer("Export", "/home/ana/corvel.json"));
+    EXPECT_EQ(exported.type(), QDBusMessage::ReplyMessage) << exported.errorMessage().toStdString();
+    const QDBusMessage imported = call(caller, transfer("Import", "/home/ana/corvel.json"));
+    EXPECT_EQ(imported.errorName(), SessionBusService::failedError);
+    EXPECT_EQ(imported.errorMessage(),
+              "Could not import /home/ana/corvel.json: The file is empty.");
+    // A path of no folder in particular would be the program's own working folder's.
+    const QDBusMessage relative = call(caller, transfer("Export", "corvel.json"));
+    EXPECT_EQ(relative.errorName(), SessionBusService::failedError);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], std::pair(SessionBusService::Transfer::exportTo,
+                                  std::string("/home/ana/corvel.json")));
+    EXPECT_EQ(asked[1].first, SessionBusService::Transfer::importFrom);
+}
+
 }  // namespace
 }  // namespace corvel
 

@@ -7,6 +7,7 @@
 
 #include "backends/sim/SimAccessibility.h"
 #include "backends/sim/SimSettingsLocations.h"
+#include "backends/sim/SimSetupCheck.h"
 #include "backends/sim/SimWorkspace.h"
 
 namespace corvel {
@@ -61,6 +62,62 @@ TEST_F(PermissionsManagerTest, SettingsOpenTheTwoPrivacyLists) {
               (std::vector<std::string>{
                   "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility",
                   "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"}));
+}
+
+SetupReport reportWith(SetupStatus uinput) {
+    return {{{SetupCheckKind::uinput, uinput, UserMessage("uinput"), {}, std::nullopt}}};
+}
+
+// The setup check runs on request and whenever an answer it explains changes; a request while
+// it runs runs it once more afterwards; its report is assigned only when it differs.
+TEST(PermissionsManagerSetupTest, ChecksOnRequestAndAfterEveryChangedAnswerOneAtATime) {
+    SimAccessibility accessibility;
+    SimWorkspace workspace;
+    SimSettingsLocations settings{workspace};
+    SimSetupCheck check;
+    check.answerLater = true;
+    check.report = reportWith(SetupStatus::failed);
+    PermissionsManager permissions{accessibility, settings, &check};
+    int assigned = 0;
+    const Subscription reports =
+        permissions.setupReport.subscribe([&](const SetupReport&) { ++assigned; });
+
+    permissions.checkSetup();
+    EXPECT_TRUE(permissions.checkingSetup.get());
+    permissions.checkSetup();  // while it runs
+    EXPECT_EQ(check.runs, 1);
+    check.answer();
+    EXPECT_EQ(permissions.setupReport.get(), reportWith(SetupStatus::failed));
+    EXPECT_EQ(check.runs, 2) << "once more, after the one under way";
+    EXPECT_TRUE(permissions.checkingSetup.get());
+    check.answer();  // the same report
+    EXPECT_EQ(assigned, 1);
+    EXPECT_FALSE(permissions.checkingSetup.get());
+
+    accessibility.trusted = false;
+    accessibility.listenEventAccess = false;
+    permissions.checkPermissions();  // the same answers as stored: nothing to explain anew
+    EXPECT_EQ(check.runs, 2);
+    accessibility.trusted = true;
+    permissions.checkPermissions();
+    EXPECT_EQ(check.runs, 3);
+    check.report = reportWith(SetupStatus::passed);
+    check.answer();
+    EXPECT_EQ(assigned, 2);
+}
+
+TEST(PermissionsManagerSetupTest, AReportThatComesAfterTheManagerIsGoneIsDropped) {
+    SimAccessibility accessibility;
+    SimWorkspace workspace;
+    SimSettingsLocations settings{workspace};
+    SimSetupCheck check;
+    check.answerLater = true;
+    {
+        PermissionsManager permissions{accessibility, settings, &check};
+        permissions.checkSetup();
+    }
+    check.answer();  // nothing to crash into
+    EXPECT_EQ(check.runs, 1);
 }
 
 }  // namespace

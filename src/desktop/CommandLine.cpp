@@ -128,8 +128,10 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
     const int transfers = (line.exportTo ? 1 : 0) + (line.importFrom ? 1 : 0);
     if (control) {
         if (check || line.record || transfers > 0) {
-            const char* other = check ? "--check" : line.record ? "--record"
-                                                  : line.exportTo ? "--export" : "--import";
+            const char* other = check           ? "--check"
+                                : line.record   ? "--record"
+                                : line.exportTo ? "--export"
+                                                : "--import";
             return refuse("option '" + std::string(other) + "' cannot be used with '" +
                           std::string(nameOf(*control)) + "'");
         }

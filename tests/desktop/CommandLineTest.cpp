@@ -77,7 +77,10 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
          Action::error,
          {},
          "option '--record' cannot be used with '--status'"},
-        {{"--toggle", "--check"}, Action::error, {}, "option '--check' cannot be used with '--toggle'"},
+        {{"--toggle", "--check"},
+         Action::error,
+         {},
+         "option '--check' cannot be used with '--toggle'"},
         {{"--help", "--toggle"}, Action::help},
     };
     for (const Case& c : cases) {

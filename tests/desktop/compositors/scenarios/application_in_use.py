@@ -120,6 +120,12 @@ def application_in_use(desktop):
                        f"corvel --status says: {status}")
         use(desktop, alpha_window)
         expect_in_force(desktop, "alpha-app", False, "alpha again")
+        if desktop.name.startswith("x11"):
+            # On its way to the tray the pointer crosses the panel, which is no application:
+            # the focused window stays in force.
+            desktop.move(20, desktop.screen[1] - 10)
+            desktop.session.run(["xdotool", "mousemove", "30", str(desktop.screen[1] - 12)])
+            expect_in_force(desktop, "alpha-app", False, "over the panel")
     finally:
         for window in (alpha, beta):
             desktop.session.stop(window)

@@ -6,8 +6,12 @@
 // 2. Over a private session bus: a stand-in for KWin (it owns org.kde.KWin and answers the
 //    script calls) sends ReportApplication as our KWin script does, 25 ms apart so that the
 //    gate lets each through; the time until the tracker announces the new application on the
-//    main loop, p50, p99 and max. What follows on the input loop (the routing snapshot) is
-//    not part of it.
+//    main loop, p50, p99 and max.
+// 3. The same reports all the way: the tracker's announcement reaches the central state as the
+//    delegate passes it on, the routing link makes the snapshot with the application in force
+//    and hands it to the input loop (the real one, a thread of its own behind its mailbox),
+//    which adopts it between events; the time from the report's sending to the adoption, p50,
+//    p99 and max.
 #include <benchmark/benchmark.h>
 #include <gio/gio.h>
 
@@ -19,9 +23,18 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
+
+#include "backends/linux/InputThread.h"
+#include "backends/sim/SimLoginItems.h"
+#include "core/routing/RoutingLink.h"
+#include "models/AppState.h"
+#include "models/SettingsStore.h"
+#include "models/TextLookup.h"
 
 #include "backends/qt/QtDescriptorWatcher.h"
 #include "backends/qt/QtRunLoop.h"
@@ -87,6 +100,33 @@ void BM_ReportOnTheMainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportOnTheMainLoop);
 
+// The central state without a file: what the snapshot is made from.
+struct NoFile final : SettingsStore {
+    AppSettings loadSettings() override { return AppSettings::defaults(); }
+    void saveSettings(const AppSettings&) override {}
+};
+struct Keys final : TextLookup {
+    std::string text(std::string_view key) const override { return std::string(key); }
+};
+
+struct Latencies {
+    std::vector<double> values;
+    void print(const char* what, int reports) {
+        std::sort(values.begin(), values.end());
+        if (values.empty()) {
+            std::printf("%s: nothing arrived\n", what);
+            return;
+        }
+        const auto at = [&](double q) {
+            return values[std::min(values.size() - 1, std::size_t(q * double(values.size())))];
+        };
+        std::printf(
+            "%s (over a private session bus, %zu of %d reports): p50 %.3f ms, p99 %.3f ms, "
+            "max %.3f ms\n",
+            what, values.size(), reports, at(0.5), at(0.99), values.back());
+    }
+};
+
 void reportOverTheBus() {
     GTestDBus* bus = g_test_dbus_new(G_TEST_DBUS_NONE);
     g_test_dbus_up(bus);
@@ -107,17 +147,34 @@ void reportOverTheBus() {
         (void)service.start();
         SessionApplicationTracker tracker(runLoop, watcher, &service,
                                           DesktopEntryIndex::forSession(), {});
+        // The central state and the input loop, wired as the program wires them.
+        SimLoginItems loginItems;
+        Keys keys;
+        auto state = std::make_shared<AppState>(std::make_unique<NoFile>(), loginItems, keys);
+        InputThread input(watcher);
+        RoutingLink link(state, input);
+        input.start();
+
         QElapsedTimer clock;
         clock.start();
-        std::vector<double> latencies;
+        Latencies onMain;
+        Latencies inForce;
         qint64 sentAt = 0;
+        std::atomic<qint64> adoptedAt = 0;  // written on the input loop
         std::string expected;
         Subscription heard = tracker.changed().subscribe([&] {
             const auto& application = tracker.application();
             if (sentAt && application && application->id == expected) {
-                latencies.push_back(double(clock.nsecsElapsed() - sentAt) / 1e6);
-                sentAt = 0;
+                onMain.values.push_back(double(clock.nsecsElapsed() - sentAt) / 1e6);
             }
+            state->noteApplicationInForce(application);
+        });
+        std::shared_ptr<RoutingState> routing = link.routing();
+        Subscription adopted;  // made and ended on the input loop, as the router's is
+        input.perform([&] {
+            adopted = routing->switched.subscribe([&](const RoutingState::Switch& change) {
+                if (change.application) adoptedAt = clock.nsecsElapsed();
+            });
         });
         // Until the tracker uses KWin's integration.
         while (tracker.status().integration != TrackerStatus::Integration::kwin ||
@@ -133,25 +190,20 @@ void reportOverTheBus() {
                 QDBusMessage::createMethodCall("org.corvel.Corvel", "/org/corvel/Corvel",
                                                "org.corvel.Corvel1", "ReportApplication");
             call << report;
+            adoptedAt = 0;
             sentAt = clock.nsecsElapsed();
             kwin.send(call);
             const qint64 deadline = clock.elapsed() + 25;
             while (clock.elapsed() < deadline)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (const qint64 adopted = adoptedAt; adopted > sentAt)
+                inForce.values.push_back(double(adopted - sentAt) / 1e6);
+            sentAt = 0;
         }
-        std::sort(latencies.begin(), latencies.end());
-        auto at = [&](double q) {
-            return latencies[std::min(latencies.size() - 1,
-                                      std::size_t(q * double(latencies.size())))];
-        };
-        if (latencies.empty()) {
-            std::printf("report -> application in force on the main loop: nothing arrived\n");
-        } else {
-            std::printf(
-                "report -> application in force on the main loop (over a private session bus, "
-                "%zu of %d reports): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                latencies.size(), reports, at(0.5), at(0.99), latencies.back());
-        }
+        onMain.print("report -> application in force on the main loop", reports);
+        inForce.print("report -> snapshot in force on the input loop", reports);
+        input.perform([&] { adopted.cancel(); });
+        input.stop();
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("kwin"));
     QDBusConnection::disconnectFromBus(QStringLiteral("corvel"));

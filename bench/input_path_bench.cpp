@@ -522,9 +522,10 @@ void printBreakdown(const Measured& corvel, const Measured& bare) {
 
 // What routing reads: the switch on, the default profile.
 std::shared_ptr<RoutingState> routingState() {
+    RoutingState::Settings settings;
+    settings.isEnabled = true;
     return std::make_shared<RoutingState>(
-        std::make_shared<const RoutingState::Settings>(
-            RoutingState::Settings{true, DeviceProfile::defaults(), {}}),
+        std::make_shared<const RoutingState::Settings>(std::move(settings)),
         RoutingState::Reports{});
 }
 
@@ -637,8 +638,9 @@ void BM_InputOnItsOwnThreadBesideTheBareCopy(benchmark::State& state) {
 
         // Each save hands the router a new snapshot of what it reads (the switch stays on).
         const double mainSeconds = mainLoopWork([&](const AppSettings&) {
-            auto next = std::make_shared<const RoutingState::Settings>(
-                RoutingState::Settings{true, DeviceProfile::defaults(), {}});
+            RoutingState::Settings settings;
+            settings.isEnabled = true;
+            auto next = std::make_shared<const RoutingState::Settings>(std::move(settings));
             input.perform(
                 [routing = router.routing, next = std::move(next)] { routing->adopt(next); });
         });

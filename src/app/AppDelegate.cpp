@@ -2,11 +2,15 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "core/devices/DeviceManager.h"
 #include "core/eventtap/EventTapManager.h"
 #include "core/localization/L10n.h"
 #include "models/AppState.h"
 #include "platform/Event.h"
+
+#include <algorithm>
 
 namespace corvel {
 
@@ -18,6 +22,10 @@ AppDelegate::AppDelegate(PlatformServices services, const L10n& l10n, StateFacto
       makeStatusBar_(std::move(makeStatusBar)),
       permissionsManager_(services.accessibility, services.settingsLocations,
                           &services.setupCheck) {}
+
+AppDelegate::~AppDelegate() {
+    services_.control.setRequests(nullptr);
+}
 
 void AppDelegate::applicationDidFinishLaunching() {
     // The triggers hold the delegate weakly; without an owner they would never fire.
@@ -110,17 +118,128 @@ void AppDelegate::installTriggers() {
         });
     // The token ends the poll when the delegate's observers are released.
     observers_.push_back(Subscription([timer = permissionPoll_] { timer->invalidate(); }));
-    // The application in use, as the session's other programs see it.
-    publishApplicationInForce();
+    // The application in use, whose rule counts, and what the session's other programs see and
+    // may ask.
+    loadRecentApplications();
+    followApplicationInForce();
     observers_.push_back(services_.applications.changed().subscribe([weakSelf] {
-        if (auto self = weakSelf.lock()) self->publishApplicationInForce();
+        if (auto self = weakSelf.lock()) self->followApplicationInForce();
     }));
+    publishToSession();
+    observers_.push_back(appState_->objectDidChange.subscribe([weakSelf] {
+        if (auto self = weakSelf.lock()) self->publishToSession();
+    }));
+    services_.control.setRequests(&sessionRequests_);
 }
 
-void AppDelegate::publishApplicationInForce() {
-    const auto& application = services_.applications.application();
-    services_.control.setApplicationInForce(application ? application->id : std::string());
-    services_.control.setApplicationFullScreen(application && application->fullScreen);
+// The desktop's word reaches the central state at once (the routing snapshot follows from
+// there); a newly seen application is kept for the next run too.
+void AppDelegate::followApplicationInForce() {
+    appState_->noteApplicationTracking(services_.applications.status());
+    appState_->noteApplicationInForce(services_.applications.application());
+    // Only a newcomer is written at once; the order is, at the end.
+    std::vector<std::string> ids = recentIds();
+    std::vector<std::string> saved = savedRecentIds_;
+    std::sort(ids.begin(), ids.end());
+    std::sort(saved.begin(), saved.end());
+    if (ids != saved) saveRecentApplications();
+}
+
+std::vector<std::string> AppDelegate::recentIds() const {
+    std::vector<std::string> ids;
+    for (const TrackedApplication& application : appState_->recentApplications.get())
+        ids.push_back(application.id);
+    return ids;
+}
+
+// The service announces only what changed.
+void AppDelegate::publishToSession() {
+    ControlService& control = services_.control;
+    const AppState& state = *appState_;
+    const auto& application = state.applicationInForce.get();
+    control.setEnabled(state.isEnabled.get());
+    control.setApplicationInForce(application ? application->id : std::string());
+    control.setApplicationFullScreen(application && application->fullScreen);
+    control.setProfileInForce(state.profileInForceName());
+    switch (state.pause()) {
+        case AppState::Pause::none:
+            control.setPauseReason({});
+            break;
+        case AppState::Pause::applicationOff:
+            control.setPauseReason("off");
+            break;
+        case AppState::Pause::fullScreen:
+            control.setPauseReason("full-screen");
+            break;
+    }
+}
+
+// Kept as a JSON list of {"id", "name", "icon"}, latest first; anything else in the value is
+// passed over.
+void AppDelegate::loadRecentApplications() {
+    const auto stored = services_.userDefaults.string(recentApplicationsKey);
+    if (!stored) return;
+    const auto list = nlohmann::json::parse(*stored, nullptr, false);
+    if (!list.is_array()) return;
+    std::vector<TrackedApplication> recent;
+    for (const auto& item : list) {
+        if (!item.is_object() || !item.contains("id") || !item["id"].is_string()) continue;
+        TrackedApplication application;
+        application.id = item["id"].get<std::string>();
+        if (application.id.empty()) continue;
+        const auto text = [&item](const char* key) {
+            const auto found = item.find(key);
+            return found != item.end() && found->is_string() ? found->get<std::string>()
+                                                             : std::string();
+        };
+        application.name = text("name");
+        if (application.name.empty()) application.name = application.id;
+        application.icon = text("icon");
+        application.hasDesktopEntry = item.value("hasDesktopEntry", false);
+        recent.push_back(std::move(application));
+        if (recent.size() == AppState::mostRecentApplications) break;
+    }
+    appState_->recentApplications = std::move(recent);
+    savedRecentIds_ = recentIds();
+}
+
+void AppDelegate::saveRecentApplications() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const TrackedApplication& application : appState_->recentApplications.get()) {
+        list.push_back({{"id", application.id},
+                        {"name", application.name},
+                        {"icon", application.icon},
+                        {"hasDesktopEntry", application.hasDesktopEntry}});
+    }
+    savedRecentIds_ = recentIds();
+    // Text that is no UTF-8 (a window's class) cannot be kept.
+    const std::string text = list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    services_.userDefaults.setString(recentApplicationsKey, text);
+}
+
+void AppDelegate::SessionRequests::setEnabled(bool enabled) {
+    if (delegate_.appState_) delegate_.appState_->isEnabled = enabled;
+}
+
+void AppDelegate::SessionRequests::toggle() {
+    if (delegate_.appState_) delegate_.appState_->isEnabled = !delegate_.appState_->isEnabled.get();
+}
+
+bool AppDelegate::SessionRequests::showSettings(std::string_view page) {
+    std::optional<SettingsTab> tab;
+    if (!page.empty()) {
+        tab = settingsTabFromRawValue(page);
+        if (!tab) return false;
+    }
+    if (delegate_.statusBarController_) {
+        delegate_.statusBarController_->closePopover();
+        delegate_.statusBarController_->presentSettingsWindow(tab);
+    }
+    return true;
+}
+
+void AppDelegate::SessionRequests::showQuickControls() {
+    delegate_.openQuickControlsCommand();
 }
 
 void AppDelegate::refreshPermissionAnswers() {
@@ -172,6 +291,7 @@ void AppDelegate::applicationWillTerminate() {
             hid->unscheduleFromRunLoop(RunLoop::Mode::defaultMode);
         }
     }
+    if (appState_ && recentIds() != savedRecentIds_) saveRecentApplications();
     // Settings saved moments ago may still be on their way to the disk.
     services_.fileSaver.flush();
 }

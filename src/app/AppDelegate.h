@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/StatusBarControlling.h"
@@ -27,6 +28,19 @@ class L10n;
 // The router lives on the input loop: the delegate hands it its starts and stops there, keeps
 // it supplied with snapshots of the state it routes by, and applies what it reports.
 class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
+    // What the session asks of the program, answered while the delegate lives.
+    class SessionRequests final : public ControlRequests {
+      public:
+        explicit SessionRequests(AppDelegate& delegate) : delegate_(delegate) {}
+        void setEnabled(bool enabled) override;
+        void toggle() override;
+        bool showSettings(std::string_view page) override;
+        void showQuickControls() override;
+
+      private:
+        AppDelegate& delegate_;
+    };
+
   public:
     using StateFactory = std::function<std::shared_ptr<AppState>()>;
     using StatusBarFactory = std::function<std::shared_ptr<StatusBarControlling>(
@@ -38,6 +52,9 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     // `makeStatusBar` may be empty while no status item exists.
     AppDelegate(PlatformServices services, const L10n& l10n, StateFactory makeState,
                 StatusBarFactory makeStatusBar = {});
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
 
     void applicationDidFinishLaunching();
     // Always handled.
@@ -59,6 +76,8 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     std::vector<MenuCommand> menuCommands() const;
 
     PermissionsManager& permissionsManager() { return permissionsManager_; }
+    // Where the applications seen in use are kept between runs (user defaults, as JSON).
+    static constexpr const char* recentApplicationsKey = "CorvelRecentApplications";
     const std::shared_ptr<AppState>& appState() const { return appState_; }
 
   private:
@@ -66,7 +85,11 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     void pollPermissions();
     void refreshPermissionAnswers();
     void installTriggers();
-    void publishApplicationInForce();
+    void followApplicationInForce();
+    void publishToSession();
+    void loadRecentApplications();
+    void saveRecentApplications();
+    std::vector<std::string> recentIds() const;
     void showSettingsOnGeneralPage();
     void startTap();
     void stopTap();
@@ -84,6 +107,8 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     PermissionsManager permissionsManager_;
     std::vector<Subscription> observers_;
     std::shared_ptr<Timer> permissionPoll_;
+    SessionRequests sessionRequests_{*this};
+    std::vector<std::string> savedRecentIds_;  // the recent applications' ids as last saved
 };
 
 }  // namespace corvel

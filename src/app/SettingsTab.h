@@ -14,6 +14,7 @@ enum class SettingsTab {
     scrolling,
     gestures,
     buttons,
+    applications,
     preferences,
     permissions,
     about
@@ -31,12 +32,13 @@ struct SettingsTabInfo {
     std::size_t section;      // index into settingsSections
 };
 
-inline constexpr std::array<SettingsTabInfo, 8> settingsTabs{{
+inline constexpr std::array<SettingsTabInfo, 9> settingsTabs{{
     {SettingsTab::general, "general", "Overview", "square.grid.2x2", 0},
     {SettingsTab::devices, "devices", "Devices", "computermouse", 0},
     {SettingsTab::scrolling, "scrolling", "Scrolling", "water.waves", 1},
     {SettingsTab::gestures, "gestures", "Gestures", "hand.draw", 1},
     {SettingsTab::buttons, "buttons", "Buttons", "cursorarrow.click", 1},
+    {SettingsTab::applications, "applications", "Applications", "square.grid.3x3", 1},
     {SettingsTab::preferences, "preferences", "Preferences", "slider.horizontal.3", 2},
     {SettingsTab::permissions, "permissions", "Permissions", "lock.shield", 2},
     {SettingsTab::about, "about", "About Corvel", "info.circle", 2},
@@ -50,7 +52,7 @@ constexpr std::string_view rawValue(SettingsTab tab) {
     return settingsTabs[static_cast<std::size_t>(tab)].rawValue;
 }
 
-// Exact, case-sensitive match of the eight raw values.
+// Exact, case-sensitive match of the raw values.
 constexpr std::optional<SettingsTab> settingsTabFromRawValue(std::string_view raw) {
     for (const auto& info : settingsTabs) {
         if (info.rawValue == raw) return info.tab;

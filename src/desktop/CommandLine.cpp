@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace corvel::desktop {
 
@@ -36,10 +38,25 @@ CommandLine refuse(std::string error) {
     return line;
 }
 
+constexpr std::array<std::pair<std::string_view, CommandLine::Control>, 4> controls{{
+    {"--toggle", CommandLine::Control::toggle},
+    {"--enable", CommandLine::Control::enable},
+    {"--disable", CommandLine::Control::disable},
+    {"--status", CommandLine::Control::status},
+}};
+
+std::string_view nameOf(CommandLine::Control control) {
+    for (const auto& [name, each] : controls) {
+        if (each == control) return name;
+    }
+    return {};
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
     CommandLine line;
+    std::optional<Control> control;
     bool check = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
@@ -59,6 +76,17 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
         if (arg == "--version") {
             line.action = Action::version;
             return line;
+        }
+        if (const auto found =
+                std::find_if(controls.begin(), controls.end(),
+                             [arg](const auto& entry) { return entry.first == arg; });
+            found != controls.end()) {
+            if (control && *control != found->second) {
+                return refuse("options '" + std::string(nameOf(*control)) + "' and '" +
+                              std::string(arg) + "' cannot be used together");
+            }
+            control = found->second;
+            continue;
         }
         if (arg == "--check") {
             check = true;
@@ -98,6 +126,19 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
     }
     if (line.json && !check) return refuse("option '--json' goes with '--check'");
     const int transfers = (line.exportTo ? 1 : 0) + (line.importFrom ? 1 : 0);
+    if (control) {
+        if (check || line.record || transfers > 0) {
+            const char* other = check           ? "--check"
+                                : line.record   ? "--record"
+                                : line.exportTo ? "--export"
+                                                : "--import";
+            return refuse("option '" + std::string(other) + "' cannot be used with '" +
+                          std::string(nameOf(*control)) + "'");
+        }
+        line.action = Action::control;
+        line.control = *control;
+        return line;
+    }
     if (check) {
         if (line.record) return refuse("option '--check' runs alone, without '--record'");
         if (transfers > 0) {
@@ -128,6 +169,14 @@ std::string CommandLine::helpText() {
            "                            (both through the running Corvel when there is one)\n"
            "      --record=FILE       also write what the mice send to FILE, in the format\n"
            "                            corvel-replay reads (attach it to a bug report)\n"
+           "\n"
+           "Ask the Corvel that runs in this session (bind them to keys in your desktop's\n"
+           "keyboard settings):\n"
+           "      --toggle            turn Corvel off if it is on, on if it is off\n"
+           "      --enable            turn Corvel on\n"
+           "      --disable           turn Corvel off: every mouse event passes as it comes\n"
+           "      --status            print whether Corvel is on, the application in force,\n"
+           "                            whose settings are in force and why it pauses\n"
            "  -h, --help              display this help and exit\n"
            "      --version           output version information and exit\n"
            "\n"
@@ -135,7 +184,8 @@ std::string CommandLine::helpText() {
            "Settings are kept in $XDG_CONFIG_HOME/corvel (by default ~/.config/corvel).\n"
            "\n"
            "Exit status: 0 when all went well, 1 when Corvel could not run (with --check:\n"
-           "when something stands in the way), 2 for a wrong command line.\n"
+           "when something stands in the way; asked to --toggle, --enable, --disable or\n"
+           "--status: when no Corvel runs), 2 for a wrong command line.\n"
            "Full documentation: man corvel\n";
 }
 

@@ -11,9 +11,12 @@ namespace corvel::desktop {
 // argument or after "=", --help and --version answered on stdout, anything unknown refused.
 // Qt's own options (-platform NAME, -style NAME, ...) are left in place for Qt to take.
 struct CommandLine {
-    enum class Action { run, help, version, check, error };
+    enum class Action { run, help, version, check, error, control };
+    // What --toggle, --enable, --disable and --status ask of the running copy.
+    enum class Control { toggle, enable, disable, status };
 
     Action action = Action::run;
+    Control control = Control::status;  // when action is control
     bool json = false;                  // --check --json: the report as JSON
     std::optional<std::string> record;  // --record FILE
     // --export FILE, --import FILE: every setting to a file or from one, then the program ends
@@ -32,6 +35,8 @@ struct CommandLine {
     static constexpr int usageError = 2;
     // The exit status of `corvel --check` when something stands in the way.
     static constexpr int checkFailed = 1;
+    // The exit status of --toggle, --enable, --disable and --status without a running copy.
+    static constexpr int notRunning = 1;
 };
 
 }  // namespace corvel::desktop

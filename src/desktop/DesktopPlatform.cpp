@@ -49,11 +49,20 @@ void DesktopPlatform::startSession() {
         runLoop_, watcher_, serving.ok() ? busService_.get() : nullptr,
         DesktopEntryIndex::forSession(),
         SessionApplicationTracker::Environment::fromSession(fileSystem_.resourcesDirectory()));
+    // A recording says which application was in use, so that its rules apply when it is
+    // replayed.
+    applicationsChanged_ = applications_->changed().subscribe([this] {
+        const auto& application = applications_->application();
+        if (application == recordedApplication_) return;
+        recordedApplication_ = application;
+        backend_->recordApplication(application);
+    });
 }
 
 DesktopPlatform::~DesktopPlatform() {
     backend_->stop();
     // The desktop's integrations say goodbye while the bus is still there.
+    applicationsChanged_.cancel();
     applications_.reset();
     busService_.reset();
 }

@@ -83,6 +83,8 @@ class DesktopPlatform final : public Platform {
     // Corvel's service on the session bus, and which application is in use.
     std::unique_ptr<SessionBusService> busService_;
     std::unique_ptr<SessionApplicationTracker> applications_;
+    Subscription applicationsChanged_;
+    std::optional<TrackedApplication> recordedApplication_;
 };
 
 // Creates the QApplication and every service of the desktop.

@@ -145,7 +145,7 @@ int runSettingsCommand(int& argc, char** argv, SettingsOperation operation,
     if (!result) {
         // Nobody else may start on the settings file while it is read and written here.
         QtSingleInstance instance;
-        switch (instance.claim(QtSingleInstance::Activation{})) {
+        switch (instance.claim()) {
             case QtSingleInstance::Role::primary:
                 result = directly(operation, path);
                 break;
@@ -154,9 +154,6 @@ int runSettingsCommand(int& argc, char** argv, SettingsOperation operation,
                     "Corvel is running but offers no control service on the session bus, so "
                     "it cannot be reached from here. Its settings window is open: use Export "
                     "settings… or Import settings… on its Preferences page.");
-                break;
-            case QtSingleInstance::Role::busy:
-                result = Status::failure("Corvel is already running but does not answer.");
                 break;
         }
     }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -24,8 +26,10 @@
 #include "backends/linux/SignalWatch.h"
 #include "backends/posix/XdgSettingsFolder.h"
 #include "backends/qt/QtSingleInstance.h"
+#include "backends/session/SessionBusClient.h"
 #include "core/appearance/AppAppearance.h"
 #include "desktop/CommandLine.h"
+#include "desktop/ControlCommand.h"
 #include "desktop/DesktopPlatform.h"
 #include "desktop/SettingsCommand.h"
 #include "desktop/SetupCheckCommand.h"
@@ -38,6 +42,9 @@
 #include "ui/theme/CorvelMark.h"
 
 namespace {
+
+// How long a second start waits for a Corvel that is starting to answer (milliseconds).
+constexpr int secondStartPatience = 3000;
 
 // The log sink for as long as the writer lives.
 struct LogWriterInstalled {
@@ -70,6 +77,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "corvel: %s\nTry 'corvel --help' for more information.\n",
                          arguments.error.c_str());
             return desktop::CommandLine::usageError;
+        case desktop::CommandLine::Action::control: {
+            // Only the session bus is needed: no display, no window.
+            QCoreApplication application(argc, argv);
+            SessionBusClient client(QDBusConnection::sessionBus());
+            return desktop::ControlCommand::run(arguments.control, client, stdout, stderr);
+        }
         case desktop::CommandLine::Action::check: {
             const auto folder = XdgSettingsFolder::fromEnvironment();
             return desktop::runSetupCheck(arguments.json,
@@ -114,20 +127,22 @@ int main(int argc, char** argv) {
     // The windows' app id: the desktop entry, whose icon and name the desktop shows for them.
     QGuiApplication::setDesktopFileName(QStringLiteral("corvel"));
     QtSingleInstance instance;
-    switch (instance.claim(launchedWith)) {
-        case QtSingleInstance::Role::primary:
-            break;
-        case QtSingleInstance::Role::secondary:
-            // Without a token from the launcher a compositor or window manager may keep the
-            // window behind the others: nothing is promised then.
-            Log::line(launchedWith.empty()
-                          ? "Corvel is already running; without an activation token from the "
-                            "launcher its window may not come to the front."
-                          : "Corvel is already running: its settings window comes forward.");
-            return 0;
-        case QtSingleInstance::Role::busy:
-            Log::line("Corvel is already running but does not answer.");
+    if (instance.claim() == QtSingleInstance::Role::secondary) {
+        // The running copy brings its window forward, with what this launch lent for it.
+        SessionBusClient client(QDBusConnection::sessionBus());
+        const Status handed = client.activate(
+            {launchedWith.xdgActivationToken, launchedWith.startupId}, secondStartPatience);
+        if (!handed.ok()) {
+            Log::line("Corvel is already running but does not answer: " + handed.error);
             return 1;
+        }
+        // Without a token from the launcher a compositor or window manager may keep the
+        // window behind the others: nothing is promised then.
+        Log::line(launchedWith.empty()
+                      ? "Corvel is already running; without an activation token from the "
+                        "launcher its window may not come to the front."
+                      : "Corvel is already running: its settings window comes forward.");
+        return 0;
     }
     if (arguments.record) {
         if (const Status recording = platform->backend().startRecording(*arguments.record);
@@ -174,16 +189,23 @@ int main(int argc, char** argv) {
         // Without a tray the window is the program's only visible part: it comes up at once.
         statusBar->followTray();
     }
-    instance.onReopen = [&app, &statusBar](const QtSingleInstance::Activation& activation) {
-        if (statusBar) {
-            statusBar->setPendingActivation(
-                {QString::fromUtf8(activation.xdgActivationToken), activation.startupId});
-        }
-        app.reopen();
-    };
+    // A later start of the program, over the session bus.
+    if (SessionBusService* bus = platform->busService()) {
+        bus->setActivateHandler(
+            [&app, &statusBar](const SessionBusService::Activation& activation) {
+                if (statusBar) {
+                    statusBar->setPendingActivation(
+                        {QString::fromUtf8(activation.xdgActivationToken), activation.startupId});
+                }
+                app.reopen();
+            });
+    }
     const int status = platform->run();
-    // Nothing is exported or imported any more once the program ends.
-    if (SessionBusService* bus = platform->busService()) bus->setTransferHandler(nullptr);
+    // Nothing is exported, imported or brought forward any more once the program ends.
+    if (SessionBusService* bus = platform->busService()) {
+        bus->setTransferHandler(nullptr);
+        bus->setActivateHandler(nullptr);
+    }
     app.terminate();
     // The tap's last stop has run on the input loop; what is left of the input path goes
     // with the program on this thread.

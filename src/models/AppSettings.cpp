@@ -13,7 +13,43 @@ const AppSettings& AppSettings::defaults() {
     return settings;
 }
 
-AppSettings AppSettings::fromJson(const nlohmann::json& record) {
+namespace {
+
+// Rules are read one by one: a rule that cannot be read costs only itself.
+ApplicationRules readRules(const nlohmann::json& record, std::vector<std::string>* repairs) {
+    ApplicationRules rules;
+    const auto* list = sj::optionalMember(record, "applicationRules");
+    if (list == nullptr) return rules;
+    const auto note = [repairs](std::string line) {
+        if (repairs) repairs->push_back(std::move(line));
+    };
+    if (!list->is_array()) {
+        note(
+            "Dropped the application rules from the settings: applicationRules: expected an "
+            "array, found " +
+            sj::describe(*list));
+        return rules;
+    }
+    for (std::size_t index = 0; index < list->size(); ++index) {
+        const std::string path = "applicationRules[" + std::to_string(index) + "]";
+        try {
+            ApplicationRule rule = ApplicationRule::fromJson((*list)[index], path);
+            if (findRule(rules, rule.id) != nullptr) {
+                note("Dropped an application rule from the settings: " + path +
+                     ": a second rule for \"" + rule.id + "\"");
+                continue;
+            }
+            rules.push_back(std::move(rule));
+        } catch (const SettingsDecodeError& e) {
+            note(std::string("Dropped an application rule from the settings: ") + e.what());
+        }
+    }
+    return rules;
+}
+
+}  // namespace
+
+AppSettings AppSettings::fromJson(const nlohmann::json& record, std::vector<std::string>* repairs) {
     sj::requireObject(record, "settings");
     AppSettings settings;
     settings.isEnabled = sj::readBool(sj::requiredMember(record, "isEnabled", ""), "isEnabled");
@@ -30,6 +66,9 @@ AppSettings AppSettings::fromJson(const nlohmann::json& record) {
     if (const auto* active = sj::optionalMember(record, "activeDeviceID")) {
         settings.activeDeviceID = sj::readString(*active, "activeDeviceID");
     }
+    if (const auto* pause = sj::optionalMember(record, "pauseInFullScreen"))
+        settings.pauseInFullScreen = sj::readBool(*pause, "pauseInFullScreen");
+    settings.applicationRules = readRules(record, repairs);
     return settings;
 }
 
@@ -42,6 +81,14 @@ nlohmann::ordered_json AppSettings::toJson() const {
     for (const auto& [key, profile] : deviceProfiles)
         profiles[key] = profile.toJson();
     if (activeDeviceID) out["activeDeviceID"] = *activeDeviceID;
+    // The newer members only when they say something, so the file of someone who uses neither
+    // stays what it always was.
+    if (pauseInFullScreen) out["pauseInFullScreen"] = true;
+    if (!applicationRules.empty()) {
+        auto& rules = out["applicationRules"] = nlohmann::ordered_json::array();
+        for (const ApplicationRule& rule : applicationRules)
+            rules.push_back(rule.toJson());
+    }
     return out;
 }
 

@@ -4,9 +4,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "models/ApplicationRule.h"
 #include "models/DeviceProfile.h"
 
 namespace corvel {
@@ -24,13 +26,24 @@ struct AppSettings {
     bool applyToAllNonAppleMice = true;
     DeviceProfileMap deviceProfiles;
     std::optional<std::string> activeDeviceID;
+    // What Corvel does for particular applications, one rule per application id, in the order
+    // the user added them.
+    ApplicationRules applicationRules;
+    // Let every event pass while the window in force fills its screen.
+    bool pauseInFullScreen = false;
 
     static const AppSettings& defaults();
 
     // The three Booleans and "deviceProfiles" are required; "activeDeviceID" may be absent or
     // null; unknown members are ignored. Throws SettingsDecodeError naming the bad member.
-    static AppSettings fromJson(const nlohmann::json& record);
-    // The five members in order, "activeDeviceID" only when there is one.
+    // "applicationRules" and "pauseInFullScreen" are newer and may be absent (files of earlier
+    // versions load as they did); a rule that cannot be read is left out rather than failing
+    // the file, and so is a second rule for the same application. Each rule left out, or an
+    // array that is no array, adds a line to `repairs` (when given) saying what was wrong.
+    static AppSettings fromJson(const nlohmann::json& record,
+                                std::vector<std::string>* repairs = nullptr);
+    // The members in order: "activeDeviceID" only when there is one, "pauseInFullScreen" only
+    // when on, "applicationRules" only when there are any.
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const AppSettings&) const = default;

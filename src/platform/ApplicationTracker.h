@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/Signal.h"
 #include "platform/TrackedApplication.h"
@@ -22,6 +23,13 @@ class ApplicationTracker {
     virtual TrackerStatus status() const = 0;
     // Fires on the main loop after the application or the status changed.
     virtual Signal<>& changed() = 0;
+
+    // The applications installed for the user, as the desktop's menus list them (id, name and
+    // icon), in no particular order.
+    virtual std::vector<TrackedApplication> installedApplications() = 0;
+    // Whether the process of an application seen earlier still runs (false when its process
+    // was never known).
+    virtual bool isRunning(const TrackedApplication& application) const = 0;
 };
 
 }  // namespace corvel

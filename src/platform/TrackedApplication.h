@@ -21,6 +21,8 @@ struct TrackedApplication {
     bool fullScreen = false;
     // `id` names an installed desktop entry (false: it is the window's raw class).
     bool hasDesktopEntry = false;
+    // The window is one of Corvel's own (its settings window, its quick controls).
+    bool isThisProgram = false;
 
     friend bool operator==(const TrackedApplication&, const TrackedApplication&) = default;
 };

@@ -7,15 +7,15 @@ namespace corvel {
 const DeviceProfile& ActiveProfile::get() const {
     // Whoever holds the state keeps it alive after this lock is let go.
     const auto current = state_.lock();
-    return current ? current->getActiveProfile() : DeviceProfile::defaults();
+    return current ? current->editedProfile() : DeviceProfile::defaults();
 }
 
 void ActiveProfile::edit(const std::function<bool(DeviceProfile&)>& change) const {
     const auto current = state_.lock();
     if (!current) return;
-    DeviceProfile profile = current->getActiveProfile();
+    DeviceProfile profile = current->editedProfile();
     if (!change(profile)) return;
-    current->updateProfile(profile, current->activeDeviceID.get().value_or(std::string()));
+    current->updateEditedProfile(profile);
 }
 
 }  // namespace corvel

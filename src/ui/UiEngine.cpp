@@ -1,5 +1,7 @@
 #include "ui/UiEngine.h"
 
+#include "ui/settings/ApplicationIcons.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -60,6 +62,8 @@ UiEngine::~UiEngine() {
 void UiEngine::build() {
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The engine owns its image providers.
+    engine_->addImageProvider(QLatin1String(ApplicationIcons::providerId), new ApplicationIcons);
     const int themeType = qmlTypeId("Corvel", 1, 0, "CorvelTheme");
     theme_ = engine_->singletonInstance<CorvelTheme*>(themeType);
     applyAppearance();

@@ -94,13 +94,77 @@ TEST_F(AppDelegateTest, TheApplicationInUseIsPublishedToTheSessionAsTheDesktopRe
     platform.applications.report(maps);
     launch();
     EXPECT_EQ(platform.control.applicationInForce, "org.gnome.Maps") << "what is known at launch";
+    EXPECT_EQ(state().applicationInForce.get(), maps);
+    state().addApplicationRule(game);
+    state().pauseInFullScreen = true;
     platform.applications.report(game);
+    state().setApplicationMode("supertuxkart", ApplicationMode::off);
     platform.applications.report(std::nullopt);
-    EXPECT_EQ(
-        platform.control.announced,
-        (std::vector<std::string>{"ApplicationInForce=org.gnome.Maps",
-                                  "ApplicationInForce=supertuxkart", "ApplicationFullScreen=true",
-                                  "ApplicationInForce=", "ApplicationFullScreen=false"}));
+    EXPECT_FALSE(state().applicationInForce.get());
+    EXPECT_EQ(platform.control.announced,
+              (std::vector<std::string>{
+                  "Enabled=true", "ApplicationInForce=org.gnome.Maps", "ProfileInForce=shared",
+                  "ApplicationInForce=supertuxkart", "ApplicationFullScreen=true",
+                  "ProfileInForce=application:supertuxkart", "PauseReason=full-screen",
+                  "ProfileInForce=shared", "PauseReason=off",
+                  "ApplicationInForce=", "ApplicationFullScreen=false", "PauseReason="}));
+}
+
+// What other programs of the session ask: the switch, and the windows on the page they name.
+TEST_F(AppDelegateTest, TheSessionTurnsTheSwitchAndOpensTheWindows) {
+    launch();
+    statusBar->calls.clear();
+    ASSERT_NE(platform.control.requests, nullptr);
+    ControlRequests& requests = *platform.control.requests;
+    requests.toggle();
+    EXPECT_FALSE(state().isEnabled.get());
+    requests.setEnabled(true);
+    EXPECT_TRUE(state().isEnabled.get());
+    requests.setEnabled(true);
+    EXPECT_TRUE(state().isEnabled.get());
+    EXPECT_TRUE(requests.showSettings("applications"));
+    EXPECT_TRUE(requests.showSettings(""));
+    EXPECT_FALSE(requests.showSettings("Scrolling")) << "raw values exactly";
+    requests.showQuickControls();
+    EXPECT_EQ(statusBar->calls,
+              (std::vector<std::string>{"close popover", "present applications", "close popover",
+                                        "present none", "quick controls"}));
+    delegate.reset();
+    EXPECT_EQ(platform.control.requests, nullptr) << "nobody answers once the delegate is gone";
+}
+
+// The applications seen in use are offered when adding a rule, in the next run too; Corvel's
+// own windows are not among them.
+TEST_F(AppDelegateTest, TheApplicationsSeenInUseAreKeptForTheNextRun) {
+    launch();
+    TrackedApplication terminal{
+        "org.gnome.Terminal", "Terminal", "utilities-terminal", 40, false, true};
+    TrackedApplication settings{"corvel", "Corvel", "corvel", 41, false, true, true};
+    TrackedApplication editor{"org.gnome.TextEditor", "Text Editor", "", 42, true, true};
+    for (const auto& application : {terminal, settings, editor, terminal})
+        platform.applications.report(application);
+    ASSERT_EQ(state().recentApplications.get().size(), 2u);
+    EXPECT_EQ(state().recentApplications.get()[0].id, "org.gnome.Terminal");
+    EXPECT_FALSE(state().recentApplications.get()[1].fullScreen) << "what it was, not how";
+    delegate->applicationWillTerminate();
+
+    delegate.reset();
+    launch();
+    const auto& recent = state().recentApplications.get();
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_EQ(recent[0].id, "org.gnome.Terminal");
+    EXPECT_EQ(recent[0].name, "Terminal");
+    EXPECT_EQ(recent[0].icon, "utilities-terminal");
+    EXPECT_EQ(recent[1].id, "org.gnome.TextEditor");
+
+    platform.applications.report(std::nullopt);
+    platform.userDefaults.setString(AppDelegate::recentApplicationsKey,
+                                    R"([{"id": ""}, 3, {"id": "foot", "name": 7}, "x"])");
+    delegate.reset();
+    launch();
+    ASSERT_EQ(state().recentApplications.get().size(), 1u)
+        << "what is no application is passed over";
+    EXPECT_EQ(state().recentApplications.get()[0].name, "foot");
 }
 
 TEST_F(AppDelegateTest, SwitchOffStopsTheTapOnTheNextTurnAndOnRestartsIt) {

@@ -11,10 +11,25 @@ set(cases
     "--help|^0$|^Usage: corvel \\[OPTION\\]\\.\\.\\..*--version|^$"
     "--version|^0$|^corvel ${VERSION}( \\(build [^)]+\\))?\n$|^$"
     "--bogus|^2$|^$|^corvel: unrecognized option '--bogus'\nTry 'corvel --help'"
-    "--record|^2$|^$|^corvel: option '--record' requires an argument\n")
+    "--record|^2$|^$|^corvel: option '--record' requires an argument\n"
+    "--enable --toggle|^2$|^$|^corvel: options '--enable' and '--toggle' cannot be used together\n")
+# Asked of a running Corvel where none runs: on a session bus of its own, so that no Corvel of
+# the machine answers.
+find_program(DBUS_RUN_SESSION dbus-run-session)
+if(NOT DBUS_RUN_SESSION)
+    message(FATAL_ERROR "dbus-run-session is missing (package dbus-daemon)")
+endif()
+foreach(control --status --toggle --enable --disable)
+    list(APPEND cases "BUS:${control}|^1$|^$|corvel: Corvel is not running in this session\\.\n$")
+endforeach()
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" fields "${case}")
     list(GET fields 0 arguments)
+    set(launcher "")
+    if(arguments MATCHES "^BUS:")
+        string(SUBSTRING "${arguments}" 4 -1 arguments)
+        set(launcher ${DBUS_RUN_SESSION} --)
+    endif()
     separate_arguments(arguments UNIX_COMMAND "${arguments}")
     list(GET fields 1 expected)
     list(GET fields 2 out_regex)
@@ -22,7 +37,7 @@ foreach(case IN LISTS cases)
     # In English, whatever language the user chose for Corvel.
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
             LANGUAGE=en LC_ALL=C.UTF-8 XDG_CONFIG_HOME=/nonexistent/corvel-test
-            ASAN_OPTIONS=detect_leaks=0 "${PROGRAM}" ${arguments}
+            ASAN_OPTIONS=detect_leaks=0 ${launcher} "${PROGRAM}" ${arguments}
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT status MATCHES "${expected}" OR NOT out MATCHES "${out_regex}"
             OR NOT err MATCHES "${err_regex}")

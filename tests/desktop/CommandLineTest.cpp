@@ -1,5 +1,9 @@
 #include "desktop/CommandLine.h"
 
+#include <utility>
+
+#include "desktop/ControlCommand.h"
+
 #include <gtest/gtest.h>
 
 namespace corvel::desktop {
@@ -62,6 +66,22 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
          Action::error,
          {},
          "option '--check' runs alone, without '--export' or '--import'"},
+        // The running copy's switch and status.
+        {{"--toggle"}, Action::control},
+        {{"--status", "--status"}, Action::control},
+        {{"--enable", "--disable"},
+         Action::error,
+         {},
+         "options '--enable' and '--disable' cannot be used together"},
+        {{"--status", "--record", "a"},
+         Action::error,
+         {},
+         "option '--record' cannot be used with '--status'"},
+        {{"--toggle", "--check"},
+         Action::error,
+         {},
+         "option '--check' cannot be used with '--toggle'"},
+        {{"--help", "--toggle"}, Action::help},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -79,6 +99,36 @@ TEST(CommandLineTest, ReadsTheGnuWay) {
             EXPECT_EQ(line.importFrom, c.importFrom) << shown;
         }
     }
+}
+
+TEST(CommandLineTest, EachControlOptionAsksItsOwnRequest) {
+    using Control = CommandLine::Control;
+    for (const auto& [option, control] :
+         {std::pair{"--toggle", Control::toggle}, std::pair{"--enable", Control::enable},
+          std::pair{"--disable", Control::disable}, std::pair{"--status", Control::status}}) {
+        const CommandLine line = CommandLine::parse({option, "-platform", "offscreen"});
+        EXPECT_EQ(line.action, Action::control) << option;
+        EXPECT_EQ(line.control, control) << option;
+    }
+}
+
+TEST(CommandLineTest, TheStatusSaysWhatIsInForceAndWhy) {
+    SessionBusClient::State state;
+    state.enabled = true;
+    state.applicationInForce = QStringLiteral("org.gnome.Terminal");
+    state.profileInForce = QStringLiteral("application:org.gnome.Terminal");
+    EXPECT_EQ(ControlCommand::statusText(state),
+              "Enabled: yes\nApplication in force: org.gnome.Terminal\n"
+              "Profile in force: application:org.gnome.Terminal\nPaused: no\n");
+    state = {};
+    state.profileInForce = QStringLiteral("shared");
+    state.pauseReason = QStringLiteral("full-screen");
+    EXPECT_EQ(ControlCommand::statusText(state),
+              "Enabled: no\nApplication in force: none\nProfile in force: shared\n"
+              "Paused: yes, the application fills its screen\n");
+    state.pauseReason = QStringLiteral("off");
+    EXPECT_NE(ControlCommand::statusText(state).find("Paused: yes, the application's rule is Off"),
+              std::string::npos);
 }
 
 TEST(CommandLineTest, VersionNamesTheBuildOnlyWhenKnown) {

@@ -181,6 +181,24 @@ TEST_F(AppStateTest, ResetRestoresDefaultsAndSelectsTheFirstNonAppleMouse) {
     EXPECT_EQ(readFile(), AppSettings::defaults().toJson());
 }
 
+// The rules are mouse settings too: a reset takes them, the pause and whose settings the pages
+// edit; someone who has none saves no more often than before.
+TEST_F(AppStateTest, ResetTakesTheApplicationRulesAndThePause) {
+    auto state = makeState();
+    TrackedApplication terminal;
+    terminal.id = "org.gnome.Terminal";
+    terminal.name = "Terminal";
+    ASSERT_TRUE(state->addApplicationRule(terminal));
+    EXPECT_FALSE(state->addApplicationRule(terminal)) << "one rule per application";
+    state->editedApplicationID = terminal.id;
+    state->pauseInFullScreen = true;
+    state->resetAllSettings();
+    EXPECT_TRUE(state->applicationRules.get().empty());
+    EXPECT_FALSE(state->pauseInFullScreen);
+    EXPECT_FALSE(state->editedApplicationID.get());
+    EXPECT_EQ(readFile(), AppSettings::defaults().toJson());
+}
+
 TEST_F(AppStateTest, DerivedTexts) {
     auto state = makeState();
     state->isEventTapRunning = true;

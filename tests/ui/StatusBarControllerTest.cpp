@@ -164,6 +164,33 @@ TEST(StatusBarControllerTest, TooltipAndIconFollowTheServiceState) {
     EXPECT_EQ(world.statusBar->tooltip(), "Corvel · En pausa");
 }
 
+// Switched on but letting everything pass for the application in force: the icon is drawn
+// paused and the tip says why; another application, and it is active again.
+TEST(StatusBarControllerTest, AnApplicationCorvelLetsAloneShowsAsAPauseWithItsReason) {
+    ProgramWorld world;
+    world.launch();
+    AppState& state = *world.sim.state;
+    TrackedApplication game;
+    game.id = "supertuxkart";
+    game.name = "SuperTuxKart";
+    state.addApplicationRule(game);
+    state.setApplicationMode("supertuxkart", ApplicationMode::off);
+    world.sim.platform.applications.report(game);
+    EXPECT_EQ(world.statusBar->tooltip(), "Corvel · Paused for SuperTuxKart");
+    EXPECT_TRUE(world.statusBar->iconAppearsDisabled());
+    TrackedApplication film;
+    film.id = "org.gnome.Totem";
+    film.name = "Videos";
+    film.fullScreen = true;
+    state.pauseInFullScreen = true;
+    world.sim.platform.applications.report(film);
+    EXPECT_EQ(world.statusBar->tooltip(), "Corvel · Paused while Videos fills the screen");
+    world.sim.language.choice = LanguageChoice::spanish;
+    EXPECT_EQ(world.statusBar->tooltip(), "Corvel · En pausa mientras Videos ocupa la pantalla");
+    world.sim.platform.applications.report(std::nullopt);
+    EXPECT_FALSE(world.statusBar->iconAppearsDisabled());
+}
+
 // While the service cannot run, the tooltip names the first thing in its way.
 TEST(StatusBarControllerTest, TooltipNamesTheFirstFailingSetupCheck) {
     ProgramWorld world;

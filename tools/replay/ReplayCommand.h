@@ -10,6 +10,7 @@
 #include "backends/sim/SimHidService.h"
 #include "platform/Event.h"
 #include "platform/Screen.h"
+#include "platform/TrackedApplication.h"
 
 namespace corvel::replay {
 
@@ -51,6 +52,10 @@ struct DefineScreens {
 struct DisableTap {
     SimEventServices::DisabledBy reason = SimEventServices::DisabledBy::timeout;
 };
+// The desktop says which application is in use now (none: it names none).
+struct ReportApplication {
+    std::optional<TrackedApplication> application;
+};
 struct ActivateOtherApplication {};
 struct ActivateCorvel {};
 struct EndSession {};
@@ -58,7 +63,7 @@ struct EndSession {};
 using Command =
     std::variant<InjectEvent, SetAccessibility, SetInputMonitoring, SetEnabled, SetSharedProfile,
                  SelectMouse, EditProfile, PlugMouse, UnplugMouse, DefineScreens, DisableTap,
-                 ActivateOtherApplication, ActivateCorvel, EndSession>;
+                 ReportApplication, ActivateOtherApplication, ActivateCorvel, EndSession>;
 
 // Lines that shape the world rather than the program: at time 0 they are applied before the
 // program launches.

@@ -254,6 +254,29 @@ DefineScreens parseScreens(od::value value, LineParser& p) {
     return define;
 }
 
+ReportApplication parseApplication(od::value value, LineParser& p) {
+    if (isNull(value)) return {};
+    TrackedApplication application;
+    for (auto field : p.object(value, "application")) {
+        const std::string_view key = p.check(field.unescaped_key(), "application", "a member name");
+        od::value v = p.check(field.value(), key, "a value");
+        if (key == "id") {
+            application.id = std::string(p.string(v, key));
+        } else if (key == "name") {
+            application.name = std::string(p.string(v, key));
+        } else if (key == "fullScreen") {
+            application.fullScreen = p.boolean(v, key);
+        } else if (key == "corvel") {
+            application.isThisProgram = p.boolean(v, key);
+        } else {
+            p.fail("unknown application member \"" + std::string(key) + "\"");
+        }
+    }
+    if (application.id.empty()) p.fail("an application needs an \"id\"");
+    if (application.name.empty()) application.name = application.id;
+    return {std::move(application)};
+}
+
 Command parseCommand(std::string_view verb, od::value value, LineParser& p) {
     if (verb == "event") return parseEvent(p.object(value, verb), p);
     if (verb == "accessibility") return SetAccessibility{p.boolean(value, verb)};
@@ -277,6 +300,7 @@ Command parseCommand(std::string_view verb, od::value value, LineParser& p) {
         if (reason == "userInput") return DisableTap{SimEventServices::DisabledBy::userInput};
         p.fail("\"tapDisabled\" must be \"timeout\" or \"userInput\"");
     }
+    if (verb == "application") return parseApplication(value, p);
     if (verb == "activate") {
         const std::string_view which = p.string(value, verb);
         if (which == "other") return ActivateOtherApplication{};

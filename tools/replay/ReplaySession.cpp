@@ -171,6 +171,7 @@ void ReplaySession::applyToProgram(const Command& command, std::size_t lineNumbe
                 trace_.tapDisabled(now(), c.reason == SimEventServices::DisabledBy::timeout);
                 platform_->events.disableTap(c.reason);
             },
+            [&](const ReportApplication& c) { platform_->applications.report(c.application); },
             [&](const ActivateOtherApplication&) {
                 platform_->workspace.activateOtherApplication();
             },

@@ -189,4 +189,11 @@ Status LinuxBackend::startRecording(const std::string& path) {
     return Status::success();
 }
 
+void LinuxBackend::recordApplication(const std::optional<TrackedApplication>& application) {
+    if (!recorder_) return;
+    inputThread_->perform([this, application] {
+        if (recorder_) recorder_->recordApplication(application);
+    });
+}
+
 }  // namespace corvel

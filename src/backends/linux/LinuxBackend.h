@@ -105,6 +105,9 @@ class LinuxBackend {
     // `corvel --record FILE`: from now on, what the mice send is written to FILE. Before
     // start().
     Status startRecording(const std::string& path);
+    // While recording: the application in use changed (on the main loop; written in its turn
+    // among the events, on the input loop).
+    void recordApplication(const std::optional<TrackedApplication>& application);
 
   private:
     class TapAccessibility;

@@ -242,6 +242,21 @@ void SessionRecorder::recordEvent(const Event& event) {
     written();
 }
 
+void SessionRecorder::recordApplication(const std::optional<TrackedApplication>& application) {
+    std::fprintf(out_, "{\"t\":%.6f,\"application\":", now());
+    if (!application) {
+        std::fprintf(out_, "null}\n");
+        return;
+    }
+    std::fprintf(out_, "{\"id\":");
+    writeString(out_, application->id);
+    std::fprintf(out_, ",\"name\":");
+    writeString(out_, application->name);
+    if (application->fullScreen) std::fprintf(out_, ",\"fullScreen\":true");
+    if (application->isThisProgram) std::fprintf(out_, ",\"corvel\":true");
+    std::fprintf(out_, "}}\n");
+}
+
 void SessionRecorder::flush() {
     flushDue_ = false;
     std::fflush(out_);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
 #include "platform/Signal.h"
+#include "platform/TrackedApplication.h"
 
 namespace corvel {
 
@@ -50,6 +52,8 @@ class SessionRecorder {
     void recordEvent(const Event& event);
     void recordPlug(const MouseNode& node);
     void recordUnplug(const MouseNode& node);
+    // The application the desktop says is in use now (none: it names none).
+    void recordApplication(const std::optional<TrackedApplication>& application);
     void flush();
 
   private:

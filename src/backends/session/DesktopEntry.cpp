@@ -113,6 +113,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string id, std::string_view
     DesktopEntry entry;
     entry.id = std::move(id);
     entry.hidden = hidden;
+    entry.noDisplay = value("NoDisplay") == "true";
     entry.untranslatedName = value("Name");
     entry.name = entry.untranslatedName;
     for (const std::string& language : languages) {

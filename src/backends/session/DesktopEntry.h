@@ -25,6 +25,8 @@ struct DesktopEntry {
     // Hidden=true: the entry is deleted, and hides entries of the same id further down the
     // search path.
     bool hidden = false;
+    // NoDisplay=true: an application, but not one to show in menus (a helper, a handler).
+    bool noDisplay = false;
 
     // Reads the text of an entry; none when it is no application's entry or has no name.
     // `languages` in order of preference, in the entries' form ("es_ES", "es").

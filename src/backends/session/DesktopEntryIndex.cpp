@@ -289,4 +289,19 @@ std::optional<TrackedApplication> DesktopEntryIndex::resolve(const WindowIdentit
     return application;
 }
 
+std::vector<TrackedApplication> DesktopEntryIndex::installed() {
+    refreshIfChanged();
+    std::vector<TrackedApplication> applications;
+    for (const auto& [id, entry] : entries_) {
+        if (entry.hidden || entry.noDisplay) continue;
+        TrackedApplication application;
+        application.id = entry.id;
+        application.name = entry.name;
+        application.icon = entry.icon;
+        application.hasDesktopEntry = true;
+        applications.push_back(std::move(application));
+    }
+    return applications;
+}
+
 }  // namespace corvel

@@ -46,6 +46,8 @@ class DesktopEntryIndex {
 
     // The entry with this id (without ".desktop"), after a refresh.
     const DesktopEntry* entry(std::string_view id);
+    // Every application the menus show (neither hidden nor NoDisplay), after a refresh, by id.
+    std::vector<TrackedApplication> installed();
 
   private:
     void refreshIfChanged();

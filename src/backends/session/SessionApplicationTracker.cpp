@@ -6,7 +6,11 @@
 #include <QDBusServiceWatcher>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "backends/session/BusIntegration.h"
 #include "backends/session/GnomeShellIntegration.h"
@@ -161,7 +165,29 @@ std::unique_ptr<DesktopIntegration> SessionApplicationTracker::make(Integration 
 void SessionApplicationTracker::window(std::optional<WindowIdentity> window) {
     if (!status_.tracking()) return;
     // A window whose id is not known yet counts as none: nothing stale stays in force.
-    gate_.report(window ? index_.resolve(*window) : std::nullopt);
+    std::optional<TrackedApplication> application = window ? index_.resolve(*window) : std::nullopt;
+    if (application) application->isThisProgram = isThisProgram(*application);
+    gate_.report(std::move(application));
+}
+
+// Corvel's windows carry its desktop entries' ids as their app ids; where the desktop says
+// which process a window is, that settles it.
+bool SessionApplicationTracker::isThisProgram(const TrackedApplication& application) {
+    if (application.pid > 0) return application.pid == static_cast<std::int64_t>(::getpid());
+    return application.id == "corvel" || application.id == "corvel-quick-controls";
+}
+
+std::vector<TrackedApplication> SessionApplicationTracker::installedApplications() {
+    std::vector<TrackedApplication> installed = index_.installed();
+    std::erase_if(installed, [](const TrackedApplication& application) {
+        return application.id == "corvel" || application.id == "corvel-quick-controls";
+    });
+    return installed;
+}
+
+bool SessionApplicationTracker::isRunning(const TrackedApplication& application) const {
+    if (application.pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(application.pid), 0) == 0 || errno == EPERM;
 }
 
 void SessionApplicationTracker::statusChanged(TrackerStatus status) {

@@ -47,6 +47,8 @@ class SessionApplicationTracker final : public QObject, public ApplicationTracke
     }
     TrackerStatus status() const override { return status_; }
     Signal<>& changed() override { return changed_; }
+    std::vector<TrackedApplication> installedApplications() override;
+    bool isRunning(const TrackedApplication& application) const override;
 
   private:
     void watchDesktop(const QString& name);
@@ -55,6 +57,7 @@ class SessionApplicationTracker final : public QObject, public ApplicationTracke
     void replace(bool retrying);
     std::unique_ptr<DesktopIntegration> make(TrackerStatus::Integration kind);
     void window(std::optional<WindowIdentity> window);
+    static bool isThisProgram(const TrackedApplication& application);
     void statusChanged(TrackerStatus status);
     // One line in the log when tracking stops being possible, with what to do about it.
     static void describe(const TrackerStatus& status);

@@ -1,5 +1,7 @@
 #include "backends/session/SessionBusService.h"
 
+#include <algorithm>
+
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -27,8 +29,40 @@ bool SessionBusAdaptor::applicationFullScreen() const {
     return service_.applicationFullScreen();
 }
 
+bool SessionBusAdaptor::enabled() const {
+    return service_.enabled();
+}
+
+void SessionBusAdaptor::setEnabled(bool enabled) {
+    service_.requestEnabled(enabled);
+}
+
+QString SessionBusAdaptor::profileInForce() const {
+    return service_.profileInForce();
+}
+
+QString SessionBusAdaptor::pauseReason() const {
+    return service_.pauseReason();
+}
+
 void SessionBusAdaptor::ReportApplication(const QVariantMap& report) {
     service_.receiveReport(report);
+}
+
+void SessionBusAdaptor::Toggle() {
+    service_.requestToggle();
+}
+
+void SessionBusAdaptor::ShowSettings(const QString& page) {
+    service_.requestSettings(page);
+}
+
+void SessionBusAdaptor::ShowQuickControls() {
+    service_.requestQuickControls();
+}
+
+void SessionBusAdaptor::Activate(const QVariantMap& platformData) {
+    service_.requestActivation(platformData);
 }
 
 void SessionBusAdaptor::Export(const QString& path) {
@@ -141,6 +175,77 @@ void SessionBusService::handle(const QDBusMessage& message, const QVariantMap& r
     }
     connection_.send(message.createReply());
     if (reportHandler_) reportHandler_(*reporter, report);
+}
+
+ControlRequests* SessionBusService::requests() {
+    if (!requests_ && calledFromDBus()) {
+        sendErrorReply(QString::fromLatin1(notReadyError),
+                       QStringLiteral("Corvel is still starting"));
+    }
+    return requests_;
+}
+
+void SessionBusService::requestEnabled(bool enabled) {
+    if (ControlRequests* handler = requests()) handler->setEnabled(enabled);
+}
+
+void SessionBusService::requestToggle() {
+    if (ControlRequests* handler = requests()) handler->toggle();
+}
+
+void SessionBusService::requestSettings(const QString& page) {
+    ControlRequests* handler = requests();
+    if (!handler) return;
+    if (!handler->showSettings(page.toStdString()) && calledFromDBus()) {
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("Corvel's settings have no page \"%1\"").arg(page));
+    }
+}
+
+void SessionBusService::requestQuickControls() {
+    if (ControlRequests* handler = requests()) handler->showQuickControls();
+}
+
+void SessionBusService::requestActivation(const QVariantMap& platformData) {
+    // Tokens and startup ids are printable text without spaces; anything else is dropped, as
+    // is anything that is no string.
+    const auto token = [&platformData](const char* key) {
+        const QVariant value = platformData.value(QString::fromLatin1(key));
+        if (value.metaType().id() != QMetaType::QString) return QByteArray();
+        const QByteArray text = value.toString().toUtf8();
+        const bool plain =
+            !text.isEmpty() && text.size() <= longestToken &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
+        return plain ? text : QByteArray();
+    };
+    const Activation activation{token("activation-token"), token("desktop-startup-id")};
+    // The window comes forward once the program runs (its requests are answered).
+    if (!requests()) return;
+    if (activateHandler_) {
+        activateHandler_(activation);
+    } else {
+        (void)requests_->showSettings("general");
+    }
+}
+
+void SessionBusService::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    announce(QStringLiteral("Enabled"), enabled);
+}
+
+void SessionBusService::setProfileInForce(const std::string& name) {
+    const QString value = QString::fromStdString(name);
+    if (value == profileInForce_) return;
+    profileInForce_ = value;
+    announce(QStringLiteral("ProfileInForce"), value);
+}
+
+void SessionBusService::setPauseReason(const std::string& reason) {
+    const QString value = QString::fromStdString(reason);
+    if (value == pauseReason_) return;
+    pauseReason_ = value;
+    announce(QStringLiteral("PauseReason"), value);
 }
 
 void SessionBusService::receiveTransfer(Transfer transfer, const QString& path) {

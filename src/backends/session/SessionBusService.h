@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -22,13 +23,15 @@ class SessionBusAdaptor;
 
 // Corvel's service on the session bus: org.corvel.Corvel, object /org/corvel/Corvel, interface
 // org.corvel.Corvel1. It publishes the program's state as properties (each change announced
-// with PropertiesChanged) and hears the desktop's integrations: ReportApplication is accepted
+// with PropertiesChanged), takes the session's requests (the switch, the windows, a second
+// start's activation) and hears the desktop's integrations: ReportApplication is accepted
 // only from the process that owns the desktop's own bus name (KWin's org.kde.KWin, GNOME
 // Shell's org.gnome.Shell), and refused with AccessDenied for everyone else, since whoever
-// reports the application decides which settings apply. Export and Import carry every setting
-// to a file and back for the command line (`corvel --export`, `--import`); the session bus is
-// the user's own, and a program of the user's could write the settings file as well, so any
-// caller may. Main loop only (Qt DBus runs there).
+// reports the application decides which settings apply. The requests (the switch, the windows,
+// a second start's activation) and Export and Import (every setting to a file and back for the
+// command line, `corvel --export`, `--import`) are anyone's on the bus: the session bus is the
+// user's own, each request is something the user can do in the tray, and a program of the
+// user's could write the settings file as well. Main loop only (Qt DBus runs there).
 //
 // A property: a Q_PROPERTY on SessionBusAdaptor reading it here, and a setter here that calls
 // announce(). A method: a slot on the adaptor that calls in here.
@@ -38,6 +41,9 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     static constexpr const char* serviceName = "org.corvel.Corvel";
     static constexpr const char* objectPath = "/org/corvel/Corvel";
     static constexpr const char* interfaceName = "org.corvel.Corvel1";
+    // The answer to a request that comes while the program is still starting (asked again, it
+    // is answered once the program runs).
+    static constexpr const char* notReadyError = "org.corvel.Corvel1.Error.NotReady";
 
     // Who may report the application in use.
     enum class Reporter { kwin, gnomeShell };
@@ -45,6 +51,16 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     static constexpr const char* gnomeShellName = "org.gnome.Shell";
     // What arrives: the report's entries, from its sender.
     using ReportHandler = std::function<void(Reporter, const QVariantMap&)>;
+    // What a second start lends to bring the settings window forward (either may be empty).
+    struct Activation {
+        QByteArray xdgActivationToken;
+        QByteArray startupId;
+        bool operator==(const Activation&) const = default;
+    };
+    using ActivateHandler = std::function<void(const Activation&)>;
+    // The longest token or startup id taken; a longer one, or one that is not printable text,
+    // is dropped.
+    static constexpr qsizetype longestToken = 512;
 
     // Export(s) and Import(s): what the program does with the file at a full path, and says.
     enum class Transfer { exportTo, importFrom };
@@ -62,13 +78,28 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     QDBusConnection connection() const { return connection_; }
 
     void setReportHandler(ReportHandler handler) { reportHandler_ = std::move(handler); }
+    void setActivateHandler(ActivateHandler handler) { activateHandler_ = std::move(handler); }
     void setTransferHandler(TransferHandler handler) { transferHandler_ = std::move(handler); }
 
     // ControlService.
+    void setRequests(ControlRequests* requests) override { requests_ = requests; }
+    void setEnabled(bool enabled) override;
+    bool enabled() const { return enabled_; }
     void setApplicationInForce(const std::string& id) override;
     QString applicationInForce() const { return applicationInForce_; }
     void setApplicationFullScreen(bool fullScreen) override;
     bool applicationFullScreen() const { return applicationFullScreen_; }
+    void setProfileInForce(const std::string& name) override;
+    QString profileInForce() const { return profileInForce_; }
+    void setPauseReason(const std::string& reason) override;
+    QString pauseReason() const { return pauseReason_; }
+
+    // Called by the adaptor, within the call.
+    void requestEnabled(bool enabled);
+    void requestToggle();
+    void requestSettings(const QString& page);
+    void requestQuickControls();
+    void requestActivation(const QVariantMap& platformData);
 
     // Called by the adaptor for ReportApplication, within the call; answers it itself, now or
     // once it knows who owns the desktop's names.
@@ -81,13 +112,20 @@ class SessionBusService final : public QObject, protected QDBusContext, public C
     void lookUpOwner(const QString& name);
     void ownerChanged(const QString& name, const QString& owner);
     void handle(const QDBusMessage& message, const QVariantMap& report);
+    // The requests' handler, or an error to the caller while none is set.
+    ControlRequests* requests();
 
     QDBusConnection connection_;
     SessionBusAdaptor* adaptor_ = nullptr;  // owned by this object, as Qt wants
     ReportHandler reportHandler_;
+    ActivateHandler activateHandler_;
+    ControlRequests* requests_ = nullptr;
+    bool enabled_ = false;
     TransferHandler transferHandler_;
     QString applicationInForce_;
     bool applicationFullScreen_ = false;
+    QString profileInForce_ = QStringLiteral("shared");
+    QString pauseReason_;
     // The desktop's bus names and their owners' unique names ("" while none), once known.
     std::map<QString, QString> owners_;
     // Reports that came before the owners were known, answered once they are.

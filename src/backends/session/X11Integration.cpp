@@ -37,6 +37,9 @@ struct X11Integration::Atoms {
     xcb_atom_t pid = XCB_NONE;
     xcb_atom_t gtkApplicationId = XCB_NONE;
     xcb_atom_t kdeDesktopFile = XCB_NONE;
+    xcb_atom_t windowType = XCB_NONE;
+    xcb_atom_t dockType = XCB_NONE;
+    xcb_atom_t desktopType = XCB_NONE;
 };
 
 X11Integration::X11Integration(RunLoop& runLoop, DescriptorWatcher& watcher, Sink sink,
@@ -56,13 +59,16 @@ X11Integration::X11Integration(RunLoop& runLoop, DescriptorWatcher& watcher, Sin
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
 
     atoms_ = std::make_unique<Atoms>();
-    const std::array<std::pair<const char*, xcb_atom_t*>, 6> names{{
+    const std::array<std::pair<const char*, xcb_atom_t*>, 9> names{{
         {"_NET_ACTIVE_WINDOW", &atoms_->activeWindow},
         {"_NET_WM_STATE", &atoms_->wmState},
         {"_NET_WM_STATE_FULLSCREEN", &atoms_->fullScreen},
         {"_NET_WM_PID", &atoms_->pid},
         {"_GTK_APPLICATION_ID", &atoms_->gtkApplicationId},
         {"_KDE_NET_WM_DESKTOP_FILE", &atoms_->kdeDesktopFile},
+        {"_NET_WM_WINDOW_TYPE", &atoms_->windowType},
+        {"_NET_WM_WINDOW_TYPE_DOCK", &atoms_->dockType},
+        {"_NET_WM_WINDOW_TYPE_DESKTOP", &atoms_->desktopType},
     }};
     std::vector<xcb_intern_atom_cookie_t> cookies;
     for (const auto& [name, atom] : names)
@@ -174,8 +180,10 @@ void X11Integration::scheduleLookup() {
 }
 
 void X11Integration::lookUp() {
-    // Over the desktop's background the focused window's settings hold.
+    // Over the desktop's background, and over its panels (a tray on its way to Corvel's quick
+    // controls), the focused window's settings hold.
     std::optional<std::uint32_t> client = clientUnderPointer();
+    if (client && isPanel(*client)) client.reset();
     if (!client) client = activeClient();
     follow(client);
     std::optional<WindowIdentity> window;
@@ -240,6 +248,22 @@ std::optional<std::uint32_t> X11Integration::activeClient() {
         *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.reply));
     if (active == XCB_NONE || !hasClass(active)) return std::nullopt;
     return active;
+}
+
+// A dock (a panel, a task bar) or the desktop's own window: part of the desktop, no
+// application the user works in.
+bool X11Integration::isPanel(std::uint32_t window) {
+    Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, window, atoms_->windowType, XCB_ATOM_ATOM, 0, 16),
+        nullptr)};
+    if (!reply || reply->format != 32) return false;
+    const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.reply));
+    const int count = xcb_get_property_value_length(reply.reply) / 4;
+    for (int i = 0; i < count; ++i) {
+        if (types[i] == atoms_->dockType || types[i] == atoms_->desktopType) return true;
+    }
+    return false;
 }
 
 bool X11Integration::hasClass(std::uint32_t window) {

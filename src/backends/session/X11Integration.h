@@ -40,6 +40,7 @@ class X11Integration final : public DesktopIntegration {
     std::optional<std::uint32_t> clientOf(std::uint32_t toplevel);
     std::optional<std::uint32_t> activeClient();
     bool hasClass(std::uint32_t window);
+    bool isPanel(std::uint32_t window);
     WindowIdentity identify(std::uint32_t client);
     void follow(std::optional<std::uint32_t> client);
     void lost(const char* why);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/ApplicationTracker.h"
 
@@ -18,6 +21,11 @@ class SimApplicationTracker final : public ApplicationTracker {
     const std::optional<TrackedApplication>& application() const override { return application_; }
     TrackerStatus status() const override { return status_; }
     Signal<>& changed() override { return changed_; }
+    std::vector<TrackedApplication> installedApplications() override { return installed; }
+    bool isRunning(const TrackedApplication& application) const override {
+        return application.pid > 0 &&
+               std::find(running.begin(), running.end(), application.pid) != running.end();
+    }
 
     // The desktop reports another application (none: no window, or the integration went away).
     void report(std::optional<TrackedApplication> application) {
@@ -29,6 +37,10 @@ class SimApplicationTracker final : public ApplicationTracker {
         if (!status_.tracking()) application_.reset();
         changed_.emit();
     }
+
+    // What the desktop lists as installed, and the processes that run.
+    std::vector<TrackedApplication> installed;
+    std::vector<std::int64_t> running;
 
   private:
     std::optional<TrackedApplication> application_;

@@ -28,6 +28,13 @@ std::shared_ptr<EventTapManager> EventTapManager::create(std::weak_ptr<RoutingSt
     auto manager =
         std::make_shared<EventTapManager>(ConstructionToken{}, std::move(routing), services);
     manager->tapCallback_.manager = manager;
+    if (const std::shared_ptr<RoutingState> state = manager->routing_.lock()) {
+        manager->switched_ =
+            state->switched.subscribe([weakManager = std::weak_ptr<EventTapManager>(manager)](
+                                          const RoutingState::Switch& change) {
+                if (const auto self = weakManager.lock()) self->handleSwitch(change);
+            });
+    }
     return manager;
 }
 
@@ -143,6 +150,18 @@ std::optional<Event> EventTapManager::handleEvent(const Event& event) {
 void EventTapManager::endHoldIfReleaseWasMissed() {
     const std::optional<std::int64_t> held = gestureManager_->activeGestureButton();
     if (held && !services_.events.isButtonDown(*held)) gestureManager_->stop();
+}
+
+// A new snapshot came into force between two events. A glide never scrolls on into another
+// application, nor changes its settings midway: it ends with its closing event, as when another
+// application comes to the front. An application Corvel lets alone gets every event as it
+// comes from now on, so what was under way for it ends as on stop(): a hold, its pan, and the
+// actions of buttons still held (their releases pass).
+void EventTapManager::handleSwitch(const RoutingState::Switch& change) {
+    if (change.application || change.stopsActing) cancelScrolling();
+    if (!change.stopsActing) return;
+    gestureManager_->stop();
+    pendingButtonActions_.clear();
 }
 
 // The platform switched the tap back on after input went past it: as after the system's notice.

@@ -17,6 +17,7 @@
 #include "platform/InputLoop.h"
 #include "platform/RunLoop.h"
 #include "platform/Screens.h"
+#include "platform/Signal.h"
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
 
@@ -102,6 +103,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
         std::weak_ptr<EventTapManager> manager;
     };
 
+    void handleSwitch(const RoutingState::Switch& change);
     void endHoldIfReleaseWasMissed();
     void endHoldOfAnotherMouse(const Event& event);
     void noteMouseInUse(const MouseID& device);
@@ -127,6 +129,7 @@ class EventTapManager : public std::enable_shared_from_this<EventTapManager> {
     std::optional<MouseID> reportedMouseInUse_;  // what the central state was told last
     std::shared_ptr<Timer> mouseInUseTimer_;     // present while the mouse in use changes
     bool mouseInUseChanged_ = false;             // since the timer's last tick
+    Subscription switched_;                      // the snapshots' switches of application
 };
 
 }  // namespace corvel

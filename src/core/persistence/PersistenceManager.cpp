@@ -36,7 +36,11 @@ AppSettings PersistenceManager::loadSettings() {
         message = contents.error;
     } else {
         try {
-            AppSettings settings = AppSettings::fromJson(nlohmann::json::parse(*contents.value));
+            std::vector<std::string> repairs;
+            AppSettings settings =
+                AppSettings::fromJson(nlohmann::json::parse(*contents.value), &repairs);
+            for (const std::string& repair : repairs)
+                Log::line(repair);
             saver_->noteStored(*location, *contents.value);
             return settings;
         } catch (const nlohmann::json::exception& e) {

@@ -10,7 +10,9 @@ RoutingState::RoutingState(std::shared_ptr<const Settings> settings, Reports rep
     : settings_(std::move(settings)), reports_(std::move(reports)) {}
 
 std::shared_ptr<const RoutingState::Settings> RoutingState::snapshotOf(const AppState& state) {
-    Settings settings{state.isEnabled.get(), state.getActiveProfile(), {}};
+    Settings settings;
+    settings.isEnabled = state.isEnabled.get();
+    settings.activeProfile = state.mouseProfile();
     if (!state.applyToAllNonAppleMice.get()) {
         // Keys that name no mouse (the shared profile's, one a person mistyped) never match an
         // event and are left out.
@@ -19,10 +21,16 @@ std::shared_ptr<const RoutingState::Settings> RoutingState::snapshotOf(const App
                 settings.mouseProfiles.emplace_back(*id, profile);
         }
     }
+    if (const auto& application = state.applicationInForce.get())
+        settings.application = application->id;
+    if (const ApplicationRule* rule = state.ruleInForce(); rule && rule->hasOwnSettings())
+        settings.applicationProfile = rule->profile;
+    settings.passesEverything = state.pause() != AppState::Pause::none;
     return std::make_shared<const Settings>(std::move(settings));
 }
 
 const DeviceProfile& RoutingState::profileFor(const std::optional<MouseID>& device) const {
+    if (settings_->applicationProfile) return *settings_->applicationProfile;
     if (device) {
         for (const auto& [id, profile] : settings_->mouseProfiles) {
             if (id == *device) return profile;
@@ -33,7 +41,12 @@ const DeviceProfile& RoutingState::profileFor(const std::optional<MouseID>& devi
 
 void RoutingState::adopt(std::shared_ptr<const Settings> settings) {
     if (!settings) return;
+    const bool acted = isEnabled();
     previous_ = std::exchange(settings_, std::move(settings));
+    // Turning the switch off is the tap's stop, which ends everything itself.
+    const Switch change{previous_->application != settings_->application,
+                        acted && settings_->isEnabled && settings_->passesEverything};
+    if (change.application || change.stopsActing) switched.emit(change);
 }
 
 void RoutingState::reportTapRunning(bool running) {

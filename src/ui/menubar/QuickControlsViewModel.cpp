@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "ui/QtText.h"
+#include "ui/settings/ApplicationIcons.h"
 
 namespace corvel {
 namespace {
@@ -41,6 +42,37 @@ QVariantList QuickControlsViewModel::pageTiles() const {
                                 {QStringLiteral("symbol"), qstring(page.symbol)}});
     }
     return list;
+}
+
+// While the quick controls are open the pointer is over them, one of Corvel's own windows: the
+// application that counts is the one used before.
+const ApplicationRule* QuickControlsViewModel::ruleApplication() const {
+    auto current = state();
+    if (!current) return nullptr;
+    const auto& inForce = current->applicationInForce.get();
+    const auto& recent = current->recentApplications.get();
+    const TrackedApplication* application = nullptr;
+    if (inForce && !inForce->isThisProgram) {
+        application = &*inForce;
+    } else if (inForce && !recent.empty()) {
+        application = &recent.front();
+    }
+    return application ? findRule(current->applicationRules.get(), application->id) : nullptr;
+}
+
+QString QuickControlsViewModel::ruleApplicationName() const {
+    const ApplicationRule* rule = ruleApplication();
+    return rule ? qstring(rule->name) : QString();
+}
+
+QString QuickControlsViewModel::ruleApplicationIcon() const {
+    const ApplicationRule* rule = ruleApplication();
+    return rule ? ApplicationIcons::source(rule->icon) : QString();
+}
+
+QString QuickControlsViewModel::ruleApplicationMode() const {
+    const ApplicationRule* rule = ruleApplication();
+    return rule ? text(enumText(rule->mode).display) : QString();
 }
 
 QString QuickControlsViewModel::mouseMenuLabel() const {

@@ -26,6 +26,14 @@ class QuickControlsViewModel : public corvel::ProfilePageViewModel {
     Q_PROPERTY(QVariantList pageTiles READ pageTiles NOTIFY pageTilesChanged)
     Q_PROPERTY(QString mouseMenuLabel READ mouseMenuLabel NOTIFY mouseMenuLabelChanged)
     Q_PROPERTY(QVariantList mouseMenuItems READ mouseMenuItems NOTIFY mouseMenuItemsChanged)
+    // The application in force, while it has a rule: its name, icon and what the rule does.
+    // (Over the quick controls themselves, the application used before them.)
+    Q_PROPERTY(
+        QString ruleApplicationName READ ruleApplicationName NOTIFY ruleApplicationNameChanged)
+    Q_PROPERTY(
+        QString ruleApplicationIcon READ ruleApplicationIcon NOTIFY ruleApplicationIconChanged)
+    Q_PROPERTY(
+        QString ruleApplicationMode READ ruleApplicationMode NOTIFY ruleApplicationModeChanged)
     // One notch with the profile in force: the miniature under the feel tiles.
     Q_PROPERTY(corvel::GlideCurve* glide READ glide CONSTANT)
 
@@ -47,6 +55,9 @@ class QuickControlsViewModel : public corvel::ProfilePageViewModel {
     // One item per listed mouse (the selected one checked, the one used last marked "In use"),
     // a separator when there are any, then "Devices".
     QVariantList mouseMenuItems() const;
+    QString ruleApplicationName() const;
+    QString ruleApplicationIcon() const;
+    QString ruleApplicationMode() const;
     GlideCurve* glide() { return &glide_; }
 
     // An item of mouseMenuItems: a mouse becomes the selected one; "Devices" opens its page.
@@ -63,11 +74,16 @@ class QuickControlsViewModel : public corvel::ProfilePageViewModel {
     void pageTilesChanged();
     void mouseMenuLabelChanged();
     void mouseMenuItemsChanged();
+    void ruleApplicationNameChanged();
+    void ruleApplicationIconChanged();
+    void ruleApplicationModeChanged();
 
   protected:
     void stateDidChange() override;
 
   private:
+    const ApplicationRule* ruleApplication() const;
+
     Actions actions_;
     GlideCurve glide_;
 };

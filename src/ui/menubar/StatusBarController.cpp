@@ -245,19 +245,34 @@ void StatusBarController::scheduleStatusIconUpdate() {
 QString StatusBarController::tooltip() const {
     const UiContext& context = ui_.context();
     auto state = context.state.lock();
-    std::string status = state ? state->runtimeStatus() : context.l10n.text("Setup needed");
+    const L10n& l10n = context.l10n;
+    std::string status = state ? state->runtimeStatus() : l10n.text("Setup needed");
     // What stands in the way, rather than a bare "Setup needed", while the service cannot run.
     if (!state || (state->isEnabled.get() && !state->isEventTapRunning.get())) {
         const std::string problem =
             SetupReportText::firstProblem(context.permissions.setupReport.get(), context.l10n);
         if (!problem.empty()) status += " — " + problem;
+    } else if (state->isEnabled.get()) {
+        // Switched on, yet letting every event pass for the application in force: why.
+        const auto& application = state->applicationInForce.get();
+        const std::string name = application ? application->name : std::string();
+        switch (state->pause()) {
+            case AppState::Pause::none:
+                break;
+            case AppState::Pause::applicationOff:
+                status = l10n.format("Paused for %@", {name});
+                break;
+            case AppState::Pause::fullScreen:
+                status = l10n.format("Paused while %@ fills the screen", {name});
+                break;
+        }
     }
     return QStringLiteral("Corvel · ") + QString::fromStdString(status);
 }
 
 bool StatusBarController::iconAppearsDisabled() const {
     auto state = ui_.context().state.lock();
-    return !state || !state->isEnabled.get();
+    return !state || !state->isEnabled.get() || state->pause() != AppState::Pause::none;
 }
 
 void StatusBarController::updateStatusIcon() {

@@ -18,6 +18,9 @@ SettingsPage {
         shared: page.viewModel.sharedProfile
         targetName: page.viewModel.profileTargetName
         detail: page.viewModel.profileDetail
+        symbol: page.viewModel.profileSymbol
+        targets: page.viewModel.editTargets
+        onTargetChosen: index => page.viewModel.chooseEditTarget(index)
     }
 
     SettingsCard {

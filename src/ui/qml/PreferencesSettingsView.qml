@@ -102,6 +102,16 @@ SettingsPage {
                 onClicked: page.viewModel.openLoginItems()
             }
         }
+        Divider {
+            width: parent.width
+        }
+        SettingsToggleRow {
+            objectName: "pauseInFullScreenToggle"
+            title: qsTr("Pause in full-screen applications")
+            subtitle: qsTr("Games and videos that fill the screen get the mouse untouched.")
+            isOn: page.viewModel.pauseInFullScreen
+            onToggled: on => page.viewModel.pauseInFullScreen = on
+        }
     }
 
     SettingsCard {

@@ -2,15 +2,23 @@ import QtQuick
 import Corvel
 
 // The banner at the top of the pages that edit a profile: which profile their controls change,
-// and, where each mouse uses its own settings, a line saying so under the name. Too narrow for
-// the name beside the note (a narrow window), the note goes below them.
+// and, where each mouse uses its own settings, a line saying so under the name. While
+// applications have settings of their own, the name is a menu of the profiles to edit
+// (`targets`, rows {text, checked}; choosing one reports its index). Too narrow for the name
+// beside the note (a narrow window), the note goes below them.
 Rectangle {
     id: banner
 
     property bool shared: true
     property string targetName
     property string detail
-    readonly property bool stacked: banner.width < texts.x + name.implicitWidth + note.implicitWidth + 26
+    property string symbol: banner.shared ? "square.stack.3d.up" : "computermouse"
+    property var targets: []
+    readonly property bool choosable: banner.targets.length > 0
+    readonly property real nameWidth: banner.choosable ? targetMenu.implicitWidth : name.implicitWidth
+    readonly property bool stacked: banner.width < texts.x + banner.nameWidth + note.implicitWidth + 26
+
+    signal targetChosen(int index)
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 400
@@ -23,8 +31,9 @@ Rectangle {
         id: icon
 
         x: 16
-        y: banner.stacked ? 12 + (name.implicitHeight - height) / 2 : (banner.height - height) / 2
-        name: banner.shared ? "square.stack.3d.up" : "computermouse"
+        y: banner.stacked ? 12 + ((banner.choosable ? targetMenu.implicitHeight : name.implicitHeight) - height) / 2
+                          : (banner.height - height) / 2
+        name: banner.symbol
         size: 14
         color: CorvelTheme.accent
     }
@@ -41,12 +50,26 @@ Rectangle {
 
             textFormat: Text.PlainText
             objectName: "profileTargetName"
+            visible: !banner.choosable
             width: Math.min(implicitWidth, texts.width)
             text: banner.targetName
             elide: Text.ElideRight
             font.pixelSize: CorvelTheme.calloutSize
             font.weight: Font.Medium
             color: CorvelTheme.primary
+        }
+        PopupMenuButton {
+            id: targetMenu
+
+            objectName: "profileTargetMenu"
+            visible: banner.choosable
+            width: Math.min(implicitWidth, texts.width)
+            maximumWidth: texts.width
+            text: banner.targetName
+            fontSize: CorvelTheme.calloutSize
+            color: CorvelTheme.primary
+            items: banner.targets
+            onActivated: index => banner.targetChosen(index)
         }
         Text {
             objectName: "profileDetail"

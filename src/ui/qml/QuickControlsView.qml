@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Corvel
 
 // The quick controls: the header, the service card, the setup shortcut while a permission is
@@ -127,6 +128,42 @@ Rectangle {
                 isOn: view.viewModel.isEnabled
                 Accessible.name: qsTr("Enable Corvel")
                 onToggledTo: on => view.viewModel.isEnabled = on
+            }
+        }
+
+        AbstractButton {
+            id: ruleRow
+
+            objectName: "ruleApplication"
+            visible: view.viewModel.ruleApplicationName !== ""
+            width: column.width
+            implicitHeight: 34
+            hoverEnabled: true
+            Accessible.name: view.viewModel.ruleApplicationName + " · " + view.viewModel.ruleApplicationMode
+            onClicked: view.viewModel.openSettings("applications")
+
+            background: Rectangle {
+                radius: 9
+                color: CorvelTheme.withOpacity(CorvelTheme.primary, ruleRow.hovered ? 0.06 : 0.035)
+            }
+            contentItem: Item {
+                ApplicationIcon {
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 20
+                    source: view.viewModel.ruleApplicationIcon
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    x: 40
+                    width: parent.width - x - 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: view.viewModel.ruleApplicationName + " · " + view.viewModel.ruleApplicationMode
+                    elide: Text.ElideRight
+                    font.pixelSize: CorvelTheme.captionSize
+                    font.weight: Font.Medium
+                    color: CorvelTheme.primary
+                }
             }
         }
 

@@ -1,8 +1,8 @@
 import QtQuick
 import Corvel
 
-// A borderless button: a symbol and a one-line text, cut short with an ellipsis beyond
-// `maximumWidth`. `showsIndicator` adds a small chevron (a button that opens a menu).
+// A borderless button: a symbol (none when empty) and a one-line text, cut short with an
+// ellipsis beyond `maximumWidth`. `showsIndicator` adds a small chevron (a button that opens a menu).
 Item {
     id: control
 
@@ -15,7 +15,7 @@ Item {
 
     signal clicked()
 
-    readonly property real symbolWidth: symbolImage.implicitWidth + label.spacing
+    readonly property real symbolWidth: control.symbol !== "" ? symbolImage.implicitWidth + label.spacing : 0
     readonly property real chevronWidth: control.showsIndicator ? chevron.implicitWidth + label.spacing : 0
 
     implicitWidth: Math.min(control.maximumWidth,
@@ -39,6 +39,7 @@ Item {
         SymbolImage {
             id: symbolImage
 
+            visible: control.symbol !== ""
             anchors.verticalCenter: parent.verticalCenter
             name: control.symbol
             size: control.fontSize

@@ -53,6 +53,28 @@ void editProfile(SimulatedUi& world, const std::function<void(DeviceProfile&)>& 
     world.state->updateProfile(profile, world.state->activeDeviceID.get().value_or(""));
 }
 
+TrackedApplication application(std::string id, std::string name, std::int64_t pid = 0) {
+    TrackedApplication app;
+    app.id = std::move(id);
+    app.name = std::move(name);
+    app.pid = pid;
+    app.hasDesktopEntry = true;
+    return app;
+}
+
+// Three rules: the terminal with settings of its own, a game left alone, and the browser in use
+// now, also with its own.
+void addRules(SimulatedUi& world) {
+    AppState& state = *world.state;
+    state.noteApplicationTracking(
+        {TrackerStatus::Integration::x11, TrackerStatus::State::tracking, {}, {}});
+    for (const auto& app : {application("org.gnome.Terminal", "Terminal"),
+                            application("steam", "Steam"), application("firefox-esr", "Firefox")})
+        state.addApplicationRule(app);
+    state.setApplicationMode("steam", ApplicationMode::off);
+    state.noteApplicationInForce(application("firefox-esr", "Firefox", 40));
+}
+
 // The profile pages are long: their states are pictured whole.
 constexpr int wholePageHeight = 1500;
 
@@ -247,6 +269,53 @@ const std::vector<PageState>& PageState::all() {
                          details->setProperty("expanded", true);
                      }
                  }},
+                {SettingsTab::applications, "rules",
+                 [](SimulatedUi& world, SettingsWindowController&) { addRules(world); }},
+                {SettingsTab::applications, "adding",
+                 [](SimulatedUi& world, SettingsWindowController& settings) {
+                     // Seen this session (the editor still runs) and before; more installed
+                     // than the chooser shows at once.
+                     addRules(world);
+                     world.state->noteApplicationInForce(
+                         application("org.gnome.TextEditor", "Text Editor", 41));
+                     world.state->noteApplicationInForce(application("org.gnome.Maps", "Maps"));
+                     world.state->noteApplicationInForce(std::nullopt);
+                     world.platform.applications.running = {41};
+                     world.platform.applications.installed.clear();
+                     for (const char* name :
+                          {"Calculator", "Calendar", "Characters", "Clocks", "Contacts", "Disks",
+                           "Files", "Fonts", "Image Viewer", "Logs", "Videos", "Weather"}) {
+                         world.platform.applications.installed.push_back(
+                             application(std::string("org.gnome.") + name, name));
+                     }
+                     if (SettingsPages* pages = settings.pages())
+                         pages->applications.setChoosing(true);
+                 },
+                 wholePageHeight},
+                {SettingsTab::applications, "no-tracker",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     world.state->noteApplicationTracking(
+                         {TrackerStatus::Integration::wlroots,
+                          TrackerStatus::State::unavailable,
+                          UserMessage("This Wayland compositor does not tell other programs which "
+                                      "window is active."),
+                          {}});
+                 }},
+                {SettingsTab::applications, "gnome-extension",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     world.state->noteApplicationTracking(
+                         {TrackerStatus::Integration::gnomeShell,
+                          TrackerStatus::State::extensionDisabled,
+                          UserMessage("Corvel's GNOME Shell extension is not enabled."),
+                          "gnome-extensions enable corvel@corvel.org"});
+                 }},
+                {SettingsTab::scrolling, "application",
+                 [](SimulatedUi& world, SettingsWindowController&) {
+                     // The terminal's own settings being edited.
+                     addRules(world);
+                     world.state->editedApplicationID = std::string("org.gnome.Terminal");
+                 },
+                 wholePageHeight},
                 {SettingsTab::permissions, "ready",
                  [](SimulatedUi& world, SettingsWindowController&) {
                      // Input Monitoring decides nothing: the service runs without it.
@@ -270,6 +339,13 @@ void PageState::show(SimulatedUi& world, SettingsWindowController& settings) con
     world.state->deviceProfiles = DeviceProfileMap{};
     world.state->activeDeviceID = std::nullopt;
     world.state->lastUsedDeviceID = std::nullopt;
+    // The first-run look: a desktop that tells which application is in use, and no rules.
+    world.state->editedApplicationID = std::nullopt;
+    world.state->applicationRules = ApplicationRules{};
+    world.state->pauseInFullScreen = false;
+    world.state->noteApplicationInForce(std::nullopt);
+    world.state->noteApplicationTracking(
+        {TrackerStatus::Integration::x11, TrackerStatus::State::tracking, {}, {}});
     if (QQuickWindow* window = settings.window()) {
         window->resize(SettingsWindowController::defaultWidth,
                        height > 0 ? height : SettingsWindowController::defaultHeight);

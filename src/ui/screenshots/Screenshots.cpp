@@ -109,9 +109,9 @@ bool saveMinimumSize(SimulatedUi& world, SettingsWindowController& settings, boo
 
 // The window in a tiling compositor's narrow tile, 640 × 720, on the Preferences page: the
 // sidebar folded to its symbols, the page whole.
-bool saveNarrow(SimulatedUi& world, SettingsWindowController& settings, const QString& path,
-                QString* error) {
-    PageState{SettingsTab::preferences, "", {}, 0}.show(world, settings);
+bool saveNarrow(SimulatedUi& world, SettingsWindowController& settings, const PageState& state,
+                const QString& path, QString* error) {
+    state.show(world, settings);
     QQuickWindow* window = settings.window();
     window->resize(640, 720);
     return save(*window, path, error);
@@ -144,6 +144,20 @@ QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPo
     app.deviceProfiles = std::move(profiles);
     // Where the system says which mouse is in use, the menu marks it.
     app.lastUsedDeviceID = perMouse ? std::optional<std::string>("mouse-a") : std::nullopt;
+    // The application used before the quick controls opened has a rule of its own.
+    app.applicationRules = ApplicationRules{};
+    app.noteApplicationInForce(std::nullopt);
+    if (state == "application") {
+        TrackedApplication terminal;
+        terminal.id = "org.gnome.Terminal";
+        terminal.name = "Terminal";
+        app.addApplicationRule(terminal);
+        app.noteApplicationInForce(terminal);
+        TrackedApplication own;
+        own.id = "corvel-quick-controls";
+        own.isThisProgram = true;
+        app.noteApplicationInForce(own);
+    }
     popover.show(QRect());
     QQuickWindow* window = popover.window();
     if (window == nullptr) return nullptr;
@@ -209,7 +223,18 @@ QStringList Screenshots::renderAll(
         {
             const QString path = dir.filePath(
                 QStringLiteral("settings-narrow-%1.png").arg(QLatin1String(variant.suffix)));
-            if (!saveNarrow(world, settings, path, error)) return {};
+            if (!saveNarrow(world, settings, PageState{SettingsTab::preferences, "", {}, 0}, path,
+                            error))
+                return {};
+            written << path;
+        }
+        // The page whose rows hold the most side by side, in a tile.
+        for (const PageState& state : PageState::all()) {
+            if (state.tab != SettingsTab::applications || std::string_view(state.name) != "rules")
+                continue;
+            const QString path = dir.filePath(QStringLiteral("settings-narrow-applications-%1.png")
+                                                  .arg(QLatin1String(variant.suffix)));
+            if (!saveNarrow(world, settings, state, path, error)) return {};
             written << path;
         }
         for (const auto& [name, report] : setupStates) {

@@ -34,9 +34,11 @@ class Screenshots {
 
     // The pictured states of the quick controls: service active (in Balanced, the default, then
     // in the two other feels), paused, Accessibility missing; per-mouse profiles without and
-    // with a selected mouse, and with the mouse menu open.
-    static constexpr const char* quickControlsStates[] = {
-        "active", "precise", "fluid", "paused", "setup", "choose-mouse", "mouse", "menu"};
+    // with a selected mouse; the application used before them with a rule of its own; and with
+    // the mouse menu open.
+    static constexpr const char* quickControlsStates[] = {"active", "precise",     "fluid",
+                                                          "paused", "setup",       "choose-mouse",
+                                                          "mouse",  "application", "menu"};
 
     // Puts the world in one of those states and shows the popover in it, ready to be grabbed;
     // null when the popover cannot be created.

@@ -102,6 +102,14 @@ QString PreferencesSettingsViewModel::loginItemsTitle() const {
     return text("Open Login Items");
 }
 
+bool PreferencesSettingsViewModel::pauseInFullScreen() const {
+    return stateFlag(&AppState::pauseInFullScreen);
+}
+
+void PreferencesSettingsViewModel::setPauseInFullScreen(bool on) {
+    setStateFlag(&AppState::pauseInFullScreen, on);
+}
+
 bool PreferencesSettingsViewModel::sharedProfile() const {
     return stateFlag(&AppState::applyToAllNonAppleMice);
 }

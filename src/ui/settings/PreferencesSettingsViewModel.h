@@ -34,6 +34,8 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     Q_PROPERTY(QString loginItemsTitle READ loginItemsTitle NOTIFY loginItemsTitleChanged)
     Q_PROPERTY(
         bool sharedProfile READ sharedProfile WRITE setSharedProfile NOTIFY sharedProfileChanged)
+    Q_PROPERTY(bool pauseInFullScreen READ pauseInFullScreen WRITE setPauseInFullScreen NOTIFY
+                   pauseInFullScreenChanged)
     Q_PROPERTY(
         bool showResetConfirmation READ showResetConfirmation NOTIFY showResetConfirmationChanged)
     // Whether a file chooser is there to ask with: without one the buttons are not offered.
@@ -69,6 +71,9 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     QString loginItemsTitle() const;
     bool sharedProfile() const;
     void setSharedProfile(bool shared);
+    // Every event passes while the application in force fills its screen.
+    bool pauseInFullScreen() const;
+    void setPauseInFullScreen(bool on);
 
     bool showResetConfirmation() const { return showResetConfirmation_; }
     bool canTransfer() const { return context().fileChooser != nullptr; }
@@ -97,6 +102,7 @@ class PreferencesSettingsViewModel : public corvel::ViewModel {
     void appearanceIndexChanged();
     void launchAtLoginChanged();
     void loginItemMessageChanged();
+    void pauseInFullScreenChanged();
     void loginItemsTitleChanged();
     void sharedProfileChanged();
     void showResetConfirmationChanged();

@@ -33,8 +33,52 @@ bool ProfilePageViewModel::sharedProfile() const {
 // events do not tell, the selected mouse's profile is in force for them all, as the Devices page
 // says.)
 QString ProfilePageViewModel::profileDetail() const {
+    auto current = state();
+    if (current && current->editedApplicationID.get())
+        return text("Its own settings apply while you use it.");
     if (sharedProfile() || context().l10n.wording() != Wording::linuxDesktop) return {};
     return text("Each mouse uses its own settings. Choose the one to edit in Devices.");
+}
+
+QString ProfilePageViewModel::profileSymbol() const {
+    auto current = state();
+    if (current && current->editedApplicationID.get()) return QStringLiteral("app");
+    return sharedProfile() ? QStringLiteral("square.stack.3d.up") : QStringLiteral("computermouse");
+}
+
+QVariantList ProfilePageViewModel::editTargets() const {
+    QVariantList targets;
+    auto current = state();
+    if (!current) return targets;
+    const auto& edited = current->editedApplicationID.get();
+    for (const ApplicationRule& rule : current->applicationRules.get()) {
+        if (!rule.hasOwnSettings()) continue;
+        targets.append(QVariantMap{{QStringLiteral("text"), qstring(rule.name)},
+                                   {QStringLiteral("checked"), edited == rule.id}});
+    }
+    if (targets.isEmpty()) return targets;
+    targets.prepend(QVariantMap{{QStringLiteral("separator"), true}});
+    targets.prepend(QVariantMap{{QStringLiteral("text"), qstring(current->mouseTargetName())},
+                                {QStringLiteral("checked"), !edited}});
+    return targets;
+}
+
+void ProfilePageViewModel::chooseEditTarget(int index) {
+    auto current = state();
+    if (!current || index < 0) return;
+    if (index == 0) {
+        current->editedApplicationID = std::nullopt;
+        return;
+    }
+    // Past the mouse's row and the line under it.
+    int position = 2;
+    for (const ApplicationRule& rule : current->applicationRules.get()) {
+        if (!rule.hasOwnSettings()) continue;
+        if (position++ == index) {
+            current->editedApplicationID = rule.id;
+            return;
+        }
+    }
 }
 
 QVariantList ProfilePageViewModel::presets() const {

@@ -44,6 +44,12 @@ class ProfilePageViewModel : public corvel::ViewModel {
     Q_PROPERTY(bool sharedProfile READ sharedProfile NOTIFY sharedProfileChanged)
     // The banner's line under the name: empty unless each mouse uses its own settings.
     Q_PROPERTY(QString profileDetail READ profileDetail NOTIFY profileDetailChanged)
+    // The banner's symbol: the shared profile's, a mouse's, or an application's.
+    Q_PROPERTY(QString profileSymbol READ profileSymbol NOTIFY profileSymbolChanged)
+    // While any application has its own settings, the profiles the pages may edit, as menu rows
+    // {text, checked}: the mouse's (or the shared) first, then each such application's; empty
+    // otherwise.
+    Q_PROPERTY(QVariantList editTargets READ editTargets NOTIFY editTargetsChanged)
     // One entry per scroll preset, in declaration order: name, detail, symbol, selected.
     Q_PROPERTY(QVariantList presets READ presets NOTIFY presetsChanged)
     CORVEL_PROFILE_MEMBERS(CORVEL_NUMBER_PROPERTY, CORVEL_FLAG_PROPERTY, CORVEL_CHOICE_PROPERTY,
@@ -60,6 +66,8 @@ class ProfilePageViewModel : public corvel::ViewModel {
     QString profileTargetName() const;
     bool sharedProfile() const;
     QString profileDetail() const;
+    QString profileSymbol() const;
+    QVariantList editTargets() const;
     QVariantList presets() const;
 
     // smoothness(), invertScrollDirection(), scrollPreset(), ...: the settings, one per member.
@@ -70,11 +78,15 @@ class ProfilePageViewModel : public corvel::ViewModel {
     Q_INVOKABLE virtual void disappeared() {}
     // The scroll preset at `index` in declaration order; other indexes do nothing.
     Q_INVOKABLE void selectPreset(int index);
+    // Edits the profile of the row at `index` of editTargets from now on.
+    Q_INVOKABLE void chooseEditTarget(int index);
 
   Q_SIGNALS:
     void profileTargetNameChanged();
     void sharedProfileChanged();
     void profileDetailChanged();
+    void profileSymbolChanged();
+    void editTargetsChanged();
     void presetsChanged();
 
   protected:

@@ -8,6 +8,7 @@ SettingsPages::SettingsPages(const UiContext& context, const ShowPage& showPage)
       scrolling(context),
       gestures(context),
       buttons(context, showPage),
+      applications(context, showPage),
       preferences(context),
       permissions(context, showPage),
       about(context) {}
@@ -24,6 +25,8 @@ ViewModel& SettingsPages::of(SettingsTab tab) {
             return gestures;
         case SettingsTab::buttons:
             return buttons;
+        case SettingsTab::applications:
+            return applications;
         case SettingsTab::preferences:
             return preferences;
         case SettingsTab::permissions:
@@ -46,6 +49,8 @@ QString SettingsPages::viewFile(SettingsTab tab) {
             return QStringLiteral("GesturesSettingsView.qml");
         case SettingsTab::buttons:
             return QStringLiteral("ButtonsSettingsView.qml");
+        case SettingsTab::applications:
+            return QStringLiteral("ApplicationsSettingsView.qml");
         case SettingsTab::preferences:
             return QStringLiteral("PreferencesSettingsView.qml");
         case SettingsTab::permissions:

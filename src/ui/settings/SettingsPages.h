@@ -5,6 +5,7 @@
 #include "app/SettingsTab.h"
 #include "ui/UiContext.h"
 #include "ui/settings/AboutViewModel.h"
+#include "ui/settings/ApplicationsSettingsViewModel.h"
 #include "ui/settings/ButtonsSettingsViewModel.h"
 #include "ui/settings/DevicesSettingsViewModel.h"
 #include "ui/settings/GeneralSettingsViewModel.h"
@@ -29,6 +30,7 @@ struct SettingsPages {
     ScrollingSettingsViewModel scrolling;
     GesturesSettingsViewModel gestures;
     ButtonsSettingsViewModel buttons;
+    ApplicationsSettingsViewModel applications;
     PreferencesSettingsViewModel preferences;
     PermissionsViewModel permissions;
     AboutViewModel about;

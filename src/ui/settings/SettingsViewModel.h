@@ -46,6 +46,7 @@ class SettingsViewModel : public corvel::ViewModel {
     Q_PROPERTY(corvel::ScrollingSettingsViewModel* scrolling READ scrolling CONSTANT)
     Q_PROPERTY(corvel::GesturesSettingsViewModel* gestures READ gestures CONSTANT)
     Q_PROPERTY(corvel::ButtonsSettingsViewModel* buttons READ buttons CONSTANT)
+    Q_PROPERTY(corvel::ApplicationsSettingsViewModel* applications READ applications CONSTANT)
     Q_PROPERTY(corvel::PreferencesSettingsViewModel* preferences READ preferences CONSTANT)
     Q_PROPERTY(corvel::PermissionsViewModel* permissions READ permissions CONSTANT)
     Q_PROPERTY(corvel::AboutViewModel* about READ about CONSTANT)
@@ -78,6 +79,7 @@ class SettingsViewModel : public corvel::ViewModel {
     ScrollingSettingsViewModel* scrolling() const { return &pages_.scrolling; }
     GesturesSettingsViewModel* gestures() const { return &pages_.gestures; }
     ButtonsSettingsViewModel* buttons() const { return &pages_.buttons; }
+    ApplicationsSettingsViewModel* applications() const { return &pages_.applications; }
     PreferencesSettingsViewModel* preferences() const { return &pages_.preferences; }
     PermissionsViewModel* permissions() const { return &pages_.permissions; }
     AboutViewModel* about() const { return &pages_.about; }

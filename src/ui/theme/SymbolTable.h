@@ -14,7 +14,8 @@ struct SymbolGlyph {
     char16_t codepoint;
 };
 
-inline constexpr std::array<SymbolGlyph, 27> symbolTable{{
+inline constexpr std::array<SymbolGlyph, 35> symbolTable{{
+    {"app", 0xF614},
     {"arrow.down", 0xF045},
     {"arrow.left", 0xF04D},
     {"arrow.right", 0xF054},
@@ -27,6 +28,7 @@ inline constexpr std::array<SymbolGlyph, 27> symbolTable{{
     {"circle", 0xF130},
     {"computermouse", 0xF37D},
     {"computermouse.fill", 0xF37D},
+    {"doc.on.doc", 0xF18F},
     {"cursorarrow.click", 0xF1B4},
     {"gearshape", 0xF493},
     {"hand.draw", 0xF2C7},
@@ -34,13 +36,19 @@ inline constexpr std::array<SymbolGlyph, 27> symbolTable{{
     {"keyboard", 0xF30C},
     {"lock.circle", 0xF33E},
     {"lock.shield", 0xF483},
+    {"magnifyingglass", 0xF349},
     {"option", 0xF635},
+    {"pause.circle", 0xF3E6},
+    {"plus", 0xF415},
     {"power", 0xF425},
     {"scope", 0xF1A3},
     {"slider.horizontal.3", 0xF62E},
     {"square.grid.2x2", 0xF570},
+    {"square.grid.3x3", 0xF03B},
     {"square.stack.3d.up", 0xF328},
+    {"trash", 0xF1C0},
     {"water.waves", 0xF59E},
+    {"xmark", 0xF156},
     {"questionmark", 0xF2D7},
 }};
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backends/session/BusIntegration.h"
+#include "backends/session/SessionBusClient.h"
 
 namespace corvel {
 namespace {
@@ -174,6 +175,119 @@ TEST_F(SessionBusServiceTest, publishesTheApplicationInForceAndAnnouncesEachChan
     EXPECT_TRUE(xml.contains("name=\"ApplicationInForce\" type=\"s\" access=\"read\""));
     g_dbus_connection_signal_unsubscribe(other, subscription);
     g_object_unref(other);
+}
+
+// Stands in for the program: records what the session asked.
+struct RecordingRequests : ControlRequests {
+    std::vector<std::string> asked;
+    void setEnabled(bool enabled) override { asked.push_back(enabled ? "enable" : "disable"); }
+    void toggle() override { asked.push_back("toggle"); }
+    bool showSettings(std::string_view page) override {
+        if (page == "bogus") return false;
+        asked.push_back("settings " + std::string(page));
+        return true;
+    }
+    void showQuickControls() override { asked.push_back("quick controls"); }
+};
+
+// The switch and the windows are anyone's on the user's own bus, as they are in the tray;
+// while the program is still starting it says so.
+TEST_F(SessionBusServiceTest, takesTheSessionsRequestsFromAnyProgramOfTheSession) {
+    QDBusConnection stranger = connect("corvel-test-stranger");
+    SessionBusClient client(stranger);
+    EXPECT_FALSE(client.toggle().ok());
+    EXPECT_EQ(client.failure(), SessionBusClient::Failure::other) << "still starting";
+
+    RecordingRequests requests;
+    service.setRequests(&requests);
+    EXPECT_TRUE(client.toggle().ok());
+    EXPECT_TRUE(client.setEnabled(false).ok());
+    const auto method = [](const char* name, const QVariantList& arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QString::fromLatin1(SessionBusService::serviceName),
+            QString::fromLatin1(SessionBusService::objectPath),
+            QString::fromLatin1(SessionBusService::interfaceName), QString::fromLatin1(name));
+        message.setArguments(arguments);
+        return message;
+    };
+    EXPECT_EQ(call(stranger, method("ShowSettings", {QStringLiteral("applications")})).type(),
+              QDBusMessage::ReplyMessage);
+    const QDBusMessage unknown = call(stranger, method("ShowSettings", {QStringLiteral("bogus")}));
+    EXPECT_EQ(unknown.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    EXPECT_EQ(call(stranger, method("ShowQuickControls", {})).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(requests.asked, (std::vector<std::string>{
+                                  "toggle", "disable", "settings applications", "quick controls"}));
+
+    // What the program publishes, as `corvel --status` reads it.
+    service.setEnabled(true);
+    service.setApplicationInForce("org.gnome.Terminal");
+    service.setApplicationFullScreen(true);
+    service.setProfileInForce("application:org.gnome.Terminal");
+    service.setPauseReason("full-screen");
+    const Result<SessionBusClient::State> state = client.state();
+    ASSERT_TRUE(state.ok()) << state.error;
+    EXPECT_TRUE(state.value->enabled);
+    EXPECT_EQ(state.value->applicationInForce, "org.gnome.Terminal");
+    EXPECT_TRUE(state.value->applicationFullScreen);
+    EXPECT_EQ(state.value->profileInForce, "application:org.gnome.Terminal");
+    EXPECT_EQ(state.value->pauseReason, "full-screen");
+
+    QDBusMessage introspect = QDBusMessage::createMethodCall(
+        QString::fromLatin1(SessionBusService::serviceName),
+        QString::fromLatin1(SessionBusService::objectPath),
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const QString xml = call(stranger, introspect).arguments().value(0).toString();
+    for (const char* member : {"name=\"Enabled\" type=\"b\" access=\"readwrite\"",
+                               "name=\"ProfileInForce\" type=\"s\" access=\"read\"",
+                               "name=\"PauseReason\" type=\"s\" access=\"read\"",
+                               "<method name=\"Toggle\"", "<method name=\"ShowSettings\"",
+                               "<method name=\"ShowQuickControls\"", "<method name=\"Activate\""})
+        EXPECT_TRUE(xml.contains(QString::fromLatin1(member))) << member;
+    service.setRequests(nullptr);
+}
+
+// A second start hands over what its launch lent it (a token of printable text at most
+// longestToken long, anything else dropped), and the window comes forward with it.
+TEST_F(SessionBusServiceTest, aSecondStartHandsItsActivationOver) {
+    RecordingRequests requests;
+    service.setRequests(&requests);
+    std::vector<SessionBusService::Activation> received;
+    service.setActivateHandler([&received](const SessionBusService::Activation& activation) {
+        received.push_back(activation);
+    });
+    SessionBusClient later(connect("corvel-test-stranger"));
+    const std::vector<SessionBusService::Activation> sent{
+        {"sway-token-1f2e", ""},
+        {"", "openbox-4242-xterm-0_TIME13377"},
+        {},
+        {"kwin-token", "host-1-corvel_TIME1"},
+        {"a b", "c\td"},
+        {QByteArray(SessionBusService::longestToken + 1, 't'), ""},
+    };
+    for (const auto& activation : sent)
+        EXPECT_TRUE(later.activate(activation).ok());
+    ASSERT_EQ(received.size(), sent.size());
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(received[i], sent[i]) << i;
+    EXPECT_EQ(received[4], SessionBusService::Activation{});
+    EXPECT_EQ(received[5], SessionBusService::Activation{});
+
+    // Without a handler of its own the service shows the Overview, as a reopen does.
+    service.setActivateHandler({});
+    EXPECT_TRUE(later.activate({}).ok());
+    EXPECT_EQ(requests.asked, std::vector<std::string>{"settings general"});
+    service.setRequests(nullptr);
+}
+
+// Nobody holds the name: the command line says Corvel is not running.
+TEST_F(SessionBusServiceTest, aRequestWhereNoCorvelRunsIsToldSo) {
+    PrivateBus empty;
+    SessionBusClient client(QDBusConnection::connectToBus(empty.address(), "corvel-test-empty"));
+    EXPECT_FALSE(client.state().ok());
+    EXPECT_EQ(client.failure(), SessionBusClient::Failure::notRunning);
+    EXPECT_FALSE(client.activate({}, 100).ok()) << "waited a moment for one starting";
+    EXPECT_EQ(client.failure(), SessionBusClient::Failure::notRunning);
+    QDBusConnection::disconnectFromBus("corvel-test-empty");
 }
 
 TEST(BusIntegrationTest, readsAReportDefensively) {

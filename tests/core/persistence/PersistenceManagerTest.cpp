@@ -68,6 +68,107 @@ TEST_F(PersistenceManagerTest, AcceptsMinimalRecordsNullsAndUnknownMembers) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(PersistenceManagerTest, ApplicationRulesAndThePauseRoundTripAndStayOutOfFilesThatHaveNone) {
+    AppSettings settings;
+    settings.pauseInFullScreen = true;
+    ApplicationRule terminal{"org.gnome.Terminal", "Terminal", "org.gnome.Terminal",
+                             ApplicationMode::ownSettings, DeviceProfile::defaults()};
+    terminal.profile.smoothness = 0.2;
+    settings.applicationRules = {
+        terminal, {"steam", "Steam", "", ApplicationMode::off, DeviceProfile::defaults()}};
+    persistence.saveSettings(settings);
+    EXPECT_EQ(persistence.loadSettings(), settings);
+    const auto saved = nlohmann::json::parse(readFile());
+    EXPECT_EQ(saved["applicationRules"][1]["mode"], "Off");
+    EXPECT_EQ(saved["applicationRules"][0]["mode"], "Own Settings");
+    EXPECT_EQ(saved["applicationRules"][0]["profile"]["smoothness"], 0.2);
+
+    // Someone who uses neither keeps the file earlier versions wrote, byte for byte.
+    persistence.saveSettings(AppSettings{});
+    EXPECT_EQ(readFile().find("applicationRules"), std::string::npos);
+    EXPECT_EQ(readFile().find("pauseInFullScreen"), std::string::npos);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A rule that cannot be read costs only itself: the rest of the file, its sibling rules
+// included, loads, and the log says which rule went and why.
+TEST_F(PersistenceManagerTest, AnUnreadableRuleIsDroppedWithALineAndItsSiblingsKept) {
+    const struct {
+        const char* rule;
+        const char* line;
+    } cases[] = {
+        {R"("firefox")",
+         "Dropped an application rule from the settings: applicationRules[1]: expected an object, "
+         "found a string"},
+        {R"({"name": "No id"})",
+         "Dropped an application rule from the settings: applicationRules[1].id: required member "
+         "is missing"},
+        {R"({"id": ""})",
+         "Dropped an application rule from the settings: applicationRules[1].id: the id is empty"},
+        {R"({"id": 7})",
+         "Dropped an application rule from the settings: applicationRules[1].id: expected a "
+         "string, found an integer"},
+        {R"({"id": "x", "mode": "Sometimes"})",
+         "Dropped an application rule from the settings: applicationRules[1].mode: \"Sometimes\" "
+         "is not a ApplicationMode value"},
+        {R"({"id": "x", "mode": "off"})",
+         "Dropped an application rule from the settings: applicationRules[1].mode: \"off\" is not "
+         "a ApplicationMode value"},
+        {R"({"id": "x", "name": false})",
+         "Dropped an application rule from the settings: applicationRules[1].name: expected a "
+         "string, found a Boolean"},
+        {R"({"id": "x", "profile": {"scrollPreset": "Wild"}})",
+         "Dropped an application rule from the settings: applicationRules[1].profile.scrollPreset: "
+         "\"Wild\" is not a ScrollPreset value"},
+        {R"({"id": "x", "profile": []})",
+         "Dropped an application rule from the settings: applicationRules[1].profile: expected an "
+         "object, found an array"},
+        {R"({"id": "steam", "mode": "Own Settings"})",
+         "Dropped an application rule from the settings: applicationRules[1]: a second rule for "
+         "\"steam\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        log.clear();
+        writeFile(std::string(R"({"isEnabled": false, "launchAtLogin": false,
+            "applyToAllNonAppleMice": true, "deviceProfiles": {}, "applicationRules": [
+              {"id": "steam", "mode": "Off", "futureMember": 1}, )") +
+                  c.rule + R"(, {"id": "foot", "name": "Foot", "profile": {"smoothness": 5}}]})");
+        const AppSettings loaded = persistence.loadSettings();
+        EXPECT_FALSE(loaded.isEnabled) << "the rest of the file loads";
+        ASSERT_EQ(loaded.applicationRules.size(), 2u);
+        EXPECT_EQ(loaded.applicationRules[0].id, "steam");
+        EXPECT_EQ(loaded.applicationRules[0].mode, ApplicationMode::off);
+        EXPECT_EQ(loaded.applicationRules[0].name, "steam") << "the id when no name was kept";
+        EXPECT_EQ(loaded.applicationRules[1].name, "Foot");
+        EXPECT_EQ(loaded.applicationRules[1].mode, ApplicationMode::ownSettings);
+        EXPECT_EQ(loaded.applicationRules[1].profile.smoothness, 1.0)
+            << "repaired like any profile";
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(PersistenceManagerTest, RulesThatAreNoListAreDroppedAndTheFileStillLoads) {
+    writeFile(R"({"isEnabled": false, "launchAtLogin": false, "applyToAllNonAppleMice": true,
+                  "deviceProfiles": {}, "applicationRules": {"id": "steam"},
+                  "pauseInFullScreen": true})");
+    const AppSettings loaded = persistence.loadSettings();
+    EXPECT_FALSE(loaded.isEnabled);
+    EXPECT_TRUE(loaded.pauseInFullScreen);
+    EXPECT_TRUE(loaded.applicationRules.empty());
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"Dropped the application rules from the settings: "
+                                       "applicationRules: expected an array, found an object"});
+    // A pause that is no Boolean is wrong like any other member: the file is unreadable.
+    log.clear();
+    writeFile(R"({"isEnabled": false, "launchAtLogin": false, "applyToAllNonAppleMice": true,
+                  "deviceProfiles": {}, "pauseInFullScreen": "yes"})");
+    EXPECT_EQ(persistence.loadSettings(), AppSettings::defaults());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines()[0],
+              "Failed to load settings: pauseInFullScreen: expected true or false, found a string");
+}
+
 TEST_F(PersistenceManagerTest, UnreadableFileYieldsDefaultsAFailureLineAndIsKeptAside) {
     const struct {
         const char* text;

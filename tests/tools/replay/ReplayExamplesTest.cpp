@@ -61,14 +61,20 @@ class ReplayExampleTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(ReplayExampleTest, TraceMatchesTheRecordedOneExactly) {
     const auto recording = examples / (GetParam() + ".jsonl");
     const auto expectedPath = examples / (GetParam() + ".trace.jsonl");
-    const std::string actual = replay(readFile(recording));
+    // An example may start from a settings file of its own (NAME.settings.json).
+    const auto settingsPath = examples / (GetParam() + ".settings.json");
+    const std::optional<std::string> settings = std::filesystem::exists(settingsPath)
+                                                    ? std::optional(readFile(settingsPath))
+                                                    : std::nullopt;
+    const std::string actual = replay(readFile(recording), settings);
     if (std::getenv("CORVEL_UPDATE_TRACES")) {
         std::ofstream(expectedPath, std::ios::binary) << actual;
         GTEST_SKIP() << "trace rewritten";
     }
     ASSERT_TRUE(std::filesystem::exists(expectedPath)) << expectedPath;
     EXPECT_EQ(actual, readFile(expectedPath));
-    EXPECT_EQ(actual, replay(readFile(recording))) << "the same recording gives the same bytes";
+    EXPECT_EQ(actual, replay(readFile(recording), settings))
+        << "the same recording gives the same bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ReplayExampleTest, ::testing::ValuesIn(exampleNames()),

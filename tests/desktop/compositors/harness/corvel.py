@@ -19,9 +19,9 @@ TROUBLE = re.compile(r"AddressSanitizer|runtime error:|QML .*(Warning|Error)|qrc
 class Corvel:
     """One process of the program, its output kept in the session's logs."""
 
-    def __init__(self, desktop, name, env):
+    def __init__(self, desktop, name, env, args=()):
         self.desktop, self.name = desktop, name
-        self.process = desktop.session.spawn(name, [desktop.prefix_bin("corvel")],
+        self.process = desktop.session.spawn(name, [desktop.prefix_bin("corvel"), *args],
                                              env=dict(SANITIZERS, **env))
 
     @property

@@ -99,17 +99,22 @@ class Desktop:
         """What the desktop's session hands a program it starts (display, platform)."""
         return {}
 
-    def start_corvel(self, env=None, fresh=True, name=None):
-        """Starts the installed program as the user would. Each scenario's first start gets
-        settings folders of its own; `fresh=False` starts another copy on the same ones (a
+    def start_corvel(self, env=None, fresh=True, name=None, args=(), settings=None):
+        """Starts the installed program as the user would, with `args` on its command line.
+        Each scenario's first start gets settings folders of its own (holding the settings file
+        `settings`, a text, when given); `fresh=False` starts another copy on the same ones (a
         second start)."""
         root = os.path.join(self.session.home, f"scenario-{self.scenario or 'x'}")
         if fresh and not self.corvels:
             shutil.rmtree(root, ignore_errors=True)
         environment = dict(self.corvel_environment(), **settings_folders(root))
         environment.update(env or {})
+        if settings is not None:
+            self.session.run(["sh", "-c", 'mkdir -p "$1" && cat > "$1/settings.json"', "sh",
+                              os.path.join(environment["XDG_CONFIG_HOME"], "corvel")],
+                             input=settings)
         corvel = Corvel(self, name or f"{self.scenario}-corvel-{len(self.corvels) + 1}",
-                        environment)
+                        environment, args)
         self.corvels.append(corvel)
         return corvel
 

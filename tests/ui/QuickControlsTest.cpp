@@ -289,12 +289,29 @@ TEST(QuickControlsPopoverTest, LosingTheFocusClosesItAndTheClickThatTookItDoesNo
     ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
     world.statusBar->presentSettingsWindow(std::nullopt);
     ASSERT_TRUE(QTest::qWaitForWindowActive(world.statusBar->settingsWindow().window()));
+    EXPECT_TRUE(world.popover().isShown());
+    world.sim.platform.runLoop.advanceBy(QuickControlsPopover::focusLossDelay);
     EXPECT_FALSE(world.popover().isShown());
     // The click on the tray icon that took the focus.
     world.statusBar->togglePopover();
     EXPECT_FALSE(world.popover().isShown());
     world.sim.platform.runLoop.advanceBy(QuickControlsPopover::reopenGrace + 0.01);
     world.statusBar->togglePopover();
+    EXPECT_TRUE(world.popover().isShown());
+}
+
+// A keyboard that comes or goes (an on-screen one, one a remote desktop adds) takes the focus
+// and gives it back: the popover stays.
+TEST(QuickControlsPopoverTest, TheFocusGoneForAMomentLeavesItOpen) {
+    ProgramWorld world;
+    world.launch();
+    QQuickWindow& popover = world.openPopover();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    world.statusBar->presentSettingsWindow(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(world.statusBar->settingsWindow().window()));
+    popover.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    world.sim.platform.runLoop.advanceBy(QuickControlsPopover::focusLossDelay + 0.01);
     EXPECT_TRUE(world.popover().isShown());
 }
 

@@ -340,24 +340,32 @@ TEST(TrayMarkTest, ImagesAreWhiteOrBlackAndFaintWhenGreyed) {
     EXPECT_GT(pausedDark.lightness(), 0);
 }
 
-// The strongest contrast the icon's pixels make with the panel they are laid on: what makes a
-// thin mark legible is its stroke's core.
-double inkContrast(const QImage& icon, const QColor& panel) {
-    QImage onPanel(icon.size(), QImage::Format_RGB32);
+// The contrast of the icon's stroke with the panel it is laid on, drawn `shown` pixels wide as a
+// host that scales it does (smoothly): the colour of its strokes is taken as the pixels that
+// differ most from the panel, a tenth of those that differ at all, so that no single dark pixel
+// of an antialiased edge counts for the whole mark.
+double strokeContrast(const QImage& icon, const QColor& panel, int shown) {
+    QImage onPanel(shown, shown, QImage::Format_RGB32);
     onPanel.fill(panel);
     QPainter painter(&onPanel);
-    painter.drawImage(QPointF(0, 0), icon);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, shown, shown), icon);
     painter.end();
-    double best = 1.0;
+    std::vector<double> differing;
     for (int y = 0; y < onPanel.height(); ++y) {
-        for (int x = 0; x < onPanel.width(); ++x)
-            best = std::max(best, TrayMark::contrast(onPanel.pixelColor(x, y), panel));
+        for (int x = 0; x < onPanel.width(); ++x) {
+            if (onPanel.pixelColor(x, y) != panel)
+                differing.push_back(TrayMark::contrast(onPanel.pixelColor(x, y), panel));
+        }
     }
-    return best;
+    if (differing.empty()) return 1.0;
+    std::sort(differing.begin(), differing.end());
+    return differing[differing.size() - std::max<std::size_t>(1, differing.size() / 10)];
 }
 
-// On light and dark panels, active and paused, at the sizes trays draw: at least 3:1 for the
-// variant an XEmbed tray gets from its panel, and for the outlined mark on every panel.
+// On light and dark panels, active and paused, at the sizes trays draw (and as a host shows a
+// larger size scaled down to its own 20 pixels): at least 3:1 for the variant an XEmbed tray gets
+// from its panel, and for the outlined mark on every panel.
 TEST(TrayMarkTest, EveryIconAPanelGetsIsLegibleOnItActiveAndPaused) {
     const QColor panels[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xF6, 0xF5, 0xF4),
                              QColor(0xE8, 0xE8, 0xE8), QColor(0xC0, 0xC0, 0xC0),
@@ -369,13 +377,19 @@ TEST(TrayMarkTest, EveryIconAPanelGetsIsLegibleOnItActiveAndPaused) {
         const TrayMark::Variant chosen = TrayMark::choose(around, QPalette());
         for (const bool paused : {false, true}) {
             for (const int pixels : {16, 22, 32}) {
-                EXPECT_GE(inkContrast(TrayMark::image(chosen, paused, pixels), panel), 3.0)
-                    << panel.name().toStdString() << (paused ? " paused " : " active ") << pixels;
-                EXPECT_GE(inkContrast(TrayMark::image(TrayMark::Variant::outlined, paused, pixels),
-                                      panel),
-                          3.0)
-                    << "outlined on " << panel.name().toStdString() << (paused ? " paused " : " ")
-                    << pixels;
+                // A host scales down the size nearest above its own.
+                for (const int shown : {pixels, std::min(pixels, 20)}) {
+                    EXPECT_GE(strokeContrast(TrayMark::image(chosen, paused, pixels), panel, shown),
+                              3.0)
+                        << panel.name().toStdString() << (paused ? " paused " : " active ")
+                        << pixels << " shown " << shown;
+                    EXPECT_GE(
+                        strokeContrast(TrayMark::image(TrayMark::Variant::outlined, paused, pixels),
+                                       panel, shown),
+                        3.0)
+                        << "outlined on " << panel.name().toStdString()
+                        << (paused ? " paused " : " ") << pixels << " shown " << shown;
+                }
             }
         }
     }

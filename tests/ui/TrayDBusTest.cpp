@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -50,15 +52,22 @@ struct PrivateBus {
 class FakeWatcher : public QDBusVirtualObject {
   public:
     QStringList items;
+    // Whether a host has registered, as the watcher answers IsStatusNotifierHostRegistered;
+    // and, for each item that registered, whether one had by then.
+    bool hostThere = true;
+    bool asked = false;
+    std::vector<bool> registeredWithHost;
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         if (message.member() == QLatin1String("RegisterStatusNotifierItem")) {
             items << message.arguments().value(0).toString();
+            registeredWithHost.push_back(hostThere);
             connection.send(message.createReply());
             return true;
         }
         if (message.member() == QLatin1String("Get")) {
-            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(true))));
+            asked = true;
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(hostThere))));
             return true;
         }
         return false;
@@ -153,6 +162,29 @@ TEST(TrayDBusTest, AWatcherThatComesLaterGetsTheItemAndItsMenuWorks) {
     ASSERT_TRUE(desktop.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item.registered() && tray.available(); }, patience));
     EXPECT_EQ(watcher.items.size(), 2);
+}
+
+// A bar that is watcher and host in one comes up watcher first: the item waits for its host, as
+// a host that registers after the item would not list it.
+TEST(TrayDBusTest, TheItemRegistersOnceTheWatcherHasAHost) {
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
+    QDBusConnection program = bus.connect("corvel-program");
+    QDBusConnection desktop = bus.connect("corvel-desktop");
+    ASSERT_TRUE(program.isConnected() && desktop.isConnected());
+    StatusNotifierItem item(program, QString::fromLatin1(DBusMenuExporter::objectPath));
+
+    FakeWatcher watcher;
+    watcher.hostThere = false;
+    ASSERT_TRUE(desktop.registerVirtualObject(QStringLiteral("/StatusNotifierWatcher"), &watcher));
+    ASSERT_TRUE(desktop.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.asked; }, patience));
+    watcher.hostThere = true;
+    desktop.send(QDBusMessage::createSignal(QStringLiteral("/StatusNotifierWatcher"),
+                                            QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                            QStringLiteral("StatusNotifierHostRegistered")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item.registered(); }, patience));
+    EXPECT_EQ(watcher.registeredWithHost, std::vector<bool>{true});
 }
 
 TEST(TrayDBusTest, OnlyPanelsThatDrawSymbolicIconsInTheirColourAreSentTheName) {

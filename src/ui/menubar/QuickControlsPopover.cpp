@@ -40,6 +40,7 @@ QuickControlsPopover::QuickControlsPopover(UiEngine& ui, QuickControlsViewModel:
       viewModel_(std::make_unique<QuickControlsViewModel>(ui.context(), std::move(actions))) {}
 
 QuickControlsPopover::~QuickControlsPopover() {
+    *alive_ = false;
     if (!window_) return;
     QObject::disconnect(window_.get(), nullptr, &connections_, nullptr);
     // The window's bindings refer to the view model: the window goes first.
@@ -134,6 +135,7 @@ void QuickControlsPopover::show(const QRect& anchor, const WindowActivation::Tok
     fixSize();
     place();
     X11Session::skipTaskbar(*window_);
+    if (!wasShown) X11Session::setInstanceName(*window_, x11Instance);
     showWithAppId(*window_, QString::fromLatin1(appId));
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
     // Active at once, so the controls react to the keyboard.
@@ -176,8 +178,15 @@ void QuickControlsPopover::activeChanged() {
     // Only a popover that had the focus closes on losing it: a desktop that never gave it the
     // focus leaves it open until the next click on the icon.
     if (!wasActive_ || !window_->isVisible()) return;
-    close();
-    focusLossClosedAt_ = ui_.context().services.clock.absoluteTime();
+    const unsigned loss = ++focusLosses_;
+    std::weak_ptr<bool> alive = alive_;
+    ui_.context().services.runLoop.postAfter(focusLossDelay, [this, alive, loss] {
+        if (auto flag = alive.lock(); !flag || !*flag) return;
+        if (loss != focusLosses_ || !window_ || !window_->isVisible() || window_->isActive())
+            return;
+        close();
+        focusLossClosedAt_ = ui_.context().services.clock.absoluteTime();
+    });
 }
 
 }  // namespace corvel

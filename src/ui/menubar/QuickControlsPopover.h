@@ -30,6 +30,9 @@ class QuickControlsPopover {
     // After closing because the focus went elsewhere, a tray click this soon is the click that
     // took the focus: it must not open the popover again.
     static constexpr double reopenGrace = 0.3;  // seconds
+    // How long the focus may be gone before the popover closes: a keyboard that comes or goes
+    // (an on-screen or a remote one) takes the focus away and gives it straight back.
+    static constexpr double focusLossDelay = 0.15;  // seconds
     // Around the panel where windows are composed: the room its shadow is drawn in.
     static constexpr int shadowMargin = 14;  // pixels
     // The desktop entry whose icon and name a compositor shows for the window.
@@ -57,6 +60,8 @@ class QuickControlsPopover {
     // Whether this session lets the program place its own windows (X11 and XWayland do,
     // Wayland does not).
     static bool canPlaceWindows();
+    // Its WM_CLASS instance on an X server.
+    static constexpr const char* x11Instance = appId;
 
   private:
     void build();
@@ -73,6 +78,9 @@ class QuickControlsPopover {
     QPoint pointer_;
     bool wasActive_ = false;
     std::optional<double> focusLossClosedAt_;  // absolute time
+    // Counts the times the focus went, so that only the latest loss may close the popover.
+    unsigned focusLosses_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QObject connections_;
 };
 

@@ -35,8 +35,15 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection connection, const QString
         this);
     connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
             [this] { registerWithWatcher(); });
-    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
-            [this] { setRegistered(false); });
+    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        ++watcherRound_;
+        registering_ = false;
+        setRegistered(false);
+    });
+    connection_.connect(QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
+                        QString::fromLatin1(watcherInterface),
+                        QStringLiteral("StatusNotifierHostRegistered"), this,
+                        SLOT(hostRegistered()));
     registerWithWatcher();
 }
 
@@ -47,16 +54,53 @@ StatusNotifierItem::~StatusNotifierItem() {
 }
 
 void StatusNotifierItem::registerWithWatcher() {
+    const unsigned round = ++watcherRound_;
+    registering_ = false;
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    ask << QString::fromLatin1(watcherInterface)
+        << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto* pending = new QDBusPendingCallWatcher(connection_.asyncCall(ask), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, round](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                if (round != watcherRound_ || registered_) return;
+                const QDBusPendingReply<QDBusVariant> reply = *finished;
+                // No watcher yet: it is met when it comes. One that cannot say is not kept
+                // waiting for a host.
+                if (reply.isError()) {
+                    const QDBusError::ErrorType error = reply.error().type();
+                    if (error == QDBusError::ServiceUnknown || error == QDBusError::NoReply ||
+                        error == QDBusError::Disconnected)
+                        return;
+                    sendRegistration();
+                } else if (reply.value().variant().toBool()) {
+                    sendRegistration();
+                }
+            });
+}
+
+void StatusNotifierItem::hostRegistered() {
+    if (!registered_) sendRegistration();
+}
+
+void StatusNotifierItem::sendRegistration() {
+    if (registering_) return;
+    registering_ = true;
+    const unsigned round = watcherRound_;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
         QString::fromLatin1(watcherInterface), QStringLiteral("RegisterStatusNotifierItem"));
     call << (ownsName_ ? serviceName_ : QString::fromLatin1(objectPath));
     auto* pending = new QDBusPendingCallWatcher(connection_.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
+            [this, round](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                if (round != watcherRound_) return;
+                registering_ = false;
                 const QDBusPendingReply<> reply = *finished;
                 setRegistered(!reply.isError());
-                finished->deleteLater();
             });
 }
 

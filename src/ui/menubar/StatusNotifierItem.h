@@ -14,7 +14,9 @@ namespace corvel {
 // Plasma, GNOME's AppIndicator extension, waybar, Xfce and LXQt. It owns the bus name
 // "org.kde.StatusNotifierItem-PID-1" with the item at /StatusNotifierItem and registers with the
 // StatusNotifierWatcher, again each time a watcher comes up (a panel that starts late or
-// restarts), so the host shows the icon within a moment. Clicks arrive as signals with the
+// restarts), so the host shows the icon within a moment. It registers once the watcher has a
+// host: a bar that is watcher and host in one (waybar) loses an item registered between its
+// watcher coming up and its host listening. Clicks arrive as signals with the
 // position the host gives (screen coordinates on X11 hosts, where a host gives any).
 class StatusNotifierItem : public QObject {
     Q_OBJECT
@@ -63,8 +65,14 @@ class StatusNotifierItem : public QObject {
     void iconChanged();
     void toolTipChanged();
 
+  private Q_SLOTS:
+    // The watcher's StatusNotifierHostRegistered.
+    void hostRegistered();
+
   private:
+    // A watcher came up: the item registers now if it has a host, else once one registers.
     void registerWithWatcher();
+    void sendRegistration();
     void setRegistered(bool registered);
 
     QDBusConnection connection_;
@@ -73,6 +81,9 @@ class StatusNotifierItem : public QObject {
     bool exported_ = false;
     bool ownsName_ = false;
     bool registered_ = false;
+    bool registering_ = false;
+    // Counts the watchers seen, so that an answer of one that has gone counts for nothing.
+    unsigned watcherRound_ = 0;
     QString iconName_;
     TrayImageList pixmaps_;
     QString toolTipTitle_;

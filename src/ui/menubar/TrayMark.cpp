@@ -16,10 +16,10 @@ namespace {
 // variant on either side of it.
 constexpr qreal strokeWidth = 1.6;
 constexpr qreal edgeWidth = 0.9;
-// The paused light and dark marks: white and black at the paused strength on a black and a white
-// panel.
+// The paused light and dark marks: white at the paused strength on a black panel, and black a
+// little stronger on a white one, so that it holds 3:1 on a mid-grey panel too, scaled down.
 const QColor pausedLight(0x99, 0x99, 0x99);
-const QColor pausedDark(0x66, 0x66, 0x66);
+const QColor pausedDark(0x55, 0x55, 0x55);
 
 QPen markPen(const QColor& colour, qreal width) {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -71,32 +71,27 @@ QImage TrayMark::image(Variant variant, bool disabled, int pixels) {
     image.fill(Qt::transparent);
     const qreal scale = pixels / 20.0;
     const QPainterPath mark = CorvelMark::path(QRectF(0, 0, 20, 20));
-    // Faint as a whole: drawn opaque into a layer, then laid down at the paused strength, so
-    // the outlined variant's edge does not show through its core.
-    QImage layer(image.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter ink(&layer);
-        ink.setRenderHint(QPainter::Antialiasing);
-        ink.scale(scale, scale);
+    QPainter ink(&image);
+    ink.setRenderHint(QPainter::Antialiasing);
+    ink.scale(scale, scale);
+    if (variant == Variant::dark || variant == Variant::light) {
         // Paused, the light and dark marks are greys drawn opaque: an XEmbed tray that takes
         // our premultiplied pixels for straight ones (tint2) would dim a faint light mark twice.
-        if (variant == Variant::dark) {
-            ink.strokePath(mark, markPen(disabled ? pausedDark : QColor(Qt::black), strokeWidth));
-        } else if (variant == Variant::light) {
-            ink.strokePath(mark, markPen(disabled ? pausedLight : QColor(Qt::white), strokeWidth));
-        } else {
-            // The edge stays at least a pixel wide at the smallest sizes.
-            const qreal edge = std::max(edgeWidth, 1.0 / scale);
-            ink.strokePath(mark, markPen(QColor(0x10, 0x10, 0x10), strokeWidth + 2 * edge));
-            ink.strokePath(mark, markPen(Qt::white, strokeWidth));
-        }
+        const QColor full = variant == Variant::dark ? QColor(Qt::black) : QColor(Qt::white);
+        const QColor paused = variant == Variant::dark ? pausedDark : pausedLight;
+        ink.strokePath(mark, markPen(disabled ? paused : full, strokeWidth));
+    } else {
+        // The outlined mark (the symbolic one too, where pixels are asked for). Paused, its
+        // core fades while its edge stays nearly whole: it greys on a dark panel and still
+        // stands out on a light one, where the edge is what shows. The edge stays at least a
+        // pixel wide at the smallest sizes.
+        const qreal edge = std::max(edgeWidth, 1.0 / scale);
+        ink.setOpacity(disabled ? pausedEdgeOpacity : 1.0);
+        ink.strokePath(mark, markPen(QColor(0x10, 0x10, 0x10), strokeWidth + 2 * edge));
+        ink.setOpacity(disabled ? pausedOpacity : 1.0);
+        ink.strokePath(mark, markPen(Qt::white, strokeWidth));
     }
-    QPainter painter(&image);
-    painter.setOpacity(
-        disabled && variant != Variant::light && variant != Variant::dark ? pausedOpacity : 1.0);
-    painter.drawImage(0, 0, layer);
-    painter.end();
+    ink.end();
     return image;
 }
 

@@ -55,6 +55,9 @@ class TrayMark {
     // How strongly the paused mark is drawn: fainter than the active one, yet at least 3:1
     // against a light or dark panel (the light and dark marks as opaque greys of that strength).
     static constexpr qreal pausedOpacity = 0.6;
+    // The outlined mark's dark edge while paused: stronger than its core, as on a light panel
+    // the edge is what shows, and a host that scales the pixels to its own size blurs it.
+    static constexpr qreal pausedEdgeOpacity = 0.85;
     // The sizes a StatusNotifierItem host is offered, in pixels. A host that scales the largest
     // to its own size (waybar) does it smoothly from no more than twice that.
     static constexpr int pixmapSizes[] = {16, 22, 24, 32};

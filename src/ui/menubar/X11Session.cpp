@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -38,6 +39,28 @@ void X11Session::skipTaskbar(QWindow& window) {
         return;
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), state,
                         XCB_ATOM_ATOM, 32, skipped.size(), skipped.data());
+    xcb_flush(x);
+}
+
+void X11Session::setInstanceName(QWindow& window, const QByteArray& instance) {
+    xcb_connection_t* x = connection();
+    if (x == nullptr) return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            x, xcb_get_property(x, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr),
+        &std::free);
+    if (!reply) return;
+    // "instance\0class\0": the class is what follows the first terminator.
+    const QByteArray current(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+    const qsizetype end = current.indexOf('\0');
+    QByteArray klass = end < 0 ? QByteArray() : current.mid(end + 1);
+    if (!klass.isEmpty() && klass.endsWith('\0')) klass.chop(1);
+    if (klass.isEmpty()) klass = instance;
+    const QByteArray value = instance + '\0' + klass + '\0';
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(value.size()), value.constData());
     xcb_flush(x);
 }
 
@@ -104,6 +127,38 @@ void sendStartupMessage(xcb_connection_t* x, xcb_window_t from, const QByteArray
     }
 }
 
+// A CARDINAL of `window`, none when it has none.
+std::optional<std::uint32_t> cardinal(xcb_connection_t* x, xcb_window_t window, xcb_atom_t name) {
+    if (name == XCB_ATOM_NONE) return std::nullopt;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(x, xcb_get_property(x, 0, window, name, XCB_ATOM_CARDINAL, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+// Moves `window` to the desktop shown now (_NET_WM_DESKTOP), where it is on another one.
+void moveToCurrentDesktop(xcb_connection_t* x, const xcb_screen_t& screen, xcb_window_t window) {
+    const xcb_atom_t onDesktop = X11Session::atom(x, "_NET_WM_DESKTOP");
+    const std::optional<std::uint32_t> current =
+        cardinal(x, screen.root, X11Session::atom(x, "_NET_CURRENT_DESKTOP"));
+    const std::optional<std::uint32_t> desktop = cardinal(x, window, onDesktop);
+    // 0xFFFFFFFF: on every desktop.
+    if (!current || !desktop || *desktop == *current || *desktop == 0xFFFFFFFFu) return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = onDesktop;
+    event.data.data32[0] = *current;
+    event.data.data32[1] = 1;  // from an application
+    xcb_send_event(x, 0, screen.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
 }  // namespace
 
 void X11Session::activate(QWindow& window, const QByteArray& startupId) {
@@ -112,6 +167,7 @@ void X11Session::activate(QWindow& window, const QByteArray& startupId) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const xcb_atom_t active = atom(x, "_NET_ACTIVE_WINDOW");
     const auto id = static_cast<xcb_window_t>(window.winId());
+    if (screen != nullptr) moveToCurrentDesktop(x, *screen, id);
     if (screen != nullptr && active != XCB_ATOM_NONE) {
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;

@@ -10,8 +10,6 @@ Window {
     title: "Corvel"
     width: 1040
     height: 780
-    minimumWidth: 880
-    minimumHeight: 640
     color: CorvelTheme.background
     // Hidden, a window without a tray could not be found again: it is minimised instead, where
     // the window manager keeps minimised windows (elsewhere the banner says how to come back).

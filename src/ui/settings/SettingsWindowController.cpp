@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "ui/QtText.h"
 #include "ui/UiEngine.h"
+#include "ui/menubar/WaylandSession.h"
 #include "ui/settings/SettingsNavigation.h"
 #include "ui/settings/SettingsPages.h"
 #include "ui/settings/SettingsViewModel.h"
@@ -36,12 +37,17 @@ void SettingsWindowController::present(std::optional<SettingsTab> tab,
     if (!viewModel_) makeModels();
     if (!window_) buildWindow();
     if (!window_) return;
+    // A Wayland client cannot take its window out of the minimised state: the window it
+    // minimised itself (closed without a tray) is shown anew instead, as a new window is.
+    if (minimisedAway_ && WaylandSession::active()) window_->hide();
+    minimisedAway_ = false;
     const bool wasShown = window_->isVisible();
     if (window_->windowState() & Qt::WindowMinimized) {
         window_->showNormal();
     } else {
         window_->show();
     }
+    WaylandSession::setCompositorMinimumSize(*window_, minimum_);
     // Windows of the offscreen platform (pictures, tests) have no stacking order to change.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window_->raise();
     WindowActivation::activate(*window_, token, !wasShown);
@@ -89,8 +95,17 @@ void SettingsWindowController::buildWindow() {
     object.release();
     window_.reset(window);
     window_->setTitle(QStringLiteral("Corvel"));
-    window_->setMinimumSize(QSize(minimumWidth, minimumHeight));
+    setMinimumSize(QSize(minimumWidth, minimumHeight));
     placeWindow();
+    // The state a Wayland compositor never reports back: minimised, until the window is active
+    // again (restored from the task bar).
+    QObject::connect(window_.get(), &QWindow::windowStateChanged, &context_,
+                     [this](Qt::WindowState state) {
+                         if (state == Qt::WindowMinimized) minimisedAway_ = true;
+                     });
+    QObject::connect(window_.get(), &QWindow::activeChanged, &context_, [this] {
+        if (window_->isActive()) minimisedAway_ = false;
+    });
     QObject::connect(window_.get(), &QWindow::visibleChanged, &context_, [this](bool visible) {
         if (visible) return;
         saveFrame();
@@ -147,7 +162,7 @@ void SettingsWindowController::placeWindow() {
     }
     const QRect available = screen->availableGeometry();
     // A screen smaller than the minimum still holds the whole window (its narrow layout).
-    window_->setMinimumSize(QSize(minimumWidth, minimumHeight).boundedTo(available.size()));
+    setMinimumSize(QSize(minimumWidth, minimumHeight).boundedTo(available.size()));
     const QMargins margins = window_->frameMargins();
     const QRect fitted = fittedFrame(frame.value_or(QRect()), available, margins);
     window_->resize(fitted.size().shrunkBy(margins));
@@ -159,6 +174,13 @@ void SettingsWindowController::placeWindow() {
             QObject::disconnect(*connection);
             fitToScreen();
         });
+}
+
+void SettingsWindowController::setMinimumSize(const QSize& size) {
+    minimum_ = size;
+    // On Wayland the compositor is told, not Qt (WaylandSession): a tile may be narrower.
+    window_->setMinimumSize(WaylandSession::active() ? QSize() : size);
+    WaylandSession::setCompositorMinimumSize(*window_, size);
 }
 
 void SettingsWindowController::fitToScreen() {

@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <QSize>
 
 #include "app/SettingsTab.h"
 #include "ui/menubar/WindowActivation.h"
@@ -78,6 +79,8 @@ class SettingsWindowController {
     void makeModels();
     void buildWindow();
     void placeWindow();
+    // The smallest size the window manager lets the window be given.
+    void setMinimumSize(const QSize& size);
     // Once the window manager has framed it: the frame inside the screen's free area.
     void fitToScreen();
     void saveFrame();
@@ -93,6 +96,9 @@ class SettingsWindowController {
     std::unique_ptr<QQuickWindow> window_;
     std::function<void()> quitWithoutTray_;
     bool minimisesWithoutTray_ = true;
+    QSize minimum_;
+    // The window was minimised and has not been active since.
+    bool minimisedAway_ = false;
     QObject context_;
 };
 

@@ -13,6 +13,8 @@ from .session import Failure, Session
 
 SETTINGS_TITLE = "Corvel"
 QUICK_CONTROLS_TITLE = "Corvel quick controls"
+# The quick controls' title in each of the interface's languages (resources/l10n).
+QUICK_CONTROLS_TITLES = {"en": QUICK_CONTROLS_TITLE, "es": "Controles rápidos de Corvel"}
 
 
 @dataclasses.dataclass
@@ -32,6 +34,8 @@ class Window:
     # "geometry"): wider than `width` means the window is cut off.
     content_width: int = 0
     content_height: int = 0
+    # The window asks for attention (a compositor that does not bring it forward marks it).
+    urgent: bool = False
 
     @property
     def rect(self):
@@ -51,8 +55,13 @@ class Desktop:
     screen = (1280, 800)
     # What the scenarios may ask of it (see scenario.py).
     features = frozenset()
-    # The only scenarios worth running here (a variant of another desktop), or None for all.
+    # The only scenarios worth running here (a variant of another desktop), or None for all,
+    # and why.
     only = None
+    only_reason = ""
+    # Why a feature the scenarios may need is missing here, for the report (a scenario that
+    # cannot run on a desktop says so, it is not left out silently).
+    lacks = {}
 
     def __init__(self, options):
         self.options = options
@@ -126,6 +135,26 @@ class Desktop:
         if timeout <= 0:
             return find()
         return self.session.wait_until(find, timeout, f"window '{title}'")
+
+    def settled_window(self, title, timeout=5, still=0.25):
+        """The window once the window manager has done placing it: the same place and size in
+        two looks `still` seconds apart (a tiling compositor frames and tiles a window just
+        after it maps, and a click meanwhile lands beside where it is meant to)."""
+        last = [None]
+
+        def steady():
+            window = self.window(title)
+            if window is None:
+                last[0] = None
+                return None
+            now = (window.rect, window.content_width, window.content_height)
+            if last[0] is not None and last[0][0] == now:
+                if time.monotonic() - last[0][1] >= still:
+                    return window
+                return None
+            last[0] = (now, time.monotonic())
+            return None
+        return self.session.wait_until(steady, timeout, f"window '{title}' in its place")
 
     def wait_gone(self, title, timeout=5):
         self.session.wait_until(lambda: self.window(title) is None, timeout,

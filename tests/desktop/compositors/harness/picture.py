@@ -99,3 +99,37 @@ def changed_rows(before, after):
     a, b = before.gray_rows(), after.gray_rows()
     rows = [y for y in range(len(a)) if a[y] != b[y]]
     return (rows[0], rows[-1]) if rows else None
+
+
+def changed_box(before, after):
+    """The bounding box (x, y, w, h) within two same-sized pictures of what differs, or None."""
+    xs, ys = [], []
+    for y in range(before.height):
+        for x in range(before.width):
+            if before.pixel(x, y) != after.pixel(x, y):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+def text_lines(image, margin=8, ink=0.6, gap=2):
+    """The lines of text in a menu's picture, top to bottom, as (top, bottom) rows: rows holding
+    dark pixels (a label, greyed or not) but not across most of the width (the bar or window
+    behind the menu's edge, a shadow), `margin` pixels in from each side (the menu's border and
+    shadow). Rows closer than `gap` join one line."""
+    inner = range(margin, image.width - margin)
+    lines, start, last = [], None, None
+    for y in range(image.height):
+        dark = sum(1 for x in inner if luminance(image.pixel(x, y)) < ink)
+        if 2 <= dark < 0.6 * len(inner):
+            if start is None:
+                start = y
+            last = y
+        elif start is not None and y - last > gap:
+            lines.append((start, last))
+            start = None
+    if start is not None:
+        lines.append((start, last))
+    return lines

@@ -30,11 +30,19 @@ class Scenario:
     doc: str
 
     def applies_to(self, desktop):
+        return self.not_here(desktop) is None
+
+    def not_here(self, desktop):
+        """Why the scenario does not run on `desktop` (None when it does), for the report."""
         if self.desktops is not None and desktop.name not in self.desktops:
-            return False
+            return f"written for {', '.join(self.desktops)}"
         if desktop.only is not None and self.name not in desktop.only:
-            return False
-        return all(desktop.has(need) for need in self.needs)
+            return desktop.only_reason
+        missing = [need for need in self.needs if not desktop.has(need)]
+        if not missing:
+            return None
+        return "; ".join(f"needs {need} ({desktop.lacks.get(need, 'not offered here')})"
+                         for need in missing)
 
 
 def scenario(desktops=None, needs=(), name=None):

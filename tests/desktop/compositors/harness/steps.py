@@ -16,6 +16,11 @@ APP_ID = "corvel"
 SIDEBAR_ROWS = {"general": 150, "devices": 193, "scrolling": 276, "gestures": 319,
                 "buttons": 362, "preferences": 445, "permissions": 488, "about": 531}
 SIDEBAR_ROW_X = 90
+# The sidebar folded to its symbols in a window narrower than that: the symbols' centres.
+NARROW_SIDEBAR_ROWS = {"general": 124, "devices": 167, "scrolling": 229, "gestures": 271,
+                       "buttons": 315, "preferences": 375, "permissions": 417, "about": 461}
+NARROW_SIDEBAR_ROW_X = 32
+NARROW_WIDTH = 880  # below it the sidebar folds
 FOOT_SWITCH = (190, -53)
 
 
@@ -49,7 +54,8 @@ def page_top(desktop, window):
 
 
 def settings_window(desktop, timeout=15):
-    return desktop.window(SETTINGS_TITLE, timeout)
+    """The settings window, once it is in its place."""
+    return desktop.settled_window(SETTINGS_TITLE, timeout)
 
 
 def corvel_item(desktop, timeout=5):
@@ -73,7 +79,10 @@ def wait_tray_icon(desktop, timeout=5):
 
 def open_page(desktop, window, page):
     window = current(desktop, window)
-    desktop.click(window.x + SIDEBAR_ROW_X, window.y + SIDEBAR_ROWS[page])
+    if window.width < NARROW_WIDTH:
+        desktop.click(window.x + NARROW_SIDEBAR_ROW_X, window.y + NARROW_SIDEBAR_ROWS[page])
+    else:
+        desktop.click(window.x + SIDEBAR_ROW_X, window.y + SIDEBAR_ROWS[page])
     desktop.wait(0.4)  # the page change's animation
 
 
@@ -93,11 +102,12 @@ def banner_shown(desktop, window):
     return r - b > 12
 
 
-def open_quick_controls(desktop, timeout=3):
-    """A left click on the tray icon; returns the quick controls' window."""
+def open_quick_controls(desktop, timeout=3, title=QUICK_CONTROLS_TITLE):
+    """A left click on the tray icon; returns the quick controls' window (titled in the
+    interface's language)."""
     icon = wait_tray_icon(desktop)
     desktop.click(icon[0] + icon[2] // 2, icon[1] + icon[3] // 2)
-    return desktop.window(QUICK_CONTROLS_TITLE, timeout)
+    return desktop.window(title, timeout)
 
 
 def icon_installed(prefix, name):
@@ -112,3 +122,60 @@ def icon_installed(prefix, name):
 def expect_close(value, expected, tolerance, what):
     if abs(value - expected) > tolerance:
         raise Failure(f"{what}: {value:g}, expected {expected:g} ± {tolerance:g}")
+
+
+def park_pointer(desktop):
+    """The pointer out of the way, on the screen's left edge (on nothing that reacts to it)."""
+    desktop.move(3, desktop.screen[1] // 2)
+
+
+def around_icon(desktop, icon):
+    """The part of the screen where a menu of the tray icon opens: beside it, toward the
+    screen's middle."""
+    sw, sh = desktop.screen
+    width, height = min(sw, 840), min(sh, 450)
+    x = min(max(0, icon[0] + icon[2] // 2 - width // 2), sw - width)
+    y = 0 if icon[1] < sh // 2 else sh - height
+    return (x, y, width, height)
+
+
+def open_tray_menu(desktop, timeout=5):
+    """A right click on the tray icon, and the menu its host shows for it, once drawn: its
+    box on screen and its lines of text (top, bottom), read from the pictures before and
+    after (the pointer parked aside for both, as it is drawn in them)."""
+    icon = wait_tray_icon(desktop)
+    region = around_icon(desktop, icon)
+    park_pointer(desktop)
+    desktop.wait(0.2)
+    before = picture.Image(desktop.snapshot(), region)
+    desktop.click(icon[0] + icon[2] // 2, icon[1] + icon[3] // 2, "right")
+    park_pointer(desktop)
+    seen = []
+
+    def drawn():
+        after = picture.Image(desktop.snapshot(), region)
+        box = picture.changed_box(before, after)
+        if box is None or box[2] < 60 or box[3] < 60:
+            return None
+        menu = picture.Image(desktop.snapshot(), (region[0] + box[0], region[1] + box[1],
+                                                  box[2], box[3]))
+        lines = picture.text_lines(menu)
+        # Drawn once two looks agree.
+        seen.append(len(lines))
+        if len(lines) < 3 or len(seen) < 2 or seen[-2] != seen[-1]:
+            return None
+        screen_box = (region[0] + box[0], region[1] + box[1], box[2], box[3])
+        return screen_box, [(screen_box[1] + top, screen_box[1] + bottom)
+                            for top, bottom in lines]
+    return desktop.session.wait_until(drawn, timeout, "the tray icon's menu on screen")
+
+
+def pick_from_tray_menu(desktop, menu, labels, wanted):
+    """Clicks the line of `wanted` in a menu opened by open_tray_menu; `labels` are the menu's
+    items top to bottom (separators left out), as its layout lists them."""
+    box, lines = menu
+    if len(lines) != len(labels):
+        raise Failure(f"the menu shows {len(lines)} lines of text where its layout has "
+                      f"{len(labels)} items ({', '.join(labels)})")
+    top, bottom = lines[labels.index(wanted)]
+    desktop.click(box[0] + box[2] // 2, (top + bottom) // 2)

@@ -18,11 +18,12 @@ WAYBAR_CONFIG = {
     "modules-right": ["tray"],
     "tray": {"icon-size": 20, "spacing": 8},
 }
-# waybar's own look: a dark bar, as it ships.
+# waybar's own look: a dark bar, as it ships; and a light one, as users style it too.
+BAR_COLOURS = {"dark": ((0x1d, 0x1f, 0x21), "#ffffff"), "light": ((0xf2, 0xf2, 0xf0), "#202020")}
 WAYBAR_STYLE = """
-* { font-family: sans-serif; font-size: 13px; border: none; border-radius: 0; }
-window#waybar { background-color: #1d1f21; color: #ffffff; }
-#tray { padding: 0 10px; }
+* {{ font-family: sans-serif; font-size: 13px; border: none; border-radius: 0; }}
+window#waybar {{ background-color: #{background}; color: {text}; }}
+#tray {{ padding: 0 10px; }}
 """
 BAR_HEIGHT = 30
 VPOINTER = os.path.join(os.path.dirname(__file__), "vpointer.py")
@@ -37,6 +38,11 @@ class Sway(Desktop):
     features = frozenset({"windows", "tray", "sni", "wayland", "xwayland", "workspaces", "pointer", "keys",
                           "pictures", "tiling"})
 
+    lacks = {
+        "xembed": "waybar's tray is StatusNotifier only (tint2 on X11 is the XEmbed tray)",
+        "x11": "native Wayland (X11 clients of its Xwayland: test-area)",
+    }
+
     def __init__(self, options):
         super().__init__(options)
         self.sway = None
@@ -44,6 +50,8 @@ class Sway(Desktop):
         self.waybar = None
         self.x_display = None
         self.screen_changed = False
+        self.pointer_at = None
+        self.bar_style = "dark"
 
     def describe(self):
         return "sway 1.7 (headless, pixman) with waybar as the tray host"
@@ -57,7 +65,8 @@ xwayland enable
 default_border normal
 focus_follows_mouse no
 workspace_auto_back_and_forth no
-# A window that asks with a valid token comes forward (sway's own default only marks it).
+# A window that asks with a valid token comes forward (sway's own default only marks it
+# urgent: second-start tries both).
 focus_on_window_activation focus
 """)
         self.sway = s.spawn("sway", ["sway", "-c", config], env={
@@ -87,6 +96,12 @@ focus_on_window_activation focus
         self.pointer = s.spawn_piped("vpointer", [sys.executable, VPOINTER, "--serve",
                                                   "--extent", "%dx%d" % self.screen])
         self._pointer_reply("the virtual pointer", expect="ready")
+        # And a keyboard that stays, as a seat has one: wtype's own keyboard comes and goes
+        # with each key it types, and a seat that loses its only keyboard takes the focus from
+        # every window (Qt then deactivates the one that had it).
+        s.spawn("keyboard", ["wtype", "-s", str(24 * 3600 * 1000)])
+        s.wait_until(lambda: any(i.get("type") == "keyboard" for i in json.loads(
+            s.run(["swaymsg", "-r", "-t", "get_inputs"]).stdout)), 5, "the seat's keyboard")
         # sway exports the display of its (lazily started) Xwayland to what it runs.
         marker = os.path.join(s.runtime, "x-display")
         s.run(["swaymsg", f"exec 'echo $DISPLAY > {marker}'"])
@@ -99,6 +114,8 @@ focus_on_window_activation focus
             self.restore_screen()
         if self.current_workspace() != "1":
             self.switch_workspace("1")
+        if self.waybar and self.bar_style != "dark":
+            self.stop_tray()
         if not self.waybar:
             self.start_tray()
 
@@ -110,10 +127,16 @@ focus_on_window_activation focus
         return {"QT_QPA_PLATFORM": "xcb", "DISPLAY": self.x_display, "WAYLAND_DISPLAY": ""}
 
     # --- the bar --------------------------------------------------------------------------------
-    def start_tray(self):
+    # The bars the icon is tried on (icon-contrast).
+    bar_styles = ("dark", "light")
+
+    def start_tray(self, style="dark"):
         s = self.session
+        self.bar_style = style
+        background, text = BAR_COLOURS[style]
         config = s.file("waybar/config", json.dumps(WAYBAR_CONFIG))
-        style = s.file("waybar/style.css", WAYBAR_STYLE)
+        style = s.file(f"waybar/style-{style}.css", WAYBAR_STYLE.format(
+            background=bytes(background).hex(), text=text))
         self.waybar = s.spawn("waybar", ["waybar", "-c", config, "-s", style])
         # It is the tray once it serves the watcher and its host is registered.
         from . import tray
@@ -122,7 +145,7 @@ focus_on_window_activation focus
 
     def _bar_drawn(self):
         image = picture.Image(self.snapshot(), (0, 0, self.screen[0], BAR_HEIGHT))
-        return picture.dominant(image.pixels()) == (0x1d, 0x1f, 0x21)
+        return picture.dominant(image.pixels()) == BAR_COLOURS[self.bar_style][0]
 
     def stop_tray(self):
         if self.waybar:
@@ -136,6 +159,9 @@ focus_on_window_activation focus
         """The icon in waybar's tray: what is drawn on the bar's right part, where nothing else
         is."""
         x0 = self.screen[0] - 200
+        # The pointer is drawn in the picture: off the bar first.
+        if self.pointer_at and self.pointer_at[1] < BAR_HEIGHT + 24:
+            self.move(3, self.screen[1] // 2)
         image = picture.Image(self.snapshot(), (x0, 0, 200, BAR_HEIGHT))
         bar = picture.dominant(image.pixels())
         xs, ys = [], []
@@ -173,7 +199,8 @@ focus_on_window_activation focus
                     floating=kind == "floating_con", focused=node.get("focused", False),
                     visible=node.get("visible", visible), workspace=workspace or "",
                     id=str(node["id"]), content_width=geometry.get("width", 0),
-                    content_height=geometry.get("height", 0)))
+                    content_height=geometry.get("height", 0),
+                    urgent=bool(node.get("urgent"))))
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 walk(child, workspace, visible)
         walk(self.tree(), "", True)
@@ -188,6 +215,11 @@ focus_on_window_activation focus
     def resize_window(self, window, width, height):
         self.session.run(["swaymsg", f"[con_id={window.id}] resize set {width} px {height} px"])
 
+    def set_activation(self, policy):
+        """What sway does for a window that asks to be activated with a valid token: "focus"
+        (as the harness configures it) or "urgent" (sway's own default)."""
+        self.session.run(["swaymsg", f"focus_on_window_activation {policy}"])
+
     def switch_workspace(self, name):
         self.session.run(["swaymsg", f"workspace {name}"])
 
@@ -196,14 +228,20 @@ focus_on_window_activation focus
                                                   "get_workspaces"]).stdout)
         return next(w["name"] for w in workspaces if w["focused"])
 
-    def tile_width(self, width):
+    def tile_width(self, width, height=720):
         # The output itself as narrow as the tile: the settings window fills it, tiled.
-        self.session.run(["swaymsg", f"output HEADLESS-1 resolution {width}x720"])
+        self._resize_output(width, height)
         self.screen_changed = True
 
     def restore_screen(self):
-        self.session.run(["swaymsg", "output HEADLESS-1 resolution %dx%d" % self.screen])
+        self._resize_output(*Desktop.screen)
         self.screen_changed = False
+
+    def _resize_output(self, width, height):
+        self.session.run(["swaymsg", f"output HEADLESS-1 resolution {width}x{height}"])
+        self.screen = (width, height)
+        # The pointer's positions are in the layout's size.
+        self._pointer(f"extent {width} {height}")
 
     # --- input ----------------------------------------------------------------------------------
     def _pointer_reply(self, what, expect="ok"):
@@ -228,9 +266,11 @@ focus_on_window_activation focus
 
     def move(self, x, y):
         self._pointer(f"move {x} {y}")
+        self.pointer_at = (x, y)
 
     def click(self, x, y, button="left"):
         self._pointer(f"move {x} {y}", "wait 30", f"click {button}")
+        self.pointer_at = (x, y)
 
     def key(self, name):
         parts = name.split("+")

@@ -10,7 +10,9 @@ MENU_INTERFACE = "com.canonical.dbusmenu"
 
 
 def _busctl(session, *args, check=True):
-    result = session.run(["busctl", "--user", "--json=short", *args], timeout=5, check=check)
+    # "--" ends busctl's options: an argument such as -1 (a whole layout) is not one.
+    result = session.run(["busctl", "--user", "--json=short", "--", *args], timeout=5,
+                         check=check)
     if result.returncode != 0:
         return None
     return json.loads(result.stdout) if result.stdout.strip() else {}
@@ -41,6 +43,13 @@ def host_registered(session):
     reply = _busctl(session, "get-property", *WATCHER, "IsStatusNotifierHostRegistered",
                     check=False)
     return bool(reply and reply["data"])
+
+
+def own_item(session, pid):
+    """The item a program of this process id puts on the bus ("service/path"), whether or not
+    a watcher lists it (an XEmbed tray's program keeps its item and menu there too)."""
+    service = f"org.kde.StatusNotifierItem-{pid}-1"
+    return f"{service}/StatusNotifierItem" if name_has_owner(session, service) else None
 
 
 def split_item(item):

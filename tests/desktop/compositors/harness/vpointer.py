@@ -13,6 +13,7 @@ Commands, run in order:
                       wlroots), with the notch count D when given (0 leaves it out)
   wait MS             a pause
   token               an xdg-activation token (printed after "ok ")
+  extent W H          the layout's size from now on (the output was resized)
 Exits 0 once the compositor has taken every request (a round trip), 1 with the reason otherwise.
 With --serve the pointer stays (one device for the whole session, as a real mouse) and the
 commands come from stdin.
@@ -153,6 +154,8 @@ class VirtualPointer:
             wayland.send(pointer, 4)
         elif verb == "token":
             return self.activation_token()
+        elif verb == "extent":
+            self.extent = tuple(int(a) for a in args[:2])
         elif verb == "wait":
             wayland.roundtrip()
             time.sleep(float(args[0]) / 1000)

@@ -15,10 +15,28 @@ from .session import Failure, Unavailable
 SIZE = "1280x800"
 
 
+# What neither compositor alone offers a program of the harness.
+NO_INPUT = ("no input a plain client may inject: mutter's remote desktop needs PipeWire and a "
+            "portal")
+
+
 class Mutter(Desktop):
     name = "mutter"
     wayland = True
     features = frozenset({"wayland"})
+    lacks = {
+        "windows": "mutter alone lists its windows to no other program (GNOME Shell's "
+                   "Introspect is the shell's)",
+        "tray": "no tray host: GNOME shows tray icons only with GNOME Shell's AppIndicator "
+                "extension",
+        "sni": "no StatusNotifier host (GNOME Shell's AppIndicator extension is one)",
+        "pointer": NO_INPUT,
+        "keys": NO_INPUT,
+        "pictures": "no screenshots without GNOME Shell or a PipeWire screen cast",
+        "workspaces": "mutter alone lets no other program switch workspaces",
+        "tiling": "mutter floats its windows (sway tiles)",
+        "x11": "started with --no-x11",
+    }
 
     def describe(self):
         return "mutter 43 (headless, Wayland only, no tray host)"
@@ -66,6 +84,21 @@ class KWin(Desktop):
     wayland = True
     optional = True
     features = frozenset({"wayland", "windows"})
+    lacks = {
+        "tray": "no tray host: Plasma's StatusNotifier host is its shell (plasmashell), "
+                "not KWin",
+        "sni": "no StatusNotifier host (Plasma's shell is one)",
+        "pointer": "the harness drives no pointer on KWin (its virtual pointer speaks wlroots' "
+                   "protocol; KWin's own fake input is not spoken here)",
+        "keys": "the harness types no keys on KWin (wtype speaks wlroots' virtual keyboard)",
+        "pictures": "KWin's screenshot interface answers only programs its desktop entries "
+                    "name",
+        "workspaces": "no launcher's activation token to hand a second start (KWin grants "
+                      "tokens for the input of the focused client, which the harness cannot "
+                      "give), so nothing may come forward from another desktop",
+        "tiling": "KWin floats its windows (sway tiles)",
+        "x11": "started without Xwayland",
+    }
 
     def describe(self):
         return "KWin 5.27 (virtual, Wayland, no tray host)"
@@ -102,14 +135,14 @@ class KWin(Desktop):
         s.env["XDG_CURRENT_DESKTOP"] = "KDE"
         s.env["KDE_SESSION_VERSION"] = "5"
         self.queries = 0
+        self.script_numbers = set()
 
     def corvel_environment(self):
         return {"QT_QPA_PLATFORM": "wayland"}
 
     def run_script(self, source):
         """Runs a KWin script; returns what it printed (its tagged lines) once it said "end".
-        KWin now and then loads a script without running it: it is loaded again, up to three
-        times."""
+        Should KWin not run it, it is loaded again, up to three times."""
         for _ in range(3):
             lines = self._run_script_once(source)
             if lines is not None:
@@ -125,19 +158,29 @@ class KWin(Desktop):
         with open(path, "w") as file:
             file.write(source.replace("%TAG%", tag))
         os.chmod(path, 0o644)
-        reply = s.run(["busctl", "--user", "--json=short", "call", "org.kde.KWin", "/Scripting",
-                       "org.kde.kwin.Scripting", "loadScript", "ss", path, name])
-        number = json.loads(reply.stdout)["data"][0]
+        # KWin numbers a script by how many it holds: once one has gone (ours, or one of its
+        # own), a new script may get the number of one still there, whose D-Bus object /number
+        # it then cannot have, and "run" reaches the old one, which does not run again. Ours
+        # stay loaded (each is done once it said "end"), and a script given a number already
+        # seen is left where it is, holding that place, while the same script is loaded again.
+        for _ in range(5):
+            reply = s.run(["busctl", "--user", "--json=short", "call", "org.kde.KWin",
+                           "/Scripting", "org.kde.kwin.Scripting", "loadScript", "ss", path,
+                           f"{name}-{len(self.script_numbers)}"])
+            number = json.loads(reply.stdout)["data"][0]
+            if number >= 0 and number not in self.script_numbers:
+                break
+            self.script_numbers.add(number)
+        self.script_numbers.add(number)
         s.run(["busctl", "--user", "call", "org.kde.KWin", f"/{number}",
                "org.kde.kwin.Script", "run"])
         try:
-            # A list in a tuple: a script may well print nothing but its end.
-            return s.wait_until(lambda: self._script_output(tag), 2, "KWin's script to end")[0]
+            # A list in a tuple: a script may well print nothing but its end. KWin reads the
+            # script's file on a thread of its pool before it runs it: on a busy machine that
+            # takes seconds.
+            return s.wait_until(lambda: self._script_output(tag), 5, "KWin's script to end")[0]
         except Failure:
             return None
-        finally:
-            s.run(["busctl", "--user", "call", "org.kde.KWin", "/Scripting",
-                   "org.kde.kwin.Scripting", "unloadScript", "s", name], check=False)
 
     def windows(self):
         found = []

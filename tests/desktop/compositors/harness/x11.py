@@ -38,6 +38,11 @@ PANELS = {"light": ("#ededed", "#202020"), "dark": ("#1f2023", "#f0f0f0")}
 
 class X11(Desktop):
     tray = "xembed"
+    lacks = {
+        "sni": "tint2's tray is XEmbed only (waybar on sway is the StatusNotifier host)",
+        "wayland": "an X server",
+        "tiling": "openbox floats its windows (sway tiles)",
+    }
     features = frozenset({"windows", "tray", "xembed", "x11", "workspaces", "pointer", "keys", "pictures"})
     panel = "light"
 
@@ -139,16 +144,19 @@ class X11(Desktop):
         active = s.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
         desktop = self.current_workspace()
         for wid in result.stdout.split():
+            # Corvel's windows (by their class: their titles follow the interface's language)
+            # and the scenarios' own ("Corvel test …").
+            klass = s.run(["xprop", "-id", wid, "WM_CLASS"], check=False).stdout
+            classes = re.findall(r'"([^"]*)"', klass)
             name = s.run(["xdotool", "getwindowname", wid], check=False).stdout.rstrip("\n")
-            if not name.startswith("Corvel"):
+            if not name.startswith("Corvel") and \
+                    not any(c.lower().startswith("corvel") for c in classes):
                 continue
             # xwininfo's absolute position (xdotool's counts the frame a second time).
             info = s.run(["xwininfo", "-id", wid], check=False).stdout
             values = {key: int(value) for key, value in re.findall(
                 r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)",
                 info, re.MULTILINE)}
-            klass = s.run(["xprop", "-id", wid, "WM_CLASS"], check=False).stdout
-            classes = re.findall(r'"([^"]*)"', klass)
             on = s.run(["xdotool", "get_desktop_for_window", wid], check=False).stdout.strip()
             workspace = str(int(on) + 1) if on.lstrip("-").isdigit() and int(on) >= 0 else desktop
             found.append(Window(
@@ -218,3 +226,4 @@ class X11Dark(X11):
     name = "x11-dark"
     panel = "dark"
     only = {"start", "icon-contrast"}
+    only_reason = "the rest runs on x11-light, the same desktop with a light panel"

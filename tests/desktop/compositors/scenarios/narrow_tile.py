@@ -1,7 +1,7 @@
 from harness import picture, steps
 from harness.scenario import scenario
 
-TILE = 640
+TILES = (640, 480)
 
 
 def status_dot_visible(desktop, window):
@@ -14,21 +14,36 @@ def status_dot_visible(desktop, window):
     return False
 
 
+# A Spanish user's session: the interface follows the desktop's language.
+LANGUAGES = {"en": {}, "es": {"LANG": "es_ES.UTF-8"}}
+
+
 @scenario(needs=("tiling", "pointer", "pictures"))
 def narrow_tile(desktop):
-    """Tiled 640 pixels wide (tiling compositors ignore the minimum size), the settings window
-    draws itself in the tile: nothing runs off its right side, the sidebar folds to its symbols,
-    in English and in Spanish."""
-    desktop.start_corvel()
-    steps.settings_window(desktop)
-    desktop.tile_width(TILE)
+    """Tiled 640 and 480 pixels wide (tiling compositors ignore the minimum size), the settings
+    window draws itself in the tile: nothing runs off its right side, the sidebar folds to its
+    symbols, in English and in Spanish (its longer words wrap, never clip)."""
+    for language, env in LANGUAGES.items():
+        desktop.start_corvel(env=env)
+        steps.settings_window(desktop)
+        for tile in TILES:
+            desktop.tile_width(tile)
 
-    def tiled():
-        w = steps.settings_window(desktop, 3)
-        return w if w.width <= TILE else None
-    window = desktop.session.wait_until(tiled, 3, f"the settings window tiled {TILE} wide")
-    desktop.wait(0.5)
-    desktop.picture("overview")
-    desktop.expect(status_dot_visible(desktop, window),
-                   f"in a {TILE}-pixel tile the header's right end is cut off: the window draws "
-                   "wider than its tile")
+            def tiled():
+                w = steps.settings_window(desktop, 3)
+                return w if w.width <= tile else None
+            window = desktop.session.wait_until(tiled, 3, f"the settings window tiled {tile} wide")
+            desktop.wait(0.5)
+            steps.park_pointer(desktop)
+            desktop.picture(f"{tile}-{language}-overview")
+            desktop.expect(status_dot_visible(desktop, window),
+                           f"in a {tile}-pixel tile ({language}) the header's right end is cut "
+                           "off: the window draws wider than its tile")
+            steps.open_page(desktop, window, "preferences")
+            # Its tooltip (the folded sidebar names its pages so) out of the picture.
+            steps.park_pointer(desktop)
+            desktop.wait(0.3)
+            desktop.picture(f"{tile}-{language}-preferences")
+            steps.open_page(desktop, window, "general")
+        desktop.stop_corvels()
+        desktop.restore_screen()

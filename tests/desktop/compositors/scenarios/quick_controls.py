@@ -37,9 +37,15 @@ def quick_controls(desktop):
                        f"away from the icon {icon}")
     if desktop.has("tiling"):
         # A window whose smallest and largest sizes are one keeps its size when asked to change.
+        # sway makes the frame of a floating window the size asked for whatever the window says
+        # (and centres the window in it): what must not change is the window's own size.
+        before = (controls.content_width, controls.content_height)
+        desktop.expect(before == (controls.width, controls.height),
+                       f"the quick controls draw {before[0]}x{before[1]} in a frame of "
+                       f"{controls.width}x{controls.height}")
         desktop.resize_window(controls, controls.width + 200, controls.height + 150)
         desktop.wait(0.3)
         after = desktop.window(QUICK_CONTROLS_TITLE, 2)
-        desktop.expect((after.width, after.height) == (controls.width, controls.height),
-                       f"the quick controls resized from {controls.width}x{controls.height} to "
-                       f"{after.width}x{after.height}: their size is not fixed")
+        desktop.expect((after.content_width, after.content_height) == before,
+                       f"the quick controls resized from {before[0]}x{before[1]} to "
+                       f"{after.content_width}x{after.content_height}: their size is not fixed")

@@ -6,7 +6,9 @@ from harness.scenario import scenario
 @scenario(needs=("windows", "workspaces"))
 def second_start(desktop):
     """A second start hands its activation token to the running Corvel, whose settings window
-    comes forward from the other workspace; without a token it only says Corvel is running."""
+    comes forward from the other workspace (on X11 to the current desktop; on sway with
+    focus_on_window_activation focus, and marked urgent with sway's default, urgent); without a
+    token it only says Corvel is running."""
     corvel = desktop.start_corvel()
     window = steps.settings_window(desktop)
     home = window.workspace
@@ -25,6 +27,21 @@ def second_start(desktop):
                        f"forward: {plain.output().strip()}")
         desktop.expect(desktop.current_workspace() == "2",
                        "the window came forward without an activation token")
+        if hasattr(desktop, "set_activation"):
+            # sway as it ships only marks a window that asks with a token: it stays where it
+            # is, asking for attention.
+            desktop.set_activation("urgent")
+            try:
+                marked = desktop.start_corvel(
+                    fresh=False, env={"XDG_ACTIVATION_TOKEN": desktop.activation_token()})
+                desktop.expect(marked.exit_status(10) == 0, "the second start failed")
+                desktop.session.wait_until(
+                    lambda: any(w.urgent for w in desktop.windows() if w.title == SETTINGS_TITLE),
+                    3, "the settings window marked urgent (focus_on_window_activation urgent)")
+                desktop.expect(desktop.current_workspace() == "2",
+                               "sway switched workspace though it only marks the window")
+            finally:
+                desktop.set_activation("focus")
         token = desktop.activation_token()
         again = desktop.start_corvel(fresh=False, env={"XDG_ACTIVATION_TOKEN": token})
     else:

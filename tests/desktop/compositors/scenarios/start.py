@@ -19,10 +19,22 @@ def start(desktop):
         desktop.wait(2)  # what it would print or crash on, had the compositor refused it
     if desktop.tray == "sni":
         item = steps.corvel_item(desktop)
+        # The symbolic icon goes by name to the hosts that recolour it to their panel (Plasma,
+        # GNOME's AppIndicator): a host that shows a named icon as its file draws it (waybar
+        # draws it in the file's dark grey, on its dark bar) gets pixels that show on any
+        # panel, and no name. Whichever it is given, the icon is there to be shown.
+        for name in ("corvel-symbolic", "corvel-paused-symbolic"):
+            desktop.expect(steps.icon_installed(desktop.options.prefix, name),
+                           f"the symbolic icon '{name}' is not installed in hicolor")
         icon = tray.item_property(desktop.session, item, "IconName")
-        desktop.expect(icon, "the item names no icon (hosts cannot recolour a pixmap)")
-        desktop.expect(steps.icon_installed(desktop.options.prefix, icon),
-                       f"the item's icon '{icon}' is not installed in hicolor")
+        if icon:
+            desktop.expect(steps.icon_installed(desktop.options.prefix, icon),
+                           f"the item's icon '{icon}' is not installed in hicolor")
+        pixmaps = tray.item_property(desktop.session, item, "IconPixmap") or []
+        sizes = sorted(width for width, height, _ in pixmaps if width == height)
+        desktop.expect(icon or sizes, "the item offers neither an icon name nor pixels")
+        desktop.expect(not sizes or (sizes[0] <= 22 and sizes[-1] >= 32),
+                       f"the item's pixels come in sizes {sizes}, not from 22 px or less to 32")
         status = tray.item_property(desktop.session, item, "Status")
         desktop.expect(status == "Active", f"the item's status is {status}, not Active")
     if desktop.tray:

@@ -14,11 +14,13 @@ APP_ID = "corvel"
 # narrow-window width: offsets from the window's top left (rows) or bottom left (the switch),
 # as the sidebar lays them out (brand block, three sections, the foot).
 SIDEBAR_ROWS = {"general": 150, "devices": 193, "scrolling": 276, "gestures": 319,
-                "buttons": 362, "preferences": 445, "permissions": 488, "about": 531}
+                "buttons": 362, "applications": 405, "preferences": 488, "permissions": 531,
+                "about": 574}
 SIDEBAR_ROW_X = 90
 # The sidebar folded to its symbols in a window narrower than that: the symbols' centres.
 NARROW_SIDEBAR_ROWS = {"general": 124, "devices": 167, "scrolling": 229, "gestures": 271,
-                       "buttons": 315, "preferences": 375, "permissions": 417, "about": 461}
+                       "buttons": 315, "applications": 357, "preferences": 418,
+                       "permissions": 461, "about": 504}
 NARROW_SIDEBAR_ROW_X = 32
 NARROW_WIDTH = 880  # below it the sidebar folds
 FOOT_SWITCH = (190, -53)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """X11: Xvfb with openbox and tint2, a panel with an XEmbed tray, light or dark."""
 
 import re
@@ -63,7 +64,8 @@ class X11(Desktop):
         def display():
             if not xvfb.alive():
                 raise Failure(f"Xvfb ended at start: {xvfb.output()[-400:]}")
-            match = re.search(r"^(\d+)$", xvfb.output(), re.MULTILINE)
+            # Whole once its line ends: a read may catch "1" of "12".
+            match = re.search(r"^(\d+)\n", xvfb.output(), re.MULTILINE)
             return match.group(1) if match else None
         s.env["DISPLAY"] = ":" + s.wait_until(display, 10, "Xvfb's display number")
         s.env["XDG_SESSION_TYPE"] = "x11"

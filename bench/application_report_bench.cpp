@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a desktop's report of the window in use to the application in force on the main loop.
 //
 // 1. BM_ReportOnTheMainLoop: the main loop's work for one report — read it, match the window to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the event tap's callback on the paths every mouse event takes: a pointer movement
 // with no gesture button held, a movement during a hold before the gesture is decided, an
 // extra button remapped to Back, a gesture button clicked without a gesture, and the movement

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often Corvel wakes while nothing moves. The desktop program `corvel` runs as it would on
 // a user's desktop (offscreen, a fresh home, the tap on a mocked mouse and uinput under
 // umockdev), its mouse grabbed; then, for 30 s (CORVEL_IDLE_SECONDS) of silence, every one of

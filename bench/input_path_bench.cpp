@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input path against everything else the program does, judged against what the machine
 // allows. Two 8000 Hz mice (movement every frame, a wheel notch every 100 ms of sending) take
 // turns of 50 ms under the same load: one through the Linux services and the whole router on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux back end's frame path against the cheapest possible one. Ten seconds of an
 // 8000 Hz mouse (movement every frame, a wheel notch every 100 ms) go through the back end's
 // read → route → write loop (libevdev reads the frame, the router with its scroll engine and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of pan scrolling on its two hot paths: one pointer movement in pan mode, routed through
 // the tap callback, that gathers the movement, makes a sample and posts it; and one firing of the
 // inertia timer, which takes a step and posts it. Neither may touch the heap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replaying 60 s of an 8000 Hz mouse: continuous movement, a gesture button held for half of
 // every second, a wheel notch every 100 ms. Reported as CPU time and as a share of the 60 s.
 

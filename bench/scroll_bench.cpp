@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one frame of a glide: the clock measuring the step, both axes advancing and turning
 // their travel into whole pixels, and the session phasing them. Must not touch the heap.
 // And the cost of the interface's picture of a notch (GlidePreview): the engine gliding one

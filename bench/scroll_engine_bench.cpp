@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scroll engine's two hot paths: a wheel event taken over (swallowed, the frame clock started)
 // and one frame of a glide that posts one event. Neither may touch the heap.
 //

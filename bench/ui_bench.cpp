@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface's windows on the offscreen software renderer: building each to its first rendered
 // frame with no QML engine yet (the program in the tray holds none), and switching to each page
 // of the settings window and rendering it. Targets: the settings window's first frame within

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes OUTPUT, the definition of BuildVersion (src/platform/BuildVersion.h): the project's
 # VERSION and the build, which is BUILD_NUMBER when the build was configured with one, else the
 # commit the sources are at (with "+" when files differ from it), else nothing. Run at every

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build at BUILD_DIR into a fresh PREFIX and checks that everything a desktop needs
 # is in its standard place (BINDIR, DATADIR and LIBEXECDIR relative to the prefix), the access
 # broker's service naming the program where it was configured to be.

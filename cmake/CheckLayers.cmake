@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the include graph of the layers under SOURCE_DIR (the src folder):
 #   platform (the seam: interfaces and the plain types they pass) <- models <- core
 #     <- app (app/ itself) <- ui <- desktop

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Parses the scripts the desktops load (the GNOME Shell extension in both forms, the KWin
 # script) with GNOME's JavaScript engine, so a syntax error is caught on a machine whose desktop
 # is another version or none. Running them fails further on (no Shell, no KWin to import): only

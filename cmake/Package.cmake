@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the Debian package adds to the installation, and the package itself (CPack's DEB
 # generator; scripts/package runs it). Included last, so that every other install rule ran.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds any bytes to the access broker: to its two parsers whole, and to one connection as a
 // conversation. The input is a sequence of chunks, each a length byte and that many bytes of
 // a datagram, except for four control lengths that stand for what the world around the

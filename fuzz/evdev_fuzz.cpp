@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as what a mouse sends: frames of buttons, motion and wheels with any values, the
 // kernel's SYN_DROPPED, time passing, the tap switched off and on, all through the frame
 // translator, the tap's services and the whole router into the mouse's virtual copy. Never a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a replay recording: every line either parses or is rejected with its line
 // number; never a crash or a hang.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a settings file: decoding either yields settings that survive a save and a
 // reload unchanged (rules left out on the way included: what was written reads back whole), or
 // a SettingsDecodeError; never a crash. The same bytes as a file to import: refused with a

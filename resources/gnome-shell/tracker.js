@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells Corvel which window the user works in, so that Corvel can apply that application's
 // settings: the window under the pointer (the wheel scrolls it), else the focused one. Reports
 // go to Corvel's service on the session bus (org.corvel.Corvel), which accepts them only from

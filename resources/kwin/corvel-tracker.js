@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Corvel's KWin script: tells Corvel which window the user works in, so that Corvel can apply
 // that application's settings. The window under the pointer counts (the wheel scrolls it), else
 // the active one. Loaded by Corvel itself over org.kde.KWin /Scripting and reported to its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvel-access: the access broker. It runs as root only to open root-owned device nodes,
 // started by its socket unit (corvel-access.socket) for the first client and ending itself
 // when no client is left. See docs/linux-permissions.md and docs/access-protocol.md.

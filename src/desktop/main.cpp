@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program `corvel`: the tray icon, the quick controls and the settings window on Qt,
 // the program's spine behind them, the Linux input back end under it. Starting it again while it
 // runs brings its settings window forward. Its options: desktop/CommandLine.h and `corvel --help`.

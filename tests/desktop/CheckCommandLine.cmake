@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs PROGRAM with each command line and checks where its answer goes and how it exits.
 #   cmake -DPROGRAM=build/src/desktop/corvel -DVERSION=0.1.0 -P CheckCommandLine.cmake
 cmake_minimum_required(VERSION 3.25)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # corvel --export and --import with no Corvel running, on a home folder of the test's own and
 # without a session bus: the settings file itself is read and written, a bad file is refused
 # on stderr with status 1 and changes nothing, and the settings before an import are kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `corvel --export` and `--import` while a Corvel runs: the program itself, run against a
 // control service of the test's own on a private session bus, hands the work to the service
 // and reports its answer; the settings file of its home is never touched.

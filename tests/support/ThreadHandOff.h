@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Test doubles that a thread of GLib's calls (umockdev's testbed worker answering the mocked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Applications page and what it changes elsewhere: the rules, the chooser, the profile the
 // pages edit, and the tray's tip.
 #include <gtest/gtest.h>

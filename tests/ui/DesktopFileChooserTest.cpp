@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's file chooser against a portal of the test's own on a private session bus: what
 // it asks the portal, what it makes of the answers, and Qt's dialog where no portal answers.
 #include <gtest/gtest.h>

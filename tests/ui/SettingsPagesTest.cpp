@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages in the settings window, driven as a user would: what each shows as the state
 // changes under it, and synthetic clicks on its controls.
 #include <gtest/gtest.h>

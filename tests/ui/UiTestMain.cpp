@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface tests run on Qt's offscreen platform with the software renderer, so they need
 // no display and render the same everywhere.
 #include <cstdlib>

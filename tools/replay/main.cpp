@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvel-replay: runs the whole program on the simulated platform, feeds it a recorded input
 // session and prints what the program did.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetupSamples.h"
 
 #include "backends/linux/LinuxSetupCheck.h"

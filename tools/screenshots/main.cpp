@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvel-screenshots: renders every picture of the interface (each page in its states, the quick
 // controls, the shared components, the window at its minimum size, the tray icon, the guide and
 // the setup check's states) offscreen, on the simulated platform, in the Linux desktop's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Button remapping, gestures, and the synthetic clicks, key presses and application launches
 // they are made of.
 #include "core/gestures/GestureActions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pan scroll events are posted with the same marker as the smooth-scrolling glides, so the
 // scroll engine lets them through when they come round the tap. They carry no phases: to an
 // application they look like a continuous device scrolling freely.

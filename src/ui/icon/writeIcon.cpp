@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvel-icon FILE [SYMBOLIC PAUSED]: writes the program's icon, the logo drawn from the brand
 // mark's path, as SVG for the desktop entry, and the tray's symbolic icons, active and paused. Run
 // by the build; not installed.

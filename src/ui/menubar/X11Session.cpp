@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/menubar/X11Session.h"
 
 #include <algorithm>

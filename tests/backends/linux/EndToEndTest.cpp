@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole router on mocked Linux devices: what a real mouse's input becomes on the clone and
 // the virtual keyboard.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input loop's machinery: the sd-event run loop, the lock-free mailbox between threads and
 // the input thread. Real threads and a real loop; the tests wait for work to be done, never for
 // time to pass, and only order is asserted.

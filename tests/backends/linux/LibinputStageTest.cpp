@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What applications receive of Corvel's glides: the clone's output, read by the real libinput
 // as the compositor (or X11's libinput driver) reads it. The glides are made on virtual time by
 // the whole router on the Linux services; only their replay into libinput runs on the real

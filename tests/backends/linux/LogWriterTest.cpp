@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's log sink: its own thread writes the lines, so whoever logs never waits for the
 // output. Real threads; the tests wait for the writer to finish, never for time to pass.
 #include "backends/linux/LogWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each mouse's own profile on mocked Linux devices: the back end says which mouse every event
 // came from, by the id the device list gives it, and the router follows that mouse's profile.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window for the desktop scenarios: `corvel-test-window APP-ID [TITLE]` shows one window whose
 // Wayland app id and X11 WM_CLASS (instance and class) are APP-ID, titled TITLE (else APP-ID), then
 // obeys lines on its standard input: "fullscreen", "normal", "popup X Y" (a tooltip, which X11

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routing by the application in force: its own settings come before every mouse's, an Off rule
 // or a pause in full screen lets every event pass, and the application in force is adopted
 // between events, ending a glide rather than changing its settings midway.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routing by the mouse each event names: with per-mouse profiles every mouse's events follow its
 // own profile, two mice never share a glide or a hold, and the mouse in use reaches the central
 // state now and then.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export and import of every setting, on a simulated world with its settings file.
 #include <gtest/gtest.h>
 

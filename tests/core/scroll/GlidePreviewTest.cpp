@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of one notch against the program itself: the same notch routed through the event
 // tap on the simulated platform must post what the preview plots.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scroll engine driven as the event tap drives it: wheel events go in through a session tap
 // on the simulated event stream, frames come from the simulated display link, and what the
 // engine posts (which comes round through the same tap) is the observable output.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs corvel-screenshots as a developer would: its help, a wrong command line, and one full run
 # into a fresh folder, which must write every picture it reports and the ones the README and the
 # AppStream data show.

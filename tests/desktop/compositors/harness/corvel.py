@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Corvel as a user runs it: the installed program, started in a desktop session."""
 
 import os

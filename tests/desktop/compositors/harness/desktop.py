@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What every desktop of the harness offers its scenarios. A desktop starts its compositor (and
 its bar) in a session of its own; scenarios drive it through these methods, which each desktop
 implements with its own tools (xdotool and import on X11; the virtual pointer, wtype, grim and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The desktops the harness tries, in the order it tries them."""
 
 from .sway import Sway

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the harness reads from pictures: pixels of a region (through ImageMagick), the contrast of
 an icon against its bar, and how far a region's content moved between two pictures."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The scenarios' registry. A scenario is a function of one desktop, in a file of its own under
 scenarios/, registered with @scenario:
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A desktop session of the harness: an unprivileged user, a private runtime folder and session
 bus, and every process started in it, each ended by its process id when the session ends."""
 

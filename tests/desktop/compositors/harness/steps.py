@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Steps several scenarios share: finding Corvel's tray item and windows, the places of the
 settings window's controls, the banner shown without a tray."""
 

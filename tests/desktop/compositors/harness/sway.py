@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """sway, headless, with waybar as the tray host: the wlroots desktop."""
 
 import glob

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The tray as its host sees it, over the session bus: the StatusNotifierWatcher's items, an
 item's properties and its com.canonical.dbusmenu menu (layout and events), through busctl."""
 

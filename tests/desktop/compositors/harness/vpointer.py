@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A pointer for a wlroots compositor whose seat has none: a small client of the
 zwlr_virtual_pointer_v1 protocol, speaking the Wayland wire format itself (the requests it needs
 are a handful of integers, so it needs no library and no generated code).

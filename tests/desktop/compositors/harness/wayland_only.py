@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """mutter and KWin, headless. Neither lets a plain client move the pointer or take a picture
 (mutter's remote desktop and screen cast need PipeWire and a portal; KWin's screenshot interface
 only answers programs its desktop entries name), so the harness reads them over D-Bus: what

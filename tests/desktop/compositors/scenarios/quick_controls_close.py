@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 from harness import steps
 from harness.desktop import QUICK_CONTROLS_TITLE
 from harness.scenario import scenario

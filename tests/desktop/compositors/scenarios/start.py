@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 from harness import steps, tray
 from harness.scenario import scenario
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 from harness import picture, steps
 from harness.scenario import scenario
 from harness.session import Failure

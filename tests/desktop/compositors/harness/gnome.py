@@ -78,6 +78,14 @@ SETUP = """
             return ++i < deltas.length ? GLib.SOURCE_CONTINUE : GLib.SOURCE_REMOVE;
         });
     };
+    // A window is shown once its first frame is drawn (it is listed from when it is made).
+    global.display.connect('window-created', (display, window) => {
+        const actor = window.get_compositor_private();
+        if (actor)
+            actor.connect('first-frame', () => { actor.__corvelDrawn = true; });
+        else
+            h.noActor = (h.noActor || 0) + 1;
+    });
     global.__corvelHarness = h;
     // No banners over what the scenarios look at ("Screen Lock disabled" without GDM).
     imports.ui.main.messageTray.bannerBlocked = true;
@@ -92,16 +100,20 @@ WINDOWS = """
         .map(a => [a, a.get_meta_window()])
         .filter(([, w]) => !w.is_override_redirect() && !w.is_skip_taskbar())
         .map(([a, w]) => {
-            const f = w.get_frame_rect(), b = w.get_buffer_rect();
+            // An X11 client's content, inside the frame mutter draws for it.
+            const x11 = w.get_client_type() === imports.gi.Meta.WindowClientType.X11;
+            const f = x11 ? w.frame_rect_to_client_rect(w.get_frame_rect())
+                : w.get_frame_rect();
+            const b = w.get_buffer_rect();
             const ws = w.get_workspace();
             return { id: w.get_id(), title: w.get_title() || '', app: w.get_wm_class() || '',
                 x: f.x, y: f.y, width: f.width, height: f.height,
                 bx: b.x, by: b.y, bwidth: b.width, bheight: b.height,
                 focused: w.has_focus(), minimized: w.minimized,
                 // Shown: its first frame drawn, on the workspace in view.
-                shown: a.visible && !w.is_hidden(),
+                shown: a.visible && !w.is_hidden() && a.__corvelDrawn === true,
                 workspace: w.is_on_all_workspaces() ? active : (ws ? ws.index() : -1),
-                urgent: w.urgent || w.demands_attention, type: w.get_window_type() };
+                urgent: w.urgent || w.demands_attention, type: w.get_window_type(), x11 };
         });
 })()
 """
@@ -145,12 +157,17 @@ class Gnome(Desktop):
     menu_below_bar = True
     features = frozenset({"windows", "tray", "sni", "wayland", "workspaces", "pointer", "keys",
                           "pictures"})
+    # For the X11 client path: mutter's units of a notch (10) are the ones Xwayland divides by.
+    xwayland_fraction = 1.0
     lacks = {
         "xembed": "GNOME Shell's tray is the AppIndicator extension, a StatusNotifier host "
                   "(tint2 on X11 is the XEmbed tray)",
         "tiling": "GNOME Shell floats its windows (sway tiles)",
-        "xwayland": "started with --no-x11 (the X11 client path is tried on sway's Xwayland)",
-        "x11": "started with --no-x11",
+        "xwayland": "the shell's Xwayland runs, but what an X client of it is handed for a "
+                    "fraction of a notch is not yet understood (two quarter notches come as a "
+                    "whole one, sixty 1/120 as none; on sway's Xwayland they come in "
+                    "proportion): the X11 client path is tried on sway",
+        "x11": "native Wayland",
     }
 
     def __init__(self, options):
@@ -174,7 +191,7 @@ class Gnome(Desktop):
                SETTINGS.format(appindicator=APPINDICATOR, corvel=CORVEL_EXTENSION))
         s.own(os.path.join(s.home, ".config"))
         self.shell = s.spawn("gnome-shell", [
-            "gnome-shell", "--headless", "--wayland", "--no-x11", "--unsafe-mode",
+            "gnome-shell", "--headless", "--wayland", "--unsafe-mode",
             "--virtual-monitor", "%dx%d" % SIZE, "--wayland-display", DISPLAY])
 
         def up():
@@ -183,6 +200,11 @@ class Gnome(Desktop):
             return self._eval_raw("imports.ui.main.layoutManager._startingUp ? null : true")
         s.wait_until(up, 30, "GNOME Shell started (org.gnome.Shell.Eval)")
         s.env["WAYLAND_DISPLAY"] = DISPLAY
+        # The display of its Xwayland, as mutter hands it to what it starts.
+        self.x_display = self.eval("imports.gi.GLib.getenv('DISPLAY')")
+        self.x_authority = self.eval("imports.gi.GLib.getenv('XAUTHORITY')") or ""
+        if not self.x_display:
+            raise Failure("GNOME Shell names no X display for its Xwayland")
         s.env["XDG_SESSION_TYPE"] = "wayland"
         s.env["XDG_CURRENT_DESKTOP"] = "GNOME"
         # It starts in the overview, as after a login.
@@ -213,6 +235,11 @@ class Gnome(Desktop):
 
     def corvel_environment(self):
         return {"QT_QPA_PLATFORM": "wayland"}
+
+    def xwayland_environment(self):
+        """What runs Corvel as an X11 client of the shell's Xwayland (started when one comes)."""
+        return {"QT_QPA_PLATFORM": "xcb", "DISPLAY": self.x_display, "WAYLAND_DISPLAY": "",
+                "XAUTHORITY": self.x_authority}
 
     # --- the shell's JavaScript -----------------------------------------------------------------
     def _eval_raw(self, code):
@@ -270,7 +297,8 @@ class Gnome(Desktop):
         found = []
         for w in self.eval(WINDOWS):
             # What the scenarios place their clicks by is the window's content.
-            left, top, right, bottom = (0, 0, 0, 0) if w["title"] in FRAMELESS else QT_FRAME
+            frameless = w["x11"] or w["title"] in FRAMELESS
+            left, top, right, bottom = (0, 0, 0, 0) if frameless else QT_FRAME
             found.append(Window(
                 title=w["title"], app_id=w["app"], x=w["x"] + left, y=w["y"] + top,
                 width=w["width"] - left - right, height=w["height"] - top - bottom,

@@ -5,7 +5,8 @@
 #   platform <- backends (the seam's implementations, each in backends/<name>/)
 # Each layer includes only itself and the layers below it, never a back end (backends/) nor an
 # entry point below app/<dir>/. A back end includes only the seam and the back ends; only the
-# entry points (app/<dir>/, desktop/) choose one. The folders of core/ are ordered
+# entry points (app/<dir>/, desktop/) choose one, and one below app/ includes nothing above
+# the app. The folders of core/ are ordered
 # (core_order): each includes only itself and the folders before it, so none includes one that
 # includes it back. The interfaces, models and core may include, besides
 # each other, only the standard library (headers without extension), nlohmann-json and ICU:
@@ -34,6 +35,8 @@ set(allowed_ui "platform;models;core;app;ui")
 set(allowed_access "platform;backends;access")
 set(allowed_desktop "platform;backends;models;core;app;ui;desktop")
 set(allowed_backends "platform;backends")
+# An entry point below app/<dir>/ chooses a back end and wires the app onto it.
+set(allowed_entry "platform;backends;models;core;app")
 # Lowest first: what routing reads sits below the engines that read it, the router above them.
 set(core_order appearance localization permissions persistence devices routing scroll gestures
     eventtap)
@@ -55,8 +58,11 @@ foreach(folder IN LISTS core_folders)
         math(EXPR violations "${violations} + 1")
     endif()
 endforeach()
-foreach(layer platform backends models core app ui access desktop)
-    if(layer STREQUAL "platform" OR layer STREQUAL "app")
+foreach(layer platform backends models core app entry ui access desktop)
+    if(layer STREQUAL "entry")
+        # The app's entry points, each in a folder of its own below app/.
+        file(GLOB_RECURSE files "${SOURCE_DIR}/app/*/*.h" "${SOURCE_DIR}/app/*/*.cpp")
+    elseif(layer STREQUAL "platform" OR layer STREQUAL "app")
         # Only the folder itself: its subfolders are back ends and entry points.
         file(GLOB files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
     else()
@@ -80,8 +86,10 @@ foreach(layer platform backends models core app ui access desktop)
                         message("${name}: includes \"${target}\", the simulated world, into the program")
                         math(EXPR violations "${violations} + 1")
                     endif()
-                elseif(layer STREQUAL "access" OR layer STREQUAL "backends")
-                    # The broker stands on the Linux back end's protocol; back ends on each other.
+                elseif(layer STREQUAL "access" OR layer STREQUAL "backends"
+                       OR layer STREQUAL "entry")
+                    # The broker stands on the Linux back end's protocol; back ends on each
+                    # other; an entry point on the back end it chooses.
                 elseif(top STREQUAL "backends"
                        OR ((top STREQUAL "platform" OR top STREQUAL "app") AND nested))
                     message("${name}: includes \"${target}\", a back end or entry point")
@@ -103,7 +111,8 @@ foreach(layer platform backends models core app ui access desktop)
                     endif()
                 endif()
             elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>"
-                   AND NOT layer STREQUAL "app" AND NOT layer STREQUAL "ui"
+                   AND NOT layer STREQUAL "app" AND NOT layer STREQUAL "entry"
+                   AND NOT layer STREQUAL "ui"
                    AND NOT layer STREQUAL "access" AND NOT layer STREQUAL "backends"
                    AND NOT layer STREQUAL "desktop")
                 set(target "${CMAKE_MATCH_1}")

@@ -37,6 +37,7 @@
 #include "models/AppState.h"
 #include "platform/BuildVersion.h"
 #include "platform/Log.h"
+#include "platform/TrackedApplication.h"
 #include "ui/UiEngine.h"
 #include "ui/menubar/StatusBarController.h"
 #include "ui/settings/DesktopFileChooser.h"
@@ -126,7 +127,9 @@ int main(int argc, char** argv) {
     auto platform = desktop::makePlatform(
         argc, argv, settingsFolder ? std::optional(settingsFolder->folder()) : std::nullopt);
     // The windows' app id: the desktop entry, whose icon and name the desktop shows for them.
-    QGuiApplication::setDesktopFileName(QStringLiteral("corvel"));
+    QGuiApplication::setDesktopFileName(
+        QString::fromLatin1(TrackedApplication::programID.data(),
+                            static_cast<qsizetype>(TrackedApplication::programID.size())));
     QtSingleInstance instance;
     if (instance.claim() == QtSingleInstance::Role::secondary) {
         // The running copy brings its window forward, with what this launch lent for it.

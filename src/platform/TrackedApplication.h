@@ -3,12 +3,21 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace corvel {
 
 // The application a desktop says the user works in: the one under the pointer where the desktop
 // can tell, else the one in focus.
 struct TrackedApplication {
+    // The ids Corvel's own windows carry (their desktop entries' ids): the settings window's and
+    // the quick controls'.
+    static constexpr std::string_view programID = "corvel";
+    static constexpr std::string_view quickControlsID = "corvel-quick-controls";
+    static bool isProgramID(std::string_view id) {
+        return id == programID || id == quickControlsID;
+    }
+
     // The desktop entry's id without ".desktop" ("org.gnome.Nautilus", "firefox-esr") when an
     // installed entry matches; else the raw class or app id the window gave ("XTerm").
     std::string id;

@@ -33,7 +33,6 @@ class LinuxAccessibility : public Accessibility {
     // Corvel follows the broker from now on (decided at start-up), which stands as given.
     // A standing that differs from the last says so through answersChanged.
     void setBrokerStanding(BrokerStanding standing);
-    bool followsBroker() const { return broker_.has_value(); }
 
     static bool canOpen(const std::string& path, int flags);
 

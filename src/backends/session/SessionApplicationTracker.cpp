@@ -175,13 +175,13 @@ void SessionApplicationTracker::window(std::optional<WindowIdentity> window) {
 // which process a window is, that settles it.
 bool SessionApplicationTracker::isThisProgram(const TrackedApplication& application) {
     if (application.pid > 0) return application.pid == static_cast<std::int64_t>(::getpid());
-    return application.id == "corvel" || application.id == "corvel-quick-controls";
+    return TrackedApplication::isProgramID(application.id);
 }
 
 std::vector<TrackedApplication> SessionApplicationTracker::installedApplications() {
     std::vector<TrackedApplication> installed = index_.installed();
     std::erase_if(installed, [](const TrackedApplication& application) {
-        return application.id == "corvel" || application.id == "corvel-quick-controls";
+        return TrackedApplication::isProgramID(application.id);
     });
     return installed;
 }

@@ -10,6 +10,7 @@
 #include "core/appearance/AppAppearance.h"
 #include "models/SettingsDecodeError.h"
 #include "models/SettingsJson.h"
+#include "platform/Log.h"
 
 namespace corvel {
 
@@ -113,7 +114,11 @@ Status SettingsExport::decode(std::string_view bytes, SettingsExport& decoded) {
                 {std::to_string(version), std::to_string(currentVersion)}));
         }
         SettingsExport read;
-        read.settings = AppSettings::fromJson(record);
+        // A rule that cannot be read is dropped, as the settings file drops it, and said.
+        std::vector<std::string> repairs;
+        read.settings = AppSettings::fromJson(record, &repairs);
+        for (const std::string& repair : repairs)
+            Log::line(repair);
         if (const auto* language = sj::optionalMember(record, languageMember)) {
             read.language = readLanguage(*language);
         }

@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include "platform/TrackedApplication.h"
 #include "ui/menubar/QuickControlsViewModel.h"
 #include "ui/menubar/WindowActivation.h"
 
@@ -37,7 +39,7 @@ class QuickControlsPopover {
     // Around the panel where windows are composed: the room its shadow is drawn in.
     static constexpr int shadowMargin = 14;  // pixels
     // The desktop entry whose icon and name a compositor shows for the window.
-    static constexpr const char* appId = "corvel-quick-controls";
+    static constexpr std::string_view appId = TrackedApplication::quickControlsID;
 
     QuickControlsPopover(UiEngine& ui, QuickControlsViewModel::Actions actions);
     ~QuickControlsPopover();
@@ -62,7 +64,7 @@ class QuickControlsPopover {
     // Wayland does not).
     static bool canPlaceWindows();
     // Its WM_CLASS instance on an X server.
-    static constexpr const char* x11Instance = appId;
+    static constexpr const char* x11Instance = TrackedApplication::quickControlsID.data();
 
   private:
     void build();

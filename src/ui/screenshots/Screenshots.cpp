@@ -155,7 +155,7 @@ QQuickWindow* Screenshots::showQuickControls(SimulatedUi& world, QuickControlsPo
         app.addApplicationRule(terminal);
         app.noteApplicationInForce(terminal);
         TrackedApplication own;
-        own.id = "corvel-quick-controls";
+        own.id = TrackedApplication::quickControlsID;
         own.isThisProgram = true;
         app.noteApplicationInForce(own);
     }

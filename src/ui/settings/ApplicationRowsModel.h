@@ -4,15 +4,16 @@
 #include <vector>
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QString>
+
+#include "ui/settings/KeyedRowsModel.h"
 
 namespace corvel {
 
 // The rules of the Applications page, one row per application in the order they were added. A
 // change that keeps the same applications updates the rows in place, so a row keeps the focus
 // it has; a rule added or removed replaces the rows.
-class ApplicationRowsModel : public QAbstractListModel {
+class ApplicationRowsModel : public KeyedRowsModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the Applications page")
@@ -31,7 +32,7 @@ class ApplicationRowsModel : public QAbstractListModel {
 
     enum Role { idRole = Qt::UserRole + 1, nameRole, iconRole, detailRole, modeRole, inUseRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
     const std::vector<Row>& rows() const { return rows_; }
     void setRows(std::vector<Row> rows);

@@ -1,25 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settings/DeviceRowsModel.h"
 
-#include <algorithm>
-
 namespace corvel {
 
 void DeviceRowsModel::setRows(std::vector<Row> rows) {
-    const bool sameMice = std::equal(rows.begin(), rows.end(), rows_.begin(), rows_.end(),
-                                     [](const Row& a, const Row& b) { return a.id == b.id; });
-    if (!sameMice) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] == rows_[i]) continue;
-        rows_[i] = std::move(rows[i]);
-        const QModelIndex changed = index(static_cast<int>(i));
-        Q_EMIT dataChanged(changed, changed);
-    }
+    replaceRows(rows_, std::move(rows));
 }
 
 int DeviceRowsModel::rowCount(const QModelIndex& parent) const {
@@ -27,10 +12,9 @@ int DeviceRowsModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant DeviceRowsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 ||
-        static_cast<std::size_t>(index.row()) >= rows_.size())
-        return {};
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const Row* found = rowAt(rows_, index);
+    if (!found) return {};
+    const Row& row = *found;
     switch (role) {
         case idRole:
             return row.id;

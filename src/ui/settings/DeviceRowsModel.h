@@ -4,15 +4,16 @@
 #include <vector>
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QString>
+
+#include "ui/settings/KeyedRowsModel.h"
 
 namespace corvel {
 
 // The cards of the Devices page, one row per listed mouse in list order. A change that keeps
 // the same mice updates the rows in place, so a card keeps what the user opened on it; a mouse
 // plugged in or out replaces the rows.
-class DeviceRowsModel : public QAbstractListModel {
+class DeviceRowsModel : public KeyedRowsModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the Devices page")
@@ -48,7 +49,7 @@ class DeviceRowsModel : public QAbstractListModel {
         inUseRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
     const std::vector<Row>& rows() const { return rows_; }
     void setRows(std::vector<Row> rows);

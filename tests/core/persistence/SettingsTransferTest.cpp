@@ -2,6 +2,7 @@
 // Export and import of every setting, on a simulated world with its settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -216,13 +217,20 @@ TEST(SettingsTransferTest, RepairsWhatTheSettingsFileRepairsAndReadsACopyOfIt) {
     world.language.choice = LanguageChoice::english;
     world.appearance.choice = "dark";
     const auto path = world.chosen("settings.json");
-    // A copy of a settings file: no version, no choices; values out of range and a member
-    // this Corvel does not know.
+    // A copy of a settings file: no version, no choices; values out of range, a member this
+    // Corvel does not know and a rule it cannot read beside one it can.
     world.write(path, R"({"isEnabled": true, "launchAtLogin": false,
         "applyToAllNonAppleMice": true, "futureToggle": true,
         "deviceProfiles": {"__global": {"smoothness": 5, "scrollPresetStrength": 0,
-                                        "gestureButtonNumbers": [7, 1, 7, 40, 3]}}})");
+                                        "gestureButtonNumbers": [7, 1, 7, 40, 3]}},
+        "applicationRules": [{"id": "steam", "mode": "Off"}, {"id": 7}]})");
     ASSERT_TRUE(world.transfer.importFrom(path).ok());
+    ASSERT_EQ(world.state->applicationRules.get().size(), 1u);
+    EXPECT_EQ(world.state->applicationRules.get()[0].id, "steam");
+    EXPECT_NE(std::find(world.log.lines().begin(), world.log.lines().end(),
+                        "Dropped an application rule from the settings: applicationRules[1].id: "
+                        "expected a string, found an integer"),
+              world.log.lines().end());
     const DeviceProfile& profile = world.state->getActiveProfile();
     EXPECT_DOUBLE_EQ(profile.smoothness, 1.0);
     EXPECT_DOUBLE_EQ(profile.scrollPresetStrength, 0.5);

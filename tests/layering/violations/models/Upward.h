@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/persistence/PersistenceManager.h"
 #include <QObject>
+#include "core/persistence/PersistenceManager.h"

@@ -27,7 +27,8 @@
         return point.x >= geometry.x && point.y >= geometry.y &&
             point.x < geometry.x + geometry.width && point.y < geometry.y + geometry.height;
     }
-    // The topmost window the pointer is over, if any.
+    // The topmost window the pointer is over, if any. A panel or the desktop itself is no
+    // application: over them the active window stays in force (none is returned).
     function windowUnderPointer() {
         if (!pointerKnown) return null;
         var pointer = workspace.cursorPos;
@@ -38,6 +39,7 @@
             if (!shownHere(w) || !contains(w.frameGeometry, pointer)) continue;
             if (found === null || w.stackingOrder > found.stackingOrder) found = w;
         }
+        if (found !== null && (found.dock || found.desktopWindow)) return null;
         return found;
     }
 

@@ -35,9 +35,11 @@ DesktopPlatform::DesktopPlatform(int& argc, char** argv,
         std::move(config));
     mirrorScreens();
     screensChanged_ = screens_.changed().subscribe([this] { mirrorScreens(); });
-    // Ctrl+C and a polite kill quit the way the tray's Quit does.
-    quitSignals_ = std::make_unique<SignalWatch>(
-        watcher_, std::initializer_list<int>{SIGINT, SIGTERM}, [](int) { QApplication::quit(); });
+    // Ctrl+C, a polite kill and the closing of the terminal it was started from quit the way
+    // the tray's Quit does: the recording and the settings are written out, the mice let go.
+    quitSignals_ =
+        std::make_unique<SignalWatch>(watcher_, std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP},
+                                      [](int) { QApplication::quit(); });
 }
 
 void DesktopPlatform::startSession() {

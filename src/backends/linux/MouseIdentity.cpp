@@ -6,40 +6,11 @@
 #include <charconv>
 #include <vector>
 
+#include "backends/linux/Utf8Sequence.h"
+
 namespace corvel {
 
-namespace {
-
-constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// Length of the UTF-8 sequence starting at `s[i]`, or 0 when it is not a valid one (overlong
-// forms, surrogates and values above U+10FFFF included).
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80) return 1;
-    std::size_t length = 0;
-    std::uint32_t min = 0;
-    std::uint32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, min = 0x80, cp = b0 & 0x1FU;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, min = 0x800, cp = b0 & 0x0FU;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, min = 0x10000, cp = b0 & 0x07U;
-    } else {
-        return 0;
-    }
-    if (i + length > s.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (byte(i + k) & 0x3FU);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return length;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<MouseID> MouseIdentity::idOf(const MouseNode& node) {
     if (!node.vendorID || !node.productID) return std::nullopt;
@@ -116,10 +87,10 @@ MouseIdentity::Name MouseIdentity::sanitizeName(std::string_view raw) {
             name.truncated = true;
             break;
         }
-        const std::size_t length = utf8Length(raw, i);
+        const std::size_t length = Utf8Sequence::lengthAt(raw, i);
         if (length == 0) {
             name.invalidUtf8 = true;
-            name.text += replacement;
+            name.text += Utf8Sequence::replacement;
             ++i;
         } else if (length == 1 && (static_cast<unsigned char>(raw[i]) < 0x20 || raw[i] == 0x7F)) {
             name.text += ' ';

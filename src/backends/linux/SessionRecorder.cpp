@@ -13,6 +13,7 @@
 
 #include "backends/linux/LinuxEventServices.h"
 #include "backends/linux/UdevMice.h"
+#include "backends/linux/Utf8Sequence.h"
 #include "backends/linux/WorkerThread.h"
 
 namespace corvel {
@@ -48,18 +49,28 @@ const char* typeName(EventType type) {
     }
 }
 
-// A JSON string: quotes, backslashes and control characters escaped; the text is UTF-8.
+// A JSON string: quotes, backslashes and control characters escaped, and a byte that is no
+// UTF-8 (a window's class, a name in another encoding) written as U+FFFD, so that the line
+// stays readable.
 void writeString(std::FILE* out, std::string_view text) {
     std::fputc('"', out);
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8Sequence::lengthAt(text, i);
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+        if (length == 0) {
+            std::fwrite(Utf8Sequence::replacement.data(), 1, Utf8Sequence::replacement.size(), out);
+            i += 1;
+        } else if (c == '"' || c == '\\') {
             std::fputc('\\', out);
             std::fputc(c, out);
+            i += 1;
         } else if (byte < 0x20) {
             std::fprintf(out, "\\u%04x", byte);
+            i += 1;
         } else {
-            std::fputc(c, out);
+            std::fwrite(text.data() + i, 1, length, out);
+            i += length;
         }
     }
     std::fputc('"', out);
@@ -247,6 +258,7 @@ void SessionRecorder::recordApplication(const std::optional<TrackedApplication>&
     std::fprintf(out_, "{\"t\":%.6f,\"application\":", now());
     if (!application) {
         std::fprintf(out_, "null}\n");
+        written();
         return;
     }
     std::fprintf(out_, "{\"id\":");
@@ -256,6 +268,7 @@ void SessionRecorder::recordApplication(const std::optional<TrackedApplication>&
     if (application->fullScreen) std::fprintf(out_, ",\"fullScreen\":true");
     if (application->isThisProgram) std::fprintf(out_, ",\"corvel\":true");
     std::fprintf(out_, "}}\n");
+    written();
 }
 
 void SessionRecorder::flush() {

@@ -13,7 +13,7 @@ namespace corvel {
 void SignalWatch::blockForWatching() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : {SIGINT, SIGTERM, SIGTSTP, SIGCONT})
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT})
         sigaddset(&set, signal);
     (void)pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }

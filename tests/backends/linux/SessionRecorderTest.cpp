@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "LinuxWorld.h"
 #include "ReplayReader.h"
 #include "ReplaySession.h"
@@ -139,6 +141,29 @@ TEST(SessionRecorder, WhatIsRecordedReachesTheFileWithinASecond) {
         recorder.recordEvent(wheel);
         recorder.flush();  // before a stop by a signal
         EXPECT_GT(onDisk(reader).size(), flushed.size());
+    }
+    std::fclose(reader);
+}
+
+// A window's class need not be UTF-8: its line is still one the replay can read (the stray byte
+// becomes U+FFFD), and it reaches the file as an event's line does.
+TEST(SessionRecorder, AnApplicationWhoseNameIsNoUtf8IsRecordedReadably) {
+    SimPlatform platform;
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::FILE* reader = ::fdopen(::dup(::fileno(file)), "r");
+    {
+        SessionRecorder recorder(file, platform.clock, platform.screens, &platform.runLoop);
+        TrackedApplication application;
+        application.id = "Caf\xe9";
+        application.name = "Caf\xe9 \"au lait\"";
+        recorder.recordApplication(application);
+        platform.runLoop.advanceBy(SessionRecorder::flushInterval);
+        const std::string text = onDisk(reader);
+        const std::string line = text.substr(text.find("{\"t\":", 1));
+        const auto record = nlohmann::json::parse(line.substr(0, line.find('\n')));
+        EXPECT_EQ(record["application"]["id"], "Caf\xEF\xBF\xBD");
+        EXPECT_EQ(record["application"]["name"], "Caf\xEF\xBF\xBD \"au lait\"");
     }
     std::fclose(reader);
 }

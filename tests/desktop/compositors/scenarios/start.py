@@ -1,4 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+import os
+import signal
+
 from harness import steps, tray
 from harness.scenario import scenario
 
@@ -8,7 +11,8 @@ def start(desktop):
     """Corvel starts as installed, its settings window opens (a native window carrying the
     desktop entry's id), and where the desktop has a tray its icon is there: the
     StatusNotifierWatcher lists the item, which names its symbolic icon (installed in hicolor),
-    or the XEmbed tray holds it."""
+    or the XEmbed tray holds it. Closing the terminal it was started from (SIGHUP) quits it
+    the orderly way, as the tray's Quit does."""
     corvel = desktop.start_corvel()
     if not desktop.tray:
         corvel.wait_output("shows no tray", 10)
@@ -43,3 +47,6 @@ def start(desktop):
     if desktop.has("pictures"):
         desktop.picture("started")
     corvel.check_healthy()
+    os.kill(corvel.pid, signal.SIGHUP)
+    status = corvel.exit_status(10)
+    desktop.expect(status == 0, f"a hang-up ended Corvel with status {status}, not its own quit")

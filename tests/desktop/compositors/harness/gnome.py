@@ -83,8 +83,6 @@ SETUP = """
         const actor = window.get_compositor_private();
         if (actor)
             actor.connect('first-frame', () => { actor.__corvelDrawn = true; });
-        else
-            h.noActor = (h.noActor || 0) + 1;
     });
     global.__corvelHarness = h;
     // No banners over what the scenarios look at ("Screen Lock disabled" without GDM).
@@ -242,26 +240,21 @@ class Gnome(Desktop):
                 "XAUTHORITY": self.x_authority}
 
     # --- the shell's JavaScript -----------------------------------------------------------------
-    def _eval_raw(self, code):
+    def _eval_raw(self, code, check=False):
+        """Runs JavaScript in the shell and returns its value (through JSON); None where the
+        shell does not answer and `check` is false."""
         result = self.session.run(["busctl", "--user", "--json=short", "--", "call",
                                    "org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell",
-                                   "Eval", "s", code], timeout=10, check=False)
+                                   "Eval", "s", code], timeout=10, check=check)
         if result.returncode != 0:
             return None
         ok, value = json.loads(result.stdout)["data"]
         if not ok:
-            raise Failure(f"GNOME Shell's Eval failed: {value}")
+            raise Failure(f"GNOME Shell's Eval failed: {value} (of {code.strip()[:200]})")
         return json.loads(value) if value else None
 
     def eval(self, code):
-        """Runs JavaScript in the shell and returns its value (through JSON)."""
-        result = self.session.run(["busctl", "--user", "--json=short", "--", "call",
-                                   "org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell",
-                                   "Eval", "s", code], timeout=10)
-        ok, value = json.loads(result.stdout)["data"]
-        if not ok:
-            raise Failure(f"GNOME Shell's Eval failed: {value} (of {code.strip()[:200]})")
-        return json.loads(value) if value else None
+        return self._eval_raw(code, check=True)
 
     # --- the tray -------------------------------------------------------------------------------
     def start_tray(self):

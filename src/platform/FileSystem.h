@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ class FileSystem {
     virtual bool exists(const std::filesystem::path& path) const = 0;
     virtual Status createDirectories(const std::filesystem::path& path) = 0;
     virtual Result<std::string> readFile(const std::filesystem::path& path) const = 0;
+    // As readFile, for a file someone else chose: one longer than `maxBytes` (or endless, as a
+    // device or a pipe may be) is refused after reading no more than that.
+    virtual Result<std::string> readFileUpTo(const std::filesystem::path& path,
+                                             std::size_t maxBytes) const = 0;
     // Temporary file in the same folder, flushed to disk, renamed over `path`: readers see the
     // old file or the new one, never a mix, and a failure leaves the old file intact.
     virtual Status replaceAtomically(const std::filesystem::path& path, std::string_view data) = 0;

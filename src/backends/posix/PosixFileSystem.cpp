@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +120,27 @@ Result<std::string> PosixFileSystem::readFile(const std::filesystem::path& path)
         return Result<std::string>::failure(describe("could not read", path, errno).english());
     }
     return Result<std::string>::success(std::move(contents).str());
+}
+
+Result<std::string> PosixFileSystem::readFileUpTo(const std::filesystem::path& path,
+                                                  std::size_t maxBytes) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Result<std::string>::failure(describe("could not open", path, errno).english());
+    std::string contents;
+    std::array<char, 65536> chunk;
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (contents.size() + got > maxBytes) {
+            return Result<std::string>::failure(path.string() + " is larger than " +
+                                                std::to_string(maxBytes) + " bytes");
+        }
+        contents.append(chunk.data(), got);
+    }
+    if (in.bad()) {
+        return Result<std::string>::failure(describe("could not read", path, errno).english());
+    }
+    return Result<std::string>::success(std::move(contents));
 }
 
 Status PosixFileSystem::replaceAtomically(const std::filesystem::path& path,

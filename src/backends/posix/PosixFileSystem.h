@@ -35,6 +35,8 @@ class PosixFileSystem : public FileSystem {
     bool exists(const std::filesystem::path& path) const override;
     Status createDirectories(const std::filesystem::path& path) override;
     Result<std::string> readFile(const std::filesystem::path& path) const override;
+    Result<std::string> readFileUpTo(const std::filesystem::path& path,
+                                     std::size_t maxBytes) const override;
     Status replaceAtomically(const std::filesystem::path& path, std::string_view data) override;
     Status rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
 

@@ -50,6 +50,12 @@ Result<std::string> SimFileSystem::readFile(const std::filesystem::path& path) c
     return PosixFileSystem::readFile(path);
 }
 
+Result<std::string> SimFileSystem::readFileUpTo(const std::filesystem::path& path,
+                                                std::size_t maxBytes) const {
+    if (failReads) return readFile(path);
+    return PosixFileSystem::readFileUpTo(path, maxBytes);
+}
+
 Status SimFileSystem::replaceAtomically(const std::filesystem::path& path, std::string_view data) {
     ++writeCount_;
     if (failWritesNoSpace) {

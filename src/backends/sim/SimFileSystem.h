@@ -29,6 +29,8 @@ class SimFileSystem : public PosixFileSystem {
     std::optional<std::filesystem::path> applicationSupportDirectory() const override;
     Status createDirectories(const std::filesystem::path& path) override;
     Result<std::string> readFile(const std::filesystem::path& path) const override;
+    Result<std::string> readFileUpTo(const std::filesystem::path& path,
+                                     std::size_t maxBytes) const override;
     Status replaceAtomically(const std::filesystem::path& path, std::string_view data) override;
 
     int writeCount() const { return writeCount_; }

@@ -69,7 +69,7 @@ Status SettingsTransfer::exportTo(const std::filesystem::path& path) {
 }
 
 Status SettingsTransfer::importFrom(const std::filesystem::path& path) {
-    const Result<std::string> contents = files_.readFile(path);
+    const Result<std::string> contents = files_.readFileUpTo(path, maxImportBytes);
     if (!contents.ok()) return importRefused(path, UserMessage::literalText(contents.error));
     SettingsExport imported;
     if (const Status read = SettingsExport::decode(*contents.value, imported); !read.ok()) {

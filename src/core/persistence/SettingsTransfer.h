@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -33,6 +34,9 @@ class SettingsTransfer {
   public:
     // Beside the settings file: what the settings were before the last import.
     static constexpr std::string_view keptSuffix = ".before-import";
+    // Far more than any settings file (a rule with its profile is about 2 KB): a file chosen by
+    // mistake, or a device that never ends, is refused before it fills the memory.
+    static constexpr std::size_t maxImportBytes = std::size_t{16} << 20;
 
     SettingsTransfer(AppState& state, AppLanguage& language, AppAppearance& appearance,
                      FileSystem& files);

@@ -241,6 +241,19 @@ TEST(SettingsTransferTest, RepairsWhatTheSettingsFileRepairsAndReadsACopyOfIt) {
     EXPECT_EQ(world.appearance.choice.get(), "dark");
 }
 
+// A file too large to be settings, or one that never ends, is refused without reading it all.
+TEST(SettingsTransferTest, AFileLargerThanAnySettingsIsRefused) {
+    TransferWorld world;
+    const std::string before = world.read(world.settingsFile());
+    const Status refused = world.transfer.importFrom("/dev/zero");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.message.english().find("/dev/zero is larger than 16777216 bytes"),
+              std::string::npos)
+        << refused.message.english();
+    EXPECT_EQ(world.read(world.settingsFile()), before);
+    EXPECT_EQ(world.read(world.keptFile()), "<missing>");
+}
+
 TEST(SettingsTransferTest, NothingChangesWhenTheSettingsInUseCannotBeKept) {
     TransferWorld world;
     const auto path = world.chosen("import.json");

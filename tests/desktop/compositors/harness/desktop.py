@@ -54,6 +54,9 @@ class Desktop:
     # Whether the desktop may be missing on a machine (reported, not failed).
     optional = False
     screen = (1280, 800)
+    # Whether the tray's menus open below a bar at the top of the screen, whose content changes
+    # on its own (GNOME Shell's clock).
+    menu_below_bar = False
     # What the scenarios may ask of it (see scenario.py).
     features = frozenset()
     # The only scenarios worth running here (a variant of another desktop), or None for all,
@@ -68,6 +71,9 @@ class Desktop:
         self.options = options
         self.session = Session(self.name, {
             "XDG_DATA_DIRS": f"{options.prefix}/share:/usr/local/share:/usr/share",
+            # As installed, the program is on the PATH: GLib (and so GNOME Shell) passes over a
+            # desktop entry whose program is not, and the windows would then match no entry.
+            "PATH": f"{options.prefix}/bin:/usr/local/bin:/usr/bin:/bin",
         })
         self.corvels = []
         self.scenario = None
@@ -212,6 +218,11 @@ class Desktop:
     def bar_rect(self):
         """The panel that holds the tray, (x, y, w, h)."""
         raise NotImplementedError
+
+    def activate_icon(self, x, y):
+        """What activates the tray icon at (x, y) on this desktop's tray (Activate): a click,
+        where the host has no other use for one."""
+        self.click(x, y)
 
     def start_tray(self):
         """Starts the bar with the tray (when the desktop has one)."""

@@ -119,12 +119,27 @@ def text_lines(image, margin=8, ink=0.6, gap=2):
     """The lines of text in a menu's picture, top to bottom, as (top, bottom) rows: rows holding
     dark pixels (a label, greyed or not) but not across most of the width (the bar or window
     behind the menu's edge, a shadow), `margin` pixels in from each side (the menu's border and
-    shadow). Rows closer than `gap` join one line."""
+    shadow). Rows closer than `gap` join one line. On a dark menu (GNOME Shell's) the labels are
+    the light pixels."""
     inner = range(margin, image.width - margin)
+    background = luminance(dominant(image.pixels()))
+    inside = None
+    if background < 0.2:
+        def is_ink(pixel):
+            return luminance(pixel) > background + 0.12
+
+        # Rows where the menu's rounded corners leave what is behind it at either end are not
+        # the menu's: a label's row is the menu's background at both.
+        def inside(y):
+            return all(abs(luminance(image.pixel(x, y)) - background) < 0.05
+                       for x in (inner[0], inner[-1]))
+    else:
+        def is_ink(pixel):
+            return luminance(pixel) < ink
     lines, start, last = [], None, None
     for y in range(image.height):
-        dark = sum(1 for x in inner if luminance(image.pixel(x, y)) < ink)
-        if 2 <= dark < 0.6 * len(inner):
+        dark = sum(1 for x in inner if is_ink(image.pixel(x, y)))
+        if 2 <= dark < 0.6 * len(inner) and (inside is None or inside(y)):
             if start is None:
                 start = y
             last = y

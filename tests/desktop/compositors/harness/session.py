@@ -190,13 +190,22 @@ class Session:
     def start_bus(self):
         """The session bus, as a login session has one at $XDG_RUNTIME_DIR/bus. It activates
         nothing: what the desktop needs is started by the harness."""
-        address = f"unix:path={self.runtime}/bus"
-        services = self._folder("bus-services", 0o755)
-        config = self.file("bus.conf", f"""<!DOCTYPE busconfig PUBLIC
+        address = self._bus("session", "bus")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def start_system_bus(self):
+        """A system bus of the session's own, empty (GNOME Shell will not start without one;
+        the services it asks there are missing, as in a container)."""
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self._bus("system", "system_bus")
+
+    def _bus(self, kind, socket):
+        address = f"unix:path={self.runtime}/{socket}"
+        services = self._folder(f"{kind}-bus-services", 0o755)
+        config = self.file(f"{kind}-bus.conf", f"""<!DOCTYPE busconfig PUBLIC
  "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <type>session</type>
+  <type>{kind}</type>
   <listen>{address}</listen>
   <auth>EXTERNAL</auth>
   <servicedir>{services}</servicedir>
@@ -207,9 +216,19 @@ class Session:
   </policy>
 </busconfig>
 """)
-        self.bus = self.spawn("dbus", ["dbus-daemon", "--config-file", config, "--nofork"])
-        self.wait_until(lambda: os.path.exists(f"{self.runtime}/bus"), 5, "the session bus")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        process = self.spawn(f"dbus-{kind}", ["dbus-daemon", "--config-file", config,
+                                              "--nofork", "--nopidfile"])
+        if kind == "session":
+            self.bus = process
+        self.wait_until(lambda: os.path.exists(f"{self.runtime}/{socket}"), 5,
+                        f"the {kind} bus")
+        return address
+
+    def own(self, path):
+        """Hands a folder the harness wrote (and all in it) to the session's user."""
+        for folder, folders, files in os.walk(path):
+            for name in [folder] + [os.path.join(folder, f) for f in folders + files]:
+                os.chown(name, self.uid, self.gid)
 
     def wait_until(self, predicate, timeout, what, interval=0.05):
         """Polls `predicate` until it returns something true; fails with `what` after

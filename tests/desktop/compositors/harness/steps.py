@@ -106,10 +106,10 @@ def banner_shown(desktop, window):
 
 
 def open_quick_controls(desktop, timeout=3, title=QUICK_CONTROLS_TITLE):
-    """A left click on the tray icon; returns the quick controls' window (titled in the
+    """A left click on the tray icon (what activates it on the desktop's tray); returns the quick controls' window (titled in the
     interface's language)."""
     icon = wait_tray_icon(desktop)
-    desktop.click(icon[0] + icon[2] // 2, icon[1] + icon[3] // 2)
+    desktop.activate_icon(icon[0] + icon[2] // 2, icon[1] + icon[3] // 2)
     return desktop.window(title, timeout)
 
 
@@ -139,6 +139,11 @@ def around_icon(desktop, icon):
     width, height = min(sw, 840), min(sh, 450)
     x = min(max(0, icon[0] + icon[2] // 2 - width // 2), sw - width)
     y = 0 if icon[1] < sh // 2 else sh - height
+    if desktop.menu_below_bar:
+        # Below a top bar whose own content changes (a clock, the icon's button lit while its
+        # menu is open) where the menu never is.
+        bar = desktop.bar_rect()
+        y = bar[1] + bar[3]
     return (x, y, width, height)
 
 

@@ -123,6 +123,11 @@ focus_on_window_activation focus
     def corvel_environment(self):
         return {"QT_QPA_PLATFORM": "wayland"}
 
+    # Xwayland 22 hands an X client a frame without a whole notch as its axis value over 10
+    # (GNOME's units of a notch), where sway counts 15: every X client of sway's Xwayland is
+    # given such a frame as 1.5 times the fraction it was.
+    xwayland_fraction = 15 / 10
+
     def xwayland_environment(self):
         """What runs Corvel as an X11 client of sway's Xwayland (XI2 wheel events)."""
         return {"QT_QPA_PLATFORM": "xcb", "DISPLAY": self.x_display, "WAYLAND_DISPLAY": ""}

@@ -29,11 +29,13 @@ class Mutter(Desktop):
         "windows": "mutter alone lists its windows to no other program (GNOME Shell's "
                    "Introspect is the shell's)",
         "tray": "no tray host: GNOME shows tray icons only with GNOME Shell's AppIndicator "
-                "extension",
-        "sni": "no StatusNotifier host (GNOME Shell's AppIndicator extension is one)",
+                "extension (the gnome desktop)",
+        "sni": "no StatusNotifier host (GNOME Shell's AppIndicator extension is one: the gnome "
+               "desktop)",
         "pointer": NO_INPUT,
         "keys": NO_INPUT,
-        "pictures": "no screenshots without GNOME Shell or a PipeWire screen cast",
+        "pictures": "no screenshots without GNOME Shell (the gnome desktop) or a PipeWire "
+                    "screen cast",
         "workspaces": "mutter alone lets no other program switch workspaces",
         "tiling": "mutter floats its windows (sway tiles)",
         "x11": "started with --no-x11",

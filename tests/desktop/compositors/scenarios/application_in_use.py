@@ -81,11 +81,12 @@ print("%%TAG%%end");
         desktop.move(current.x + current.width // 2, current.y + current.height // 2)
 
 
-@scenario(desktops=("x11-light", "sway", "kwin", "mutter"))
+@scenario(desktops=("x11-light", "sway", "kwin", "mutter", "gnome"))
 def application_in_use(desktop):
     """Corvel follows the application the user works in and publishes it on its session bus
     service: on X11 the window under the pointer, on sway the activated one of the
-    foreign-toplevel list, on KWin what our script reports; each window full screen and back.
+    foreign-toplevel list, on KWin and GNOME Shell what our script and extension report; each
+    window full screen and back.
     Where the desktop tells nothing (mutter alone), there is none, and Corvel says why.
     Corvel runs with rules for the two windows (alpha Off, beta its own settings, a pause in
     full screen): whose settings are in force follows them, and what it recorded of the

@@ -11,10 +11,6 @@ SERIES = [
     ("two quarter notches", [0.25, 0.25]),
     ("sixty 1/120 notches", [1 / 120] * 60),
 ]
-# Xwayland 22 hands an X client a frame without a whole notch as its axis value over 10 (GNOME's
-# units of a notch), where sway counts 15: every X client of sway's Xwayland is given such a
-# frame as 1.5 times the fraction it was, the test list as exactly that.
-XWAYLAND_FRACTION = 15 / 10
 
 
 def tolerance(notches):
@@ -109,7 +105,7 @@ def test_area(desktop):
         problems = [f"Wayland: {p}" for p in try_fractions(desktop, {}, "wayland")]
         if desktop.has("xwayland"):
             problems += [f"X11: {p}" for p in try_fractions(
-                desktop, desktop.xwayland_environment(), "x11", XWAYLAND_FRACTION)]
+                desktop, desktop.xwayland_environment(), "x11", desktop.xwayland_fraction)]
     else:
         problems = try_notches(desktop, "x11")
     desktop.expect(not problems, "the test list does not move in proportion: " +

@@ -363,9 +363,14 @@ void X11Integration::follow(std::optional<std::uint32_t> client) {
 }
 
 void X11Integration::lost(const char* why) {
-    // The watch may be the caller: it and the descriptor go on a later turn.
-    runLoop_.post([watch = std::shared_ptr<DescriptorWatch>(std::move(watch_)),
-                   connection = connection_] { xcb_disconnect(connection); });
+    // The watch may be the caller: it and the descriptor go on a later turn, or when that
+    // turn never comes (the program quits first) with the task.
+    auto watch = std::shared_ptr<DescriptorWatch>(std::move(watch_));
+    auto connection = std::shared_ptr<xcb_connection_t>(connection_, xcb_disconnect);
+    runLoop_.post([watch = std::move(watch), connection = std::move(connection)]() mutable {
+        watch.reset();
+        connection.reset();
+    });
     connection_ = nullptr;
     client_.reset();
     if (reported_) sink_.window(std::nullopt);

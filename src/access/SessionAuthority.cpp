@@ -8,18 +8,14 @@
 #include <optional>
 #include <string_view>
 
+#include "backends/linux/access/LogindBus.h"
 #include "platform/Log.h"
 
 namespace corvel {
 
 namespace {
 
-constexpr const char* logind = "org.freedesktop.login1";
-constexpr const char* logindPath = "/org/freedesktop/login1";
-constexpr const char* logindManager = "org.freedesktop.login1.Manager";
-constexpr const char* logindSession = "org.freedesktop.login1.Session";
-constexpr const char* logindUser = "org.freedesktop.login1.User";
-constexpr const char* properties = "org.freedesktop.DBus.Properties";
+using namespace logind_bus;
 constexpr const char* polkit = "org.freedesktop.PolicyKit1";
 constexpr const char* polkitPath = "/org/freedesktop/PolicyKit1/Authority";
 constexpr const char* polkitAuthority = "org.freedesktop.PolicyKit1.Authority";

@@ -19,17 +19,13 @@
 
 #include "backends/linux/LinuxSettingsLocations.h"
 #include "backends/linux/UdevMice.h"
+#include "backends/linux/access/LogindBus.h"
 #include "backends/linux/access/UniqueFd.h"
 
 namespace corvel {
 namespace {
 
-constexpr const char* logind = "org.freedesktop.login1";
-constexpr const char* logindPath = "/org/freedesktop/login1";
-constexpr const char* logindManager = "org.freedesktop.login1.Manager";
-constexpr const char* logindSession = "org.freedesktop.login1.Session";
-constexpr const char* logindUser = "org.freedesktop.login1.User";
-constexpr const char* properties = "org.freedesktop.DBus.Properties";
+using namespace logind_bus;
 constexpr std::uint64_t busTimeoutMicroseconds = 2'000'000;
 
 bool present(const std::filesystem::path& path) {
